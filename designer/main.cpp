@@ -1,0 +1,2 @@
+// Loxtrim, the screen designer.
+int main() { return 0; }

@@ -1,0 +1,154 @@
+// The emulated DOS: the interrupt 21h services that the programs call, over the host file
+// system. Each function is one DOS service; its comment names the function number. Services
+// that DOS reports through the carry flag return 0 for success or a DOS error code.
+//
+// DOS paths are byte strings as DOS takes them: an optional drive letter and ':', then
+// components separated by '\', absolute or relative to the drive's current directory, in any
+// letter case, names in 8.3 form.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+
+namespace dos {
+
+enum ErrorCode : uint16_t {
+  kSuccess = 0,
+  kInvalidFunction = 1,
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kTooManyOpenFiles = 4,
+  kAccessDenied = 5,
+  kInvalidHandle = 6,
+  kNotEnoughMemory = 8,
+  kInvalidAccessCode = 12,
+  kInvalidDrive = 15,
+  kNoMoreFiles = 18,
+  kFileExists = 80,
+};
+
+enum Attribute : uint8_t {
+  kReadOnly = 0x01,
+  kHidden = 0x02,
+  kSystem = 0x04,
+  kVolumeLabel = 0x08,
+  kDirectory = 0x10,
+  kArchive = 0x20,
+};
+
+// The standard handles that every program starts with.
+constexpr uint16_t kStdin = 0, kStdout = 1, kStderr = 2, kStdaux = 3, kStdprn = 4;
+
+// How the drives are mapped and where the printer goes; read from the environment by the
+// terminal backend (DOS_DRIVES, DOS_PRINTER), given by tests to the scripted one.
+struct Settings {
+  std::string drives;            // "A=/media/floppy;C=/"; empty: C: is the host root
+  std::string hostWorkingDirectory;  // where the program was started
+};
+
+// Sets up drives, current directories and the handle table for a new program run.
+void Start(const Settings& settings);
+
+// 30h: the DOS version (this DOS reports 3.30).
+struct Version {
+  uint8_t major;
+  uint8_t minor;
+};
+Version GetVersion();
+
+// 19h: the default drive, 0 = A.
+uint8_t GetDefaultDrive();
+// 0Eh: selects the default drive (0 = A; a letter without a disk is not selected) and returns
+// the number of logical drives.
+uint8_t SelectDisk(uint8_t drive);
+
+// 47h: the current directory of a drive (0 = default, 1 = A), without the drive and the
+// leading backslash; empty for the root. 0, or 15 for an invalid drive.
+uint16_t GetCurrentDirectory(uint8_t drive, std::string& path);
+// 3Bh: changes a drive's current directory. 0, or 3 when the path is not found.
+uint16_t SetCurrentDirectory(std::string_view path);
+
+// 36h: free space of a drive (0 = default, 1 = A). For an invalid drive sectorsPerCluster is
+// 0xFFFF. The counts are capped at what 16-bit cluster counts express.
+struct DiskSpace {
+  uint16_t sectorsPerCluster;  // AX
+  uint16_t availableClusters;  // BX
+  uint16_t bytesPerSector;     // CX
+  uint16_t totalClusters;      // DX
+};
+DiskSpace GetDiskFreeSpace(uint8_t drive);
+
+// 3Ch: creates a file, or empties an existing one (matched without regard to case).
+uint16_t CreateFile(std::string_view path, uint8_t attribute, uint16_t& handle);
+// 3Dh: opens an existing file; access 0 read, 1 write, 2 read and write.
+uint16_t OpenFile(std::string_view path, uint8_t access, uint16_t& handle);
+// 3Eh.
+uint16_t CloseFile(uint16_t handle);
+// 3Fh: `done` receives the bytes read, 0 at the end of the file.
+uint16_t ReadFile(uint16_t handle, void* buffer, uint16_t count, uint16_t& done);
+// 40h: `done` receives the bytes written; fewer than `count` when the disk is full. Handle 1
+// is standard output and handle 4 the printer.
+uint16_t WriteFile(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done);
+// 42h: moves the file pointer; origin 0 start, 1 current, 2 end.
+uint16_t SeekFile(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& position);
+// 41h.
+uint16_t DeleteFile(std::string_view path);
+// 56h: never replaces an existing file.
+uint16_t RenameFile(std::string_view from, std::string_view to);
+// 5700h and 5701h: the DOS date and time words of an open file.
+uint16_t GetFileDateTime(uint16_t handle, uint16_t& date, uint16_t& time);
+uint16_t SetFileDateTime(uint16_t handle, uint16_t date, uint16_t time);
+// 5Ah: creates a new file with a unique name in `directory` (which ends in '\' or is empty
+// for the current directory); `path` receives the directory and the new name.
+uint16_t CreateTempFile(std::string_view directory, std::string& path, uint16_t& handle);
+// Not a DOS 3 service: puts the closed file `from` in the place of `to` in one step, so that
+// a reader sees either the old file or the new one. `to` may exist; both lie on one drive.
+uint16_t ReplaceFile(std::string_view from, std::string_view to);
+
+// The find data block of find first and find next, in DOS's published layout.
+struct FindData {
+  uint8_t bytes[43] = {};
+  uint8_t Attribute() const { return bytes[21]; }
+  uint16_t Time() const { return static_cast<uint16_t>(bytes[22] | bytes[23] << 8); }
+  uint16_t Date() const { return static_cast<uint16_t>(bytes[24] | bytes[25] << 8); }
+  uint32_t Size() const {
+    return static_cast<uint32_t>(bytes[26]) | static_cast<uint32_t>(bytes[27]) << 8 |
+           static_cast<uint32_t>(bytes[28]) << 16 | static_cast<uint32_t>(bytes[29]) << 24;
+  }
+  // The name as DOS writes it, such as FOO.TXT (13 bytes with the terminator).
+  const char* Name() const { return reinterpret_cast<const char*>(bytes + 30); }
+};
+
+// 1Ah: the block that find first and find next fill.
+void SetDiskTransferAddress(FindData* block);
+// 4Eh: 0, 2 or 18 when nothing matches, 3 when the directory or the drive is not there.
+uint16_t FindFirst(std::string_view pattern, uint8_t attributes);
+// 4Fh: 0, or 18 after the last entry.
+uint16_t FindNext();
+
+// 02h: one character to standard output.
+void DisplayOutput(uint8_t character);
+// 05h: one character to the printer.
+void PrinterOutput(uint8_t character);
+// 08h: one key without echo; an extended key is 0 and then its scan code.
+uint8_t ReadKeyNoEcho();
+// 0Bh: true when a key is waiting.
+bool KeyWaiting();
+// 0Ah: buffered line input with DOS's editing and echo. At most `maximum` - 1 characters can
+// be typed (the last place is the carriage return); `line` receives them without it.
+void BufferedInput(uint8_t maximum, std::string& line);
+
+// 2Ch.
+pc::TimeOfDay GetTime();
+
+// 4Bh: loads and runs a program and waits for it. `commandTail` is what follows the program
+// name on its command line. 0, or the DOS error code.
+uint16_t Execute(std::string_view program, std::string_view commandTail);
+
+// 4Ch.
+[[noreturn]] void Terminate(uint8_t code);
+
+}  // namespace dos

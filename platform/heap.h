@@ -1,0 +1,21 @@
+// The program's heap: blocks of a given size taken from an arena with a fixed bound, so that
+// the program's memory runs out where the original's would. Blocks are given back with the
+// size they were taken with.
+#pragma once
+
+#include <cstddef>
+
+namespace pc {
+
+// Sets the bound of the arena in bytes and forgets every block (program start, tests).
+void ResetHeap(std::size_t bound);
+
+// A block of `size` bytes, zero-filled, or nullptr when the arena cannot hold it.
+void* HeapAllocate(std::size_t size);
+// Gives a block back; `size` is the size it was taken with. A null block is ignored.
+void HeapFree(void* block, std::size_t size);
+
+std::size_t HeapInUse();
+std::size_t HeapBound();
+
+}  // namespace pc

@@ -1,0 +1,121 @@
+// The emulated PC's seams to the host: one interface per machine service.
+//
+// The emulation itself (video memory, console layer, BIOS keyboard buffer, DOS) is the same
+// for every backend and lives in the other platform files. What differs between a real terminal
+// and a test lies behind these interfaces. A backend installs itself with InstallMachine; the
+// terminal backend does so at program start, the scripted backend in each test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc {
+
+// BIOS shift-state bits (int 16h function 02h, byte 0040h:0017h).
+constexpr uint8_t kRightShift = 0x01;
+constexpr uint8_t kLeftShift = 0x02;
+constexpr uint8_t kCtrl = 0x04;
+constexpr uint8_t kAlt = 0x08;
+
+// One key as the BIOS keyboard buffer holds it. `ascii` is 0 for an extended key, whose
+// meaning is then `scan`; `shift` is the shift-state byte that came with the key.
+struct KeyEvent {
+  uint8_t ascii = 0;
+  uint8_t scan = 0;
+  uint8_t shift = 0;
+  friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+};
+
+struct TimeOfDay {
+  uint8_t hour = 0;
+  uint8_t minute = 0;
+  uint8_t second = 0;
+  uint8_t hundredth = 0;
+};
+
+// Keys from the user. Poll never blocks; Wait blocks until a key comes. At the end of input
+// (a closed pipe) Wait does not return: the backend ends the program as ctrl/C does.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  virtual bool Poll(KeyEvent& key) = 0;
+  virtual KeyEvent Wait() = 0;
+};
+
+// The time of day and waiting.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual TimeOfDay Now() = 0;
+  virtual void Sleep(int milliseconds) = 0;
+};
+
+// The PC speaker.
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  virtual void Tone(int hertz) = 0;
+  virtual void Silence() = 0;
+};
+
+// What the monitor shows; see ScreenState in video.h. Flush is called whenever the program
+// waits (for a key, in a pause), before another program starts and at exit.
+struct ScreenState;
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual void Flush(const ScreenState& screen) = 0;
+  // Hand the terminal over to another program in its normal mode, and take it back.
+  virtual void Suspend() = 0;
+  virtual void Resume() = 0;
+};
+
+// Standard output and the printer, as raw bytes.
+class Streams {
+ public:
+  virtual ~Streams() = default;
+  virtual void WriteStdout(std::string_view bytes) = 0;
+  // Returns false when the printer cannot take the bytes.
+  virtual bool WritePrinter(std::string_view bytes) = 0;
+  virtual bool StdinIsTerminal() = 0;
+};
+
+// Another program started and waited for. Returns a DOS error code: 0 started and ended,
+// 2 not found, 5 not executable, 8 no memory or no process.
+class Programs {
+ public:
+  virtual ~Programs() = default;
+  virtual uint16_t Run(const std::string& hostPath, const std::vector<std::string>& arguments,
+                       const std::string& hostWorkingDirectory) = 0;
+};
+
+class HostFiles;  // host_files.h
+
+// The services of the machine now running. Every pointer is set while a machine is installed.
+struct Machine {
+  KeySource* keys = nullptr;
+  Clock* clock = nullptr;
+  Speaker* speaker = nullptr;
+  Display* display = nullptr;
+  Streams* streams = nullptr;
+  Programs* programs = nullptr;
+  HostFiles* files = nullptr;
+};
+
+// Installs a machine and resets all emulated state (video memory, console, BIOS data, key
+// buffer, DOS tables) to power-on values. `monochrome` chooses the adapter.
+void InstallMachine(const Machine& machine, bool monochrome);
+const Machine& CurrentMachine();
+bool IsMonochrome();
+
+// Ends the program: flushes the display, restores the terminal and exits with `code`. The
+// scripted backend throws ProgramEnded instead, so that a test can see the end.
+[[noreturn]] void EndProgram(int code);
+
+// Installs the function that EndProgram calls; the backends set it.
+using EndHandler = void (*)(int code);
+void SetEndHandler(EndHandler handler);
+
+}  // namespace pc

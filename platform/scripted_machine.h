@@ -1,0 +1,135 @@
+// The scripted backend: a whole emulated PC for tests. Keys are queued by the test, the clock
+// is virtual and moves only when the test moves it, tones, pauses, port writes and program
+// starts are recorded, standard output and the printer are captured. Files live in a
+// temporary directory tree made for the test (see scripted_files.h).
+//
+// Constructing a ScriptedMachine installs it (and resets all emulated state); destroying it
+// uninstalls it. One exists at a time.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/video.h"
+
+namespace pc {
+
+// Thrown by EndProgram under the scripted backend.
+struct ProgramEnded {
+  int code;
+};
+
+// Thrown when the program asks for a key that the test did not queue, or polls for one
+// endlessly: the test's script is shorter than the program's run.
+struct ScriptExhausted : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct ToneEvent {
+  int hertz;         // 0 for a silence
+  int milliseconds;  // pauses that followed the tone until the next tone or silence
+};
+
+struct PortWrite {
+  uint16_t port;
+  uint8_t value;
+};
+
+struct ProgramStart {
+  std::string hostPath;
+  std::vector<std::string> arguments;
+  std::string hostWorkingDirectory;
+};
+
+struct ScriptedOptions {
+  bool monochrome = false;
+  TimeOfDay startTime{10, 0, 0, 0};
+  bool stdinIsTerminal = true;
+};
+
+class ScriptedMachine final : public KeySource,
+                              public Clock,
+                              public Speaker,
+                              public Display,
+                              public Streams,
+                              public Programs {
+ public:
+  explicit ScriptedMachine(ScriptedOptions options = {});
+  ~ScriptedMachine() override;
+  ScriptedMachine(const ScriptedMachine&) = delete;
+  ScriptedMachine& operator=(const ScriptedMachine&) = delete;
+
+  // ---- Keys. Each queued key is either typed ahead (KeyPending sees it at once, as keys
+  // typed while the program works) or typed when asked (only a blocking read takes it, as a
+  // person who waits for the prompt; KeyPending does not see it).
+  void TypeAhead(std::string_view characters, uint8_t shift = 0);
+  void TypeAheadKey(KeyEvent key);
+  void TypeWhenAsked(std::string_view characters, uint8_t shift = 0);
+  void TypeWhenAskedKey(KeyEvent key);
+  // An extended key (function, cursor and Alt keys), typed ahead.
+  void PressExtended(uint8_t scan, uint8_t shift = 0);
+  // A control code typed as Ctrl+letter (1..26), typed ahead, with Ctrl held.
+  void PressCtrl(char letter);
+  // Moves the virtual clock at this point of the key queue: when the program polls for a key
+  // and finds this mark at the head, the clock moves on by `seconds` and the mark is gone.
+  void IdleSeconds(int seconds);
+  std::size_t KeysLeft() const { return queue_.size(); }
+
+  // ---- The clock.
+  void SetTime(TimeOfDay time);
+  void AdvanceSeconds(int seconds);
+  TimeOfDay Time() const { return now_; }
+
+  // ---- What was recorded.
+  std::vector<ToneEvent> tones;
+  std::vector<PortWrite> portWrites;  // filled by OutPort while this machine is installed
+  std::vector<ProgramStart> programStarts;
+  std::string stdoutBytes;
+  std::string printerBytes;
+  int flushes = 0;
+  uint16_t programResult = 0;  // what the next Run answers
+  bool printerFails = false;   // WritePrinter refuses
+
+  // ---- The page, read back.
+  uint8_t CharAt(int column, int row) const;
+  uint8_t AttrAt(int column, int row) const;
+  // The characters of a row from `column` on, `count` cells (to the end of the row by default).
+  std::string RowText(int row, int column = 1, int count = -1) const;
+  ScreenState Screen() const { return CurrentScreen(); }
+
+  // ---- KeySource, Clock, Speaker, Display, Streams, Programs.
+  bool Poll(KeyEvent& key) override;
+  KeyEvent Wait() override;
+  TimeOfDay Now() override { return now_; }
+  void Sleep(int milliseconds) override;
+  void Tone(int hertz) override;
+  void Silence() override;
+  void Flush(const ScreenState&) override { ++flushes; }
+  void Suspend() override {}
+  void Resume() override {}
+  void WriteStdout(std::string_view bytes) override { stdoutBytes.append(bytes); }
+  bool WritePrinter(std::string_view bytes) override;
+  bool StdinIsTerminal() override { return options_.stdinIsTerminal; }
+  uint16_t Run(const std::string& hostPath, const std::vector<std::string>& arguments,
+               const std::string& hostWorkingDirectory) override;
+
+ private:
+  struct Item {
+    enum Kind { kTypedAhead, kWhenAsked, kIdle } kind;
+    KeyEvent key;
+    int seconds;
+  };
+  void Queue(Item::Kind kind, std::string_view characters, uint8_t shift);
+
+  ScriptedOptions options_;
+  std::deque<Item> queue_;
+  TimeOfDay now_;
+  long emptyPolls_ = 0;
+};
+
+}  // namespace pc

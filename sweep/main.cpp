@@ -1,0 +1,2 @@
+// FENOX, the directory sweep.
+int main() { return 0; }
