@@ -32,6 +32,7 @@ bool KeyPending() {
     keyboard.haveKey = true;
     return true;
   }
+  FlushScreen();  // the program is waiting for a key: show what it drew
   return false;
 }
 

@@ -1,0 +1,13 @@
+// The host side of the DOS services, used by the terminal backend: standard output and the
+// printer (DOS_PRINTER), programs started on the host, and the host file system.
+#pragma once
+
+#include "platform/machine.h"
+
+namespace pc {
+
+Streams& HostStreams();
+Programs& HostPrograms();
+HostFiles& PosixHostFiles();
+
+}  // namespace pc
