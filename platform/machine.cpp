@@ -1,5 +1,6 @@
 #include "platform/machine.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/emulated_state.h"
@@ -28,9 +29,12 @@ bool IsMonochrome() { return monochromeAdapter; }
 
 void SetEndHandler(EndHandler handler) { endHandler = handler; }
 
-void EndProgram(int code) {
+void EndProgram(int code) { EndProgramWithMessage(code, {}); }
+
+void EndProgramWithMessage(int code, std::string_view message) {
   if (installed.display != nullptr) FlushScreen();
-  if (endHandler != nullptr) endHandler(code);
+  if (endHandler != nullptr) endHandler(code, message);
+  if (!message.empty()) std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
   std::exit(code);
 }
 

@@ -113,9 +113,12 @@ bool IsMonochrome();
 // Ends the program: flushes the display, restores the terminal and exits with `code`. The
 // scripted backend throws ProgramEnded instead, so that a test can see the end.
 [[noreturn]] void EndProgram(int code);
+// The same, and then prints a one-line reason on the restored terminal (standard error).
+[[noreturn]] void EndProgramWithMessage(int code, std::string_view message);
 
-// Installs the function that EndProgram calls; the backends set it.
-using EndHandler = void (*)(int code);
+// Installs the function that the two end the program with; the backends set it. It restores
+// the terminal, prints the message when there is one, and does not return.
+using EndHandler = void (*)(int code, std::string_view message);
 void SetEndHandler(EndHandler handler);
 
 }  // namespace pc

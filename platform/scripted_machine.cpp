@@ -11,7 +11,9 @@ constexpr long kMaxEmptyPolls = 20'000'000;
 
 ScriptedMachine* current = nullptr;
 
-[[noreturn]] void ThrowEnd(int code) { throw ProgramEnded{code}; }
+[[noreturn]] void ThrowEnd(int code, std::string_view message) {
+  throw ProgramEnded{code, std::string(message)};
+}
 
 }  // namespace
 

@@ -22,6 +22,7 @@ namespace pc {
 // Thrown by EndProgram under the scripted backend.
 struct ProgramEnded {
   int code;
+  std::string message;
 };
 
 // Thrown when the program asks for a key that the test did not queue, or polls for one
