@@ -1,0 +1,126 @@
+// The field line editor: its settings, the start of an edit and its key loop.
+#include "toolkit/field_edit.h"
+
+#include "platform/console.h"
+#include "toolkit/field_state.h"
+#include "toolkit/key_wait.h"
+#include "toolkit/windows.h"
+
+uint8_t ByteMin = 0;
+uint8_t ByteMax = 255;
+int16_t IntMin = -32767;
+int16_t IntMax = 32767;
+double RealMin = 1.0E-38;
+double RealMax = 1.0E+37;
+CharSet MaskChars;
+CharSet AbandonKeys;
+bool InsertOn = false;
+bool ClickOn = false;
+
+void SetFieldBounds() {
+  ByteMin = 0;
+  ByteMax = 255;
+  IntMin = -32767;
+  IntMax = 32767;
+  RealMin = 1.0E-38;
+  RealMax = 1.0E+37;
+}
+
+void ErrorBeep() {
+  pc::Sound(800);
+  pc::Delay(50);
+  pc::NoSound();
+}
+
+void KeyClick() {
+  pc::Sound(2000);
+  pc::Delay(5);
+  pc::NoSound();
+}
+
+namespace {
+
+constexpr int kLongestText = 80;
+
+// One key read and acted on.
+void HandleKey(FieldState& f) {
+  WaitKey(BlankDelay);
+  const uint8_t c = pc::ReadKey();
+  ReadShiftKeys();
+  if (ClickOn) KeyClick();
+  if (c != 0) {
+    f.key = c;
+  } else {
+    TranslateExtendedKey(f, pc::ReadKey());
+  }
+  if (f.key == 27 || f.key == 13 || f.key == 10) EndKey(f);
+  if (!f.ending) {
+    if (f.kind == 'U' && f.key >= 'a' && f.key <= 'z') f.key = static_cast<uint8_t>(f.key - 'a' + 'A');
+    if (f.kind == 'L' && f.key >= 'A' && f.key <= 'Z') f.key = static_cast<uint8_t>(f.key - 'A' + 'a');
+    if (!HandleControlCode(f)) {
+      if (f.allowed.Contains(f.key)) {
+        TypeCharacter(f, f.key);
+      } else if (f.key != kKeyHandled) {
+        ErrorBeep();
+      }
+    }
+    ShowField(f);
+  }
+  if (f.ending) StoreField(f);
+}
+
+int16_t Edit(FieldTarget target, FieldValueType type, char kind, uint8_t col, uint8_t row,
+             uint8_t maxLen, uint8_t decimals, uint8_t fieldAttr, uint8_t cursorAttr,
+             const CharSet& termKeys) {
+  const FieldKind* found = FindFieldKind(kind);
+  if (found == nullptr || found->type != type) return -1;
+  FieldState f;
+  f.target = target;
+  f.termKeys = termKeys;
+  f.allowed = AllowedCharacters(kind);
+  f.kind = kind == 'M' ? 'X' : kind;
+  f.numeric = found->numeric;
+  f.col = col + CurWin.X1;
+  f.row = row + CurWin.Y1;
+  f.maxLen = maxLen > kLongestText ? kLongestText : maxLen;
+  f.decimals = decimals;
+  f.fieldAttr = fieldAttr;
+  f.cursorAttr = cursorAttr;
+  if (!LoadField(f)) return -1;
+  while (!f.done) HandleKey(f);
+  return f.result;
+}
+
+}  // namespace
+
+int16_t FieldEdit(uint8_t& value, char kind, uint8_t col, uint8_t row, uint8_t maxLen,
+                  uint8_t decimals, uint8_t fieldAttr, uint8_t cursorAttr, const CharSet& termKeys) {
+  FieldTarget target;
+  target.byteValue = &value;
+  return Edit(target, FieldValueType::kByte, kind, col, row, maxLen, decimals, fieldAttr,
+              cursorAttr, termKeys);
+}
+
+int16_t FieldEdit(int16_t& value, char kind, uint8_t col, uint8_t row, uint8_t maxLen,
+                  uint8_t decimals, uint8_t fieldAttr, uint8_t cursorAttr, const CharSet& termKeys) {
+  FieldTarget target;
+  target.intValue = &value;
+  return Edit(target, FieldValueType::kInt, kind, col, row, maxLen, decimals, fieldAttr,
+              cursorAttr, termKeys);
+}
+
+int16_t FieldEdit(double& value, char kind, uint8_t col, uint8_t row, uint8_t maxLen,
+                  uint8_t decimals, uint8_t fieldAttr, uint8_t cursorAttr, const CharSet& termKeys) {
+  FieldTarget target;
+  target.realValue = &value;
+  return Edit(target, FieldValueType::kReal, kind, col, row, maxLen, decimals, fieldAttr,
+              cursorAttr, termKeys);
+}
+
+int16_t FieldEdit(Str80& value, char kind, uint8_t col, uint8_t row, uint8_t maxLen,
+                  uint8_t decimals, uint8_t fieldAttr, uint8_t cursorAttr, const CharSet& termKeys) {
+  FieldTarget target;
+  target.textValue = &value;
+  return Edit(target, FieldValueType::kText, kind, col, row, maxLen, decimals, fieldAttr,
+              cursorAttr, termKeys);
+}

@@ -1,0 +1,70 @@
+// The key wait that blanks the screen after a long idle time, and the shift-key flags.
+#include "toolkit/key_wait.h"
+
+#include "platform/bios.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+#include "toolkit/windows.h"
+
+int16_t BlankDelay = 300;
+bool RightShift = false;
+bool LeftShift = false;
+bool CtrlDown = false;
+bool AltDown = false;
+
+namespace {
+
+constexpr pc::FarPtr kCrtModeControlByte{pc::kBiosDataSegment, pc::kCrtModeControlOffset};
+
+// Minute and second of the time of day, in seconds; the hour is not used.
+int SecondsIntoHour() {
+  pc::TimeOfDay now = pc::GetTimeOfDay();
+  return now.minute * 60 + now.second;
+}
+
+void SetPicture(uint16_t port, bool on) {
+  uint8_t mode = pc::Peek(kCrtModeControlByte);
+  pc::OutPort(port, on ? static_cast<uint8_t>(mode | pc::kVideoEnableBit)
+                       : static_cast<uint8_t>(mode & ~pc::kVideoEnableBit));
+}
+
+// Waits for a key; true when the picture had to be switched off meanwhile.
+bool WaitBlanking(uint16_t port, int16_t timeout) {
+  bool blanked = false;
+  const int start = SecondsIntoHour();
+  while (!pc::KeyPressed()) {
+    if (blanked) continue;
+    int now = SecondsIntoHour();
+    if (now < start) now += 3600;  // the hour changed
+    if (now - start >= timeout) {
+      blanked = true;
+      SetPicture(port, false);
+    }
+  }
+  return blanked;
+}
+
+}  // namespace
+
+void WaitKey(int16_t timeout) {
+  const uint16_t port = DisplayType == 'M' ? pc::kMonoModePort : pc::kColourModePort;
+  for (;;) {
+    if (WaitBlanking(port, timeout)) {
+      SetPicture(port, true);
+      // The key that woke the screen, and any typed while it was dark, are not for the caller.
+      while (pc::KeyPressed()) pc::ReadKey();
+    }
+    if (pc::KeyPressed()) return;
+  }
+}
+
+void ReadShiftKeys() {
+  RightShift = LeftShift = CtrlDown = AltDown = false;
+  const uint8_t shift = pc::KeyboardShiftState();
+  RightShift = (shift & pc::kRightShift) != 0;
+  LeftShift = (shift & pc::kLeftShift) != 0;
+  CtrlDown = (shift & pc::kCtrl) != 0;
+  AltDown = (shift & pc::kAlt) != 0;
+}
