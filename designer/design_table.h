@@ -72,7 +72,9 @@ enum class ScreenFileOutcome {
 };
 
 // Reads screen file `name` into the design table and the screen window. Anything but kLoaded
-// leaves the table blank; kNotValid has already shown "Not a valid screen file".
+// leaves the table blank with EntryCount 1; kNotValid has already shown "Not a valid screen
+// file". A header with the right marker sets the screen window even when the file is refused
+// for having too many records.
 ScreenFileOutcome ReadScreenFile(std::string_view name);
 // Writes entries 1..EntryCount except deleted ones to `name`. The design goes to a temporary
 // file in the same directory first and replaces `name` only when complete; false when it

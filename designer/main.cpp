@@ -1,2 +1,14 @@
 // Loxtrim, the screen designer.
-int main() { return 0; }
+#include "designer/menu.h"
+#include "platform/heap.h"
+#include "platform/machine.h"
+#include "platform/terminal.h"
+#include "toolkit/windows.h"
+
+int main() {
+  pc::StartTerminalMachine(pc::TerminalMode::kScreen);
+  pc::ResetHeap(32768);
+  ToolkitInit();
+  LoxtrimMain();
+  pc::EndProgram(0);
+}

@@ -42,6 +42,11 @@ void DefineDesignerWindows();
 // The menu loop: builds the built-in screens, opens window 1 and acts on keys until Q or q.
 void MainMenu();
 
+// The message line: row 2 of the current window, the blank line under the menu's title.
+inline constexpr int kMessageRow = 2;
+// Writes `text` on the message line in black on light grey, leaving that attribute in force
+// (for a question whose answer is echoed there too).
+void ShowOnMessageLine(std::string_view text);
 // Shows `text` on the message line (row 2 of the current window) in black on light grey, then
 // sets the console back to white on blue and beeps.
 void MenuMessage(std::string_view text);

@@ -1,0 +1,149 @@
+// The main menu: one key from a fixed set, then the branch of that key, until Q.
+#include "designer/builtin_screens.h"
+#include "designer/canvas.h"
+#include "designer/design_table.h"
+#include "designer/include_generator.h"
+#include "designer/launch.h"
+#include "designer/menu.h"
+#include "designer/menu_texts.h"
+#include "designer/screen_window_dialog.h"
+#include "platform/console.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+constexpr uint8_t kMenuWindow = 1;
+constexpr uint8_t kPromptWindow = 3;
+constexpr uint8_t kColourChartWindow = 8;
+// The gap between "<" and ">" of "Select an option :< >".
+constexpr int kPromptColumn = 20;
+constexpr int kPromptRow = 13;
+
+CharSet MenuKeys() {
+  CharSet keys;
+  keys.IncludeRange('1', '9');
+  for (uint8_t key : {'E', 'e', 'B', 'b', 'Q', 'q'}) keys.Include(key);
+  return keys;
+}
+
+// The canvas on the design in memory, then the menu again over it.
+void ResumeOnDesign() {
+  WinClose();
+  RedrawDesign();
+  EditScreen();
+  WinOpen(kMenuWindow);
+}
+
+void LoadKey(char) {
+  if (FileLoaded) {
+    MenuMessage(kFileAlreadyLoaded);
+    return;
+  }
+  LoadScreen();
+  if (!FileLoaded) return;
+  IncludeMade = false;
+  ResumeOnDesign();
+}
+
+void SaveKey(char key) {
+  if (!FileLoaded) {
+    MenuMessage(kFileNotLoaded);
+    return;
+  }
+  IncludeMade = false;
+  SaveScreen(key == '2');
+}
+
+void DefineKey(char) {
+  if (DefineScreen()) return;
+  IncludeMade = false;
+  WinClose();
+  RedrawWorkArea();
+  ShowCursor();
+  EditScreen();
+  HideCursor();
+  WinOpen(kMenuWindow);
+}
+
+void MakeKey(char) {
+  if (!FileLoaded) {
+    MenuMessage(kFileNotLoaded);
+    return;
+  }
+  MakeProcedures();
+}
+
+void ClearKey(char) {
+  if (!FileLoaded) {
+    MenuMessage(kFileNotLoaded);
+    return;
+  }
+  IncludeMade = false;
+  ShowOnMessageLine(kEraseLoadedFile);
+  Beep();
+  if (ReadKeyFrom(CharSet{'Y', 'N'}, true) == 'Y') {
+    FileLoaded = false;
+    ClearDesign();
+  }
+  pc::MoveCursor(1, kMessageRow);
+  pc::SetTextAttribute(kMenuTextAttr);
+  pc::ClearToEndOfLine();
+}
+
+void ResumeKey(char) {
+  if (!FileLoaded) {
+    MenuMessage(kFileNotLoaded);
+    return;
+  }
+  IncludeMade = false;
+  ResumeOnDesign();
+}
+
+void TurboKey(char) { LaunchTurbo(); }
+void ShellKey(char) { LaunchShell(); }
+void EditorKey(char) { LaunchEditor(); }
+void QuitKey(char) { WinClose(); }
+void NothingKey(char) {}
+
+struct MenuBranch {
+  char key;  // upper case; a lower-case key acts as its capital
+  void (*act)(char key);
+};
+
+constexpr MenuBranch kMenuBranches[] = {
+    {'1', LoadKey},  {'2', SaveKey},  {'B', SaveKey},   {'3', DefineKey}, {'4', MakeKey},
+    {'5', ClearKey}, {'6', ResumeKey}, {'7', TurboKey}, {'8', ShellKey},  {'E', EditorKey},
+    {'Q', QuitKey},  {'9', NothingKey},
+};
+
+char Capital(char key) { return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key; }
+
+void ActOn(char key) {
+  for (const MenuBranch& branch : kMenuBranches) {
+    if (branch.key == Capital(key)) {
+      branch.act(key);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void MainMenu() {
+  MainMenuScreen(kMenuWindow);
+  FieldPromptScreen(kPromptWindow);
+  ColourChartScreen(kColourChartWindow);
+  FileLoaded = false;
+  IncludeMade = false;
+  EntryCount = 1;
+  WinOpen(kMenuWindow);
+  HideCursor();
+  const CharSet keys = MenuKeys();
+  char key = 0;
+  do {
+    pc::MoveCursor(kPromptColumn, kPromptRow);
+    key = ReadKeyFrom(keys, false);
+    ActOn(key);
+  } while (Capital(key) != 'Q');
+  ShowCursor();
+}

@@ -1,0 +1,51 @@
+// The menu's message line, reading one key from a set, and the beep.
+#include "designer/menu.h"
+
+#include <string>
+
+#include "platform/console.h"
+
+void Beep() {
+  pc::Sound(800);
+  pc::Delay(125);
+  pc::NoSound();
+}
+
+void ShowOnMessageLine(std::string_view text) {
+  pc::MoveCursor(1, kMessageRow);
+  pc::SetTextAttribute(kMessageAttr);
+  pc::ClearToEndOfLine();
+  pc::WriteText(text);
+}
+
+void MenuMessage(std::string_view text) {
+  ShowOnMessageLine(text);
+  pc::SetTextAttribute(kMenuTextAttr);
+  Beep();
+}
+
+namespace {
+
+uint8_t FoldedToUpper(uint8_t key) {
+  return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 'a' + 'A') : key;
+}
+
+}  // namespace
+
+char ReadKeyFrom(const CharSet& allowed, bool foldUpper) {
+  const int col = pc::CursorColumn();
+  const int row = pc::CursorRow();
+  pc::WriteText(" ");
+  pc::MoveCursor(col, row);
+  pc::WriteText("?");
+  pc::MoveCursor(col, row);
+  for (;;) {
+    uint8_t key = pc::ReadKey();
+    if (key == 0) key = pc::ReadKey();
+    if (foldUpper) key = FoldedToUpper(key);
+    if (allowed.Contains(key)) {
+      pc::WriteText(std::string(1, static_cast<char>(key)));
+      return static_cast<char>(key);
+    }
+  }
+}

@@ -1,0 +1,65 @@
+// The Load and Save dialogs of the main menu, on the file-name fields of its lines 1 and 2.
+#include <string>
+
+#include "designer/design_table.h"
+#include "designer/menu.h"
+#include "designer/menu_texts.h"
+#include "toolkit/field_edit.h"
+
+namespace {
+
+constexpr uint8_t kNameCol = 22;
+constexpr uint8_t kLoadRow = 3;
+constexpr uint8_t kSaveRow = 4;
+constexpr uint8_t kNameWidth = 14;
+constexpr int16_t kEsc = 27;
+
+int16_t EditFileName(Str80& name, uint8_t row) {
+  return FieldEdit(name, 'S', kNameCol, row, kNameWidth, 0, FieldAttr(), CursorAttr(), CharSet{27});
+}
+
+std::string TooManyMessage() {
+  return std::string(kFileOver) + std::to_string(MaxEntries) + std::string(kElements);
+}
+
+}  // namespace
+
+void LoadScreen() {
+  Str80 name = ScreenFileName;
+  do {
+    if (EditFileName(name, kLoadRow) == kEsc) return;
+    if (!FileExists(View(name))) {
+      MenuMessage(kFileDoesNotExist);
+      continue;
+    }
+    switch (ReadScreenFile(View(name))) {
+      case ScreenFileOutcome::kLoaded:
+        FileLoaded = true;
+        ScreenFileName = ToStr80(View(name).substr(0, kNameWidth));
+        break;
+      case ScreenFileOutcome::kTooManyRecords:
+        MenuMessage(TooManyMessage());
+        ClearDesign();
+        break;
+      case ScreenFileOutcome::kNotOpened:
+        MenuMessage(kFileDoesNotExist);
+        break;
+      case ScreenFileOutcome::kNotValid:
+        break;
+    }
+  } while (!FileLoaded);
+}
+
+void SaveScreen(bool clearAfter) {
+  Str80 name = ScreenFileName;
+  if (EditFileName(name, kSaveRow) == kEsc) return;
+  BuildHeaderRecord();
+  if (!WriteScreenFile(View(name))) {
+    MenuMessage(kFileNotWritten);
+    return;
+  }
+  if (clearAfter) {
+    ClearDesign();
+    FileLoaded = false;
+  }
+}
