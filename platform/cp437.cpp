@@ -1,0 +1,98 @@
+#include "platform/cp437.h"
+
+#include <array>
+
+namespace pc {
+namespace {
+
+// The glyph of each code, as the PC's character generator draws it.
+constexpr std::array<char32_t, 256> kGlyphs = {
+    // 0x00: the pictures of the control codes; 0 is a blank cell.
+    U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
+    U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼',
+    // 0x20: ASCII.
+    U' ', U'!', U'"', U'#', U'$', U'%', U'&', U'\'', U'(', U')', U'*', U'+', U',', U'-', U'.', U'/',
+    U'0', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9', U':', U';', U'<', U'=', U'>', U'?',
+    U'@', U'A', U'B', U'C', U'D', U'E', U'F', U'G', U'H', U'I', U'J', U'K', U'L', U'M', U'N', U'O',
+    U'P', U'Q', U'R', U'S', U'T', U'U', U'V', U'W', U'X', U'Y', U'Z', U'[', U'\\', U']', U'^', U'_',
+    U'`', U'a', U'b', U'c', U'd', U'e', U'f', U'g', U'h', U'i', U'j', U'k', U'l', U'm', U'n', U'o',
+    U'p', U'q', U'r', U's', U't', U'u', U'v', U'w', U'x', U'y', U'z', U'{', U'|', U'}', U'~', U'⌂',
+    // 0x80: accented letters and currency.
+    U'Ç', U'ü', U'é', U'â', U'ä', U'à', U'å', U'ç', U'ê', U'ë', U'è', U'ï', U'î', U'ì', U'Ä', U'Å',
+    U'É', U'æ', U'Æ', U'ô', U'ö', U'ò', U'û', U'ù', U'ÿ', U'Ö', U'Ü', U'¢', U'£', U'¥', U'₧', U'ƒ',
+    U'á', U'í', U'ó', U'ú', U'ñ', U'Ñ', U'ª', U'º', U'¿', U'⌐', U'¬', U'½', U'¼', U'¡', U'«', U'»',
+    // 0xB0: shades, box drawing and blocks.
+    U'░', U'▒', U'▓', U'│', U'┤', U'╡', U'╢', U'╖', U'╕', U'╣', U'║', U'╗', U'╝', U'╜', U'╛', U'┐',
+    U'└', U'┴', U'┬', U'├', U'─', U'┼', U'╞', U'╟', U'╚', U'╔', U'╩', U'╦', U'╠', U'═', U'╬', U'╧',
+    U'╨', U'╤', U'╥', U'╙', U'╘', U'╒', U'╓', U'╫', U'╪', U'┘', U'┌', U'█', U'▄', U'▌', U'▐', U'▀',
+    // 0xE0: Greek letters and mathematics; 0xFF is the no-break space.
+    U'α', U'ß', U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ', U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩',
+    U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
+};
+
+// Characters that stand for the same glyph as a code's own character.
+struct Alias {
+  char32_t character;
+  uint8_t code;
+};
+constexpr Alias kAliases[] = {
+    {U'\u03B2', 0xE1},  // Greek beta, drawn as the sharp s
+    {U'\u03BC', 0xE6},  // Greek mu, drawn as the micro sign
+    {U'\u2126', 0xEA},  // ohm sign
+    {U'\u2211', 0xE4},  // n-ary summation, drawn as sigma
+    {U'\u03D5', 0xED},  // phi symbol
+    {U'\u2205', 0xED},  // empty set, drawn as phi
+    {U'\u2208', 0xEE},  // element of, drawn as epsilon
+    {U'\u22C5', 0xFA},  // dot operator
+};
+
+struct Utf8Glyph {
+  char bytes[4] = {};
+  uint8_t length = 0;
+};
+
+constexpr Utf8Glyph Encode(char32_t c) {
+  Utf8Glyph g;
+  if (c < 0x80) {
+    g.bytes[0] = static_cast<char>(c);
+    g.length = 1;
+  } else if (c < 0x800) {
+    g.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+    g.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+    g.length = 2;
+  } else {
+    g.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+    g.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    g.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+    g.length = 3;
+  }
+  return g;
+}
+
+constexpr std::array<Utf8Glyph, 256> EncodeAll() {
+  std::array<Utf8Glyph, 256> table{};
+  for (std::size_t code = 0; code < table.size(); ++code) table[code] = Encode(kGlyphs[code]);
+  return table;
+}
+
+constexpr std::array<Utf8Glyph, 256> kUtf8Glyphs = EncodeAll();
+
+}  // namespace
+
+std::string_view Cp437Glyph(uint8_t code) {
+  const Utf8Glyph& glyph = kUtf8Glyphs[code];
+  return {glyph.bytes, glyph.length};
+}
+
+char32_t Cp437CodePoint(uint8_t code) { return kGlyphs[code]; }
+
+int Cp437FromUnicode(char32_t character) {
+  // Code 0 is left out: its blank is the space's.
+  for (int code = 1; code < 256; ++code)
+    if (kGlyphs[code] == character) return code;
+  for (const Alias& alias : kAliases)
+    if (alias.character == character) return alias.code;
+  return -1;
+}
+
+}  // namespace pc

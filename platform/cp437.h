@@ -1,0 +1,22 @@
+// Code page 437, the PC's character set: the glyph of every code as UTF-8 for the terminal,
+// and the way back from a Unicode character typed on the terminal to its code.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace pc {
+
+// The UTF-8 of the glyph that the PC shows for `code`. Codes 1-31 and 127 are the PC's
+// pictures (smileys, card suits, arrows, the house), not control codes; 0 shows as a blank.
+std::string_view Cp437Glyph(uint8_t code);
+
+// The Unicode character of the glyph of `code`.
+char32_t Cp437CodePoint(uint8_t code);
+
+// The code whose glyph is `character`, or -1 when code page 437 has none. Characters that
+// fonts commonly draw for the same glyph (the German sharp s for beta, the micro sign for mu)
+// give the same code.
+int Cp437FromUnicode(char32_t character);
+
+}  // namespace pc

@@ -1,0 +1,460 @@
+#include "platform/key_decoder.h"
+
+#include <array>
+#include <cstdint>
+
+#include "platform/cp437.h"
+
+namespace pc {
+namespace {
+
+constexpr char kEsc = '\x1B';
+constexpr uint8_t kShift = kLeftShift;  // a terminal does not say which Shift key was held
+
+// Sequences longer than this are garbage, however they go on.
+constexpr std::size_t kLongestSequence = 32;
+
+// ---- Keys and what the modifiers make of them.
+
+// A key with a scan code of its own: its scan code plain and with Shift, Ctrl and Alt held.
+struct ExtendedKey {
+  uint8_t plain, shift, ctrl, alt;
+};
+
+constexpr ExtendedKey kUp{72, 72, 141, 152};
+constexpr ExtendedKey kDown{80, 80, 145, 160};
+constexpr ExtendedKey kLeft{75, 75, 115, 155};
+constexpr ExtendedKey kRight{77, 77, 116, 157};
+constexpr ExtendedKey kHome{71, 71, 119, 151};
+constexpr ExtendedKey kEnd{79, 79, 117, 159};
+constexpr ExtendedKey kPageUp{73, 73, 132, 153};
+constexpr ExtendedKey kPageDown{81, 81, 118, 161};
+constexpr ExtendedKey kInsert{82, 82, 146, 162};
+constexpr ExtendedKey kDelete{83, 83, 147, 163};
+constexpr ExtendedKey kF1{59, 84, 94, 104};
+constexpr ExtendedKey kF2{60, 85, 95, 105};
+constexpr ExtendedKey kF3{61, 86, 96, 106};
+constexpr ExtendedKey kF4{62, 87, 97, 107};
+constexpr ExtendedKey kF5{63, 88, 98, 108};
+constexpr ExtendedKey kF6{64, 89, 99, 109};
+constexpr ExtendedKey kF7{65, 90, 100, 110};
+constexpr ExtendedKey kF8{66, 91, 101, 111};
+constexpr ExtendedKey kF9{67, 92, 102, 112};
+constexpr ExtendedKey kF10{68, 93, 103, 113};
+constexpr ExtendedKey kF11{133, 135, 137, 139};
+constexpr ExtendedKey kF12{134, 136, 138, 140};
+
+// A key that types a character, with its codes plain and with Shift, Ctrl and Alt held.
+struct PcCode {
+  uint8_t ascii, scan;
+};
+struct CharacterKey {
+  char32_t character;
+  PcCode plain, shift, ctrl, alt;
+};
+constexpr CharacterKey kCharacterKeys[] = {
+    {U'\r', {13, 0}, {13, 0}, {10, 0}, {0, 28}},      // Enter; Ctrl+Enter is line feed
+    {U'\t', {9, 0}, {0, 15}, {9, 0}, {0, 165}},       // Tab; Shift+Tab is the back tab
+    {U'\x1B', {27, 0}, {27, 0}, {27, 0}, {0, 1}},     // Esc
+    {U'\x7F', {8, 0}, {8, 0}, {127, 0}, {0, 14}},     // Backspace; Ctrl+Backspace is 127
+    {U'\b', {8, 0}, {8, 0}, {127, 0}, {0, 14}},       // Backspace as some terminals number it
+    {U' ', {32, 0}, {32, 0}, {32, 0}, {32, 0}},       // Space
+    {U'@', {'@', 0}, {'@', 0}, {0, 3}, {0, 0}},       // Ctrl+@ is the PC's NUL key
+    {U'2', {'2', 0}, {'2', 0}, {0, 3}, {0, 121}},
+    {U'[', {'[', 0}, {'[', 0}, {27, 0}, {0, 26}},
+    {U'\\', {'\\', 0}, {'\\', 0}, {28, 0}, {0, 43}},
+    {U']', {']', 0}, {']', 0}, {29, 0}, {0, 27}},
+    {U'^', {'^', 0}, {'^', 0}, {30, 0}, {0, 0}},
+    {U'6', {'6', 0}, {'6', 0}, {30, 0}, {0, 125}},
+    {U'_', {'_', 0}, {'_', 0}, {31, 0}, {0, 0}},
+    {U'-', {'-', 0}, {'-', 0}, {31, 0}, {0, 130}},
+    {U'=', {'=', 0}, {'=', 0}, {'=', 0}, {0, 131}},
+    {U'1', {'1', 0}, {'1', 0}, {'1', 0}, {0, 120}},
+    {U'3', {'3', 0}, {'3', 0}, {'3', 0}, {0, 122}},
+    {U'4', {'4', 0}, {'4', 0}, {'4', 0}, {0, 123}},
+    {U'5', {'5', 0}, {'5', 0}, {'5', 0}, {0, 124}},
+    {U'7', {'7', 0}, {'7', 0}, {'7', 0}, {0, 126}},
+    {U'8', {'8', 0}, {'8', 0}, {'8', 0}, {0, 127}},
+    {U'9', {'9', 0}, {'9', 0}, {'9', 0}, {0, 128}},
+    {U'0', {'0', 0}, {'0', 0}, {'0', 0}, {0, 129}},
+    {U';', {';', 0}, {';', 0}, {';', 0}, {0, 39}},
+    {U'\'', {'\'', 0}, {'\'', 0}, {'\'', 0}, {0, 40}},
+    {U'`', {'`', 0}, {'`', 0}, {'`', 0}, {0, 41}},
+    {U',', {',', 0}, {',', 0}, {',', 0}, {0, 51}},
+    {U'.', {'.', 0}, {'.', 0}, {'.', 0}, {0, 52}},
+    {U'/', {'/', 0}, {'/', 0}, {'/', 0}, {0, 53}},
+};
+
+// The BIOS scan codes of the letter keys a..z, which Alt+letter gives.
+constexpr std::array<uint8_t, 26> kLetterScans = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                                  49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+// The keypad's keys as the numbers of the CSI u form name them, and as SS3 finals in the
+// keypad's application mode: both type their characters.
+struct KeypadKey {
+  char32_t number;
+  char ss3Final;
+  char character;
+};
+constexpr KeypadKey kKeypadKeys[] = {
+    {57399, 'p', '0'}, {57400, 'q', '1'}, {57401, 'r', '2'}, {57402, 's', '3'}, {57403, 't', '4'},
+    {57404, 'u', '5'}, {57405, 'v', '6'}, {57406, 'w', '7'}, {57407, 'x', '8'}, {57408, 'y', '9'},
+    {57409, 'n', '.'}, {57410, 'o', '/'}, {57411, 'j', '*'}, {57412, 'm', '-'}, {57413, 'k', '+'},
+    {57414, 'M', '\r'}, {57415, 'X', '='}, {57416, 'l', ','},
+};
+
+// ---- Sequence tables.
+
+// Keys named by the final byte of CSI or SS3: ESC [ A, ESC O P, ESC [ 1;5 A.
+struct FinalByteKey {
+  char final;
+  ExtendedKey key;
+};
+constexpr FinalByteKey kFinalByteKeys[] = {
+    {'A', kUp},  {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome},
+    {'F', kEnd}, {'P', kF1},   {'Q', kF2},    {'R', kF3},   {'S', kF4},
+};
+
+// The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
+constexpr FinalByteKey kLinuxConsoleFunctionKeys[] = {
+    {'A', kF1}, {'B', kF2}, {'C', kF3}, {'D', kF4}, {'E', kF5},
+};
+
+// Keys named by the number of CSI n ~ and CSI n;m ~. `implied` are the modifiers that the
+// number itself stands for.
+struct NumberedKey {
+  int number;
+  ExtendedKey key;
+  uint8_t implied;
+};
+constexpr NumberedKey kNumberedKeys[] = {
+    {1, kHome, 0},   {2, kInsert, 0}, {3, kDelete, 0}, {4, kEnd, 0},  {5, kPageUp, 0},
+    {6, kPageDown, 0}, {7, kHome, 0}, {8, kEnd, 0},    {11, kF1, 0},  {12, kF2, 0},
+    {13, kF3, 0},    {14, kF4, 0},    {15, kF5, 0},    {17, kF6, 0},  {18, kF7, 0},
+    {19, kF8, 0},    {20, kF9, 0},    {21, kF10, 0},   {23, kF11, 0}, {24, kF12, 0},
+    // F13 to F20, which the Linux console sends for Shift+F3 to Shift+F10.
+    {25, kF3, kShift}, {26, kF4, kShift}, {28, kF5, kShift}, {29, kF6, kShift},
+    {31, kF7, kShift}, {32, kF8, kShift}, {33, kF9, kShift}, {34, kF10, kShift},
+};
+// The Linux console sends F11 and F12 for Shift+F1 and Shift+F2.
+constexpr NumberedKey kLinuxConsoleNumberedKeys[] = {
+    {23, kF1, kShift},
+    {24, kF2, kShift},
+};
+
+// xterm's modifyOtherKeys: CSI 27 ; modifiers ; character ~.
+constexpr int kModifyOtherKeys = 27;
+
+// ---- The key found, before the modifiers are applied.
+
+struct FoundKey {
+  enum Kind { kNone, kExtended, kCharacter } kind = kNone;
+  ExtendedKey extended{};
+  char32_t character = 0;
+  uint8_t modifiers = 0;  // PC shift-state bits
+};
+
+struct Parsed {
+  DecodeOutcome outcome;
+  std::size_t length;
+  FoundKey key;
+};
+
+Parsed Found(std::size_t length, FoundKey key) {
+  if (key.kind == FoundKey::kNone) return {DecodeOutcome::kDropped, length, {}};
+  return {DecodeOutcome::kKey, length, key};
+}
+Parsed Dropped(std::size_t length) { return {DecodeOutcome::kDropped, length, {}}; }
+Parsed NeedMore() { return {DecodeOutcome::kNeedMore, 0, {}}; }
+// The bytes end inside a sequence: wait for the rest, or drop it once no more can come.
+Parsed Unfinished(std::size_t length, bool moreMayCome) {
+  return moreMayCome ? NeedMore() : Dropped(length);
+}
+
+FoundKey Extended(const ExtendedKey& key, uint8_t modifiers) {
+  return {FoundKey::kExtended, key, 0, modifiers};
+}
+FoundKey Character(char32_t character, uint8_t modifiers) {
+  return {FoundKey::kCharacter, {}, character, modifiers};
+}
+
+// xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl); higher bits (Meta, Caps Lock,
+// Num Lock) have no PC shift bit.
+uint8_t ModifiersFromParameter(int parameter) {
+  if (parameter < 1) return 0;
+  int bits = parameter - 1;
+  uint8_t modifiers = 0;
+  if (bits & 1) modifiers |= kShift;
+  if (bits & 2) modifiers |= kAlt;
+  if (bits & 4) modifiers |= kCtrl;
+  return modifiers;
+}
+
+// A byte below 32, or 127, as the key that types it.
+FoundKey ControlByte(uint8_t byte) {
+  switch (byte) {
+    case 0x08: return Character(U'\x7F', kCtrl);  // Ctrl+Backspace
+    case 0x09: return Character(U'\t', 0);
+    case 0x0D: return Character(U'\r', 0);
+    case 0x1B: return Character(U'\x1B', 0);
+    case 0x7F: return Character(U'\x7F', 0);       // Backspace
+    // Ctrl with the key whose character lies 64 above: 1 is Ctrl+A, 0 Ctrl+@, 28 Ctrl+\.
+    default: return Character(static_cast<char32_t>(byte + 0x40), kCtrl);
+  }
+}
+
+// ---- Turning a found key into the PC's codes.
+
+bool ToKeyEvent(const FoundKey& found, KeyEvent& key) {
+  uint8_t m = found.modifiers;
+  if (found.kind == FoundKey::kExtended) {
+    const ExtendedKey& e = found.extended;
+    uint8_t scan = (m & kAlt) ? e.alt : (m & kCtrl) ? e.ctrl : (m & kShift) ? e.shift : e.plain;
+    key = KeyEvent{0, scan, m};
+    return true;
+  }
+  char32_t c = found.character;
+  for (const CharacterKey& k : kCharacterKeys) {
+    if (k.character != c) continue;
+    PcCode code = (m & kAlt) ? k.alt : (m & kCtrl) ? k.ctrl : (m & kShift) ? k.shift : k.plain;
+    if (code.ascii == 0 && code.scan == 0) return false;  // no such key on the PC
+    key = KeyEvent{code.ascii, code.scan, m};
+    return true;
+  }
+  for (const KeypadKey& k : kKeypadKeys)
+    if (k.number == c) return ToKeyEvent(Character(static_cast<char32_t>(k.character), m), key);
+  bool lower = c >= U'a' && c <= U'z';
+  bool upper = c >= U'A' && c <= U'Z';
+  if (lower || upper) {
+    int letter = static_cast<int>(c - (lower ? U'a' : U'A'));
+    if (m & kAlt) {
+      key = KeyEvent{0, kLetterScans[letter], m};
+    } else if (m & kCtrl) {
+      key = KeyEvent{static_cast<uint8_t>(letter + 1), 0, m};
+    } else {
+      bool shifted = upper || (m & kShift);
+      key = KeyEvent{static_cast<uint8_t>((shifted ? 'A' : 'a') + letter), 0, m};
+    }
+    return true;
+  }
+  if (c >= 0x20 && c < 0x7F) {
+    if (m & kAlt) return false;  // Alt with a character whose key the terminal does not tell
+    key = KeyEvent{static_cast<uint8_t>(c), 0, m};
+    return true;
+  }
+  if (c < 0x20) return ToKeyEvent(ControlByte(static_cast<uint8_t>(c)), key);
+  int code = Cp437FromUnicode(c);
+  if (code < 0x80 || (m & (kAlt | kCtrl))) return false;
+  key = KeyEvent{static_cast<uint8_t>(code), 0, m};
+  return true;
+}
+
+// ---- Parsers. Each returns how many bytes the key took, or what to drop.
+
+// The parameters of a CSI or SS3 sequence: numbers separated by ';', each perhaps with
+// ':'-separated sub-parameters, of which only the kitty event type (the second of the second
+// parameter) matters.
+struct Parameters {
+  static constexpr int kMax = 4;
+  std::array<int, kMax> value{-1, -1, -1, -1};  // -1: left out
+  int count = 0;
+  int eventType = 1;  // 1 press, 2 repeat, 3 release
+  bool privateMarker = false;
+};
+
+Parameters ReadParameters(std::string_view text) {
+  Parameters p;
+  if (!text.empty() && (text[0] == '<' || text[0] == '=' || text[0] == '>' || text[0] == '?')) {
+    p.privateMarker = true;
+    return p;
+  }
+  int index = 0;
+  int sub = 0;
+  p.count = text.empty() ? 0 : 1;
+  for (char c : text) {
+    if (c == ';') {
+      ++index;
+      sub = 0;
+      if (index < Parameters::kMax) p.count = index + 1;
+    } else if (c == ':') {
+      ++sub;
+    } else if (c >= '0' && c <= '9' && index < Parameters::kMax) {
+      int digit = c - '0';
+      if (sub == 0) {
+        int& v = p.value[index];
+        v = v < 0 ? digit : (v > 99999 ? v : v * 10 + digit);
+      } else if (index == 1 && sub == 1) {
+        p.eventType = digit;
+      }
+    } else {
+      p.privateMarker = true;  // any other parameter byte: not a key
+    }
+  }
+  return p;
+}
+
+int Parameter(const Parameters& p, int index) { return index < p.count ? p.value[index] : -1; }
+
+FoundKey FinalByteLookup(const FinalByteKey* table, std::size_t size, char final, uint8_t modifiers) {
+  for (std::size_t i = 0; i < size; ++i)
+    if (table[i].final == final) return Extended(table[i].key, modifiers);
+  return {};
+}
+
+FoundKey NumberedLookup(int number, uint8_t modifiers, TerminalKind kind) {
+  if (kind == TerminalKind::kLinuxConsole)
+    for (const NumberedKey& k : kLinuxConsoleNumberedKeys)
+      if (k.number == number) return Extended(k.key, modifiers | k.implied);
+  for (const NumberedKey& k : kNumberedKeys)
+    if (k.number == number) return Extended(k.key, modifiers | k.implied);
+  return {};
+}
+
+FoundKey CsiKey(const Parameters& p, char final, TerminalKind kind) {
+  uint8_t modifiers = ModifiersFromParameter(Parameter(p, 1));
+  switch (final) {
+    case '~':
+      if (Parameter(p, 0) == kModifyOtherKeys) {
+        int character = Parameter(p, 2);
+        if (character < 0) return {};
+        return Character(static_cast<char32_t>(character), modifiers);
+      }
+      return NumberedLookup(Parameter(p, 0), modifiers, kind);
+    case 'u':
+      if (Parameter(p, 0) < 0 || p.eventType == 3) return {};
+      return Character(static_cast<char32_t>(Parameter(p, 0)), modifiers);
+    case 'Z':
+      return Character(U'\t', modifiers | kShift);
+    default:
+      return FinalByteLookup(kFinalByteKeys, std::size(kFinalByteKeys), final, modifiers);
+  }
+}
+
+// A sequence that runs on past any key's length is garbage: drops it up to and with its final
+// byte, as far as the bytes at hand go.
+Parsed DroppedOverlong(std::string_view input, std::size_t from) {
+  std::size_t i = from;
+  while (i < input.size() && input[i] >= 0x20 && input[i] <= 0x3F) ++i;
+  if (i < input.size() && input[i] >= 0x40 && input[i] <= 0x7E) ++i;
+  return Dropped(i);
+}
+
+// Pre: ESC [ [ has been read (the Linux console's F1 to F5).
+Parsed ParseLinuxConsoleFunctionKey(std::string_view input, bool moreMayCome) {
+  if (input.size() < 4) return Unfinished(input.size(), moreMayCome);
+  char final = input[3];
+  if (final < 0x40 || final > 0x7E) return Dropped(3);
+  return Found(4, FinalByteLookup(kLinuxConsoleFunctionKeys, std::size(kLinuxConsoleFunctionKeys), final, 0));
+}
+
+// Pre: ESC [ has been read.
+Parsed ParseCsi(std::string_view input, bool moreMayCome, TerminalKind kind) {
+  if (input.size() == 2) return moreMayCome ? NeedMore() : Found(2, Character(U'[', kAlt));
+  if (input[2] == '[') return ParseLinuxConsoleFunctionKey(input, moreMayCome);
+  // Parameter bytes, then intermediate bytes, then the final byte.
+  std::size_t i = 2;
+  std::size_t parametersEnd = 0;
+  for (; i < input.size(); ++i) {
+    auto c = static_cast<unsigned char>(input[i]);
+    if (i >= kLongestSequence) return DroppedOverlong(input, i);
+    if (c >= 0x30 && c <= 0x3F && parametersEnd == 0) continue;
+    if (parametersEnd == 0) parametersEnd = i;
+    if (c >= 0x20 && c <= 0x2F) continue;
+    if (c >= 0x40 && c <= 0x7E) break;
+    return Dropped(i);  // not part of a sequence: the byte is read as a key of its own
+  }
+  if (i == input.size()) return Unfinished(i, moreMayCome);
+  bool intermediates = parametersEnd != i;
+  Parameters p = ReadParameters(input.substr(2, parametersEnd - 2));
+  if (intermediates || p.privateMarker) return Dropped(i + 1);
+  return Found(i + 1, CsiKey(p, input[i], kind));
+}
+
+// Pre: ESC O has been read.
+Parsed ParseSs3(std::string_view input, bool moreMayCome) {
+  if (input.size() == 2) return moreMayCome ? NeedMore() : Found(2, Character(U'O', kAlt));
+  std::size_t i = 2;
+  // Older terminals put modifiers here: ESC O 2 P, ESC O 1;2 P.
+  while (i < input.size() && ((input[i] >= '0' && input[i] <= '9') || input[i] == ';')) {
+    if (i >= kLongestSequence) return DroppedOverlong(input, i);
+    ++i;
+  }
+  if (i == input.size()) return Unfinished(i, moreMayCome);
+  char final = input[i];
+  if (final < 0x40 || final > 0x7E) return Dropped(i);
+  Parameters p = ReadParameters(input.substr(2, i - 2));
+  int modifierParameter = p.count >= 2 ? Parameter(p, 1) : Parameter(p, 0);
+  uint8_t modifiers = ModifiersFromParameter(modifierParameter);
+  FoundKey key = FinalByteLookup(kFinalByteKeys, std::size(kFinalByteKeys), final, modifiers);
+  if (key.kind == FoundKey::kNone)
+    for (const KeypadKey& k : kKeypadKeys)
+      if (k.ss3Final == final) key = Character(static_cast<char32_t>(k.character), modifiers);
+  return Found(i + 1, key);
+}
+
+// A UTF-8 character at the start of `input`. Pre: the first byte is 0x80 or above.
+Parsed ParseUtf8(std::string_view input, bool moreMayCome) {
+  auto lead = static_cast<unsigned char>(input[0]);
+  std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                     : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0) return Dropped(1);
+  constexpr char32_t kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};       // by length
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};  // shorter forms are invalid
+  char32_t c = lead & kLeadBits[length];
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i == input.size()) return Unfinished(i, moreMayCome);
+    auto next = static_cast<unsigned char>(input[i]);
+    if ((next & 0xC0) != 0x80) return Dropped(i);
+    c = (c << 6) | (next & 0x3F);
+  }
+  if (c < kSmallest[length]) return Dropped(length);
+  return Found(length, Character(c, 0));
+}
+
+Parsed ParseAny(std::string_view input, bool moreMayCome, TerminalKind kind);
+
+// Pre: ESC has been read.
+Parsed ParseEscape(std::string_view input, bool moreMayCome, TerminalKind kind) {
+  if (input.size() == 1) return moreMayCome ? NeedMore() : Found(1, Character(U'\x1B', 0));
+  char second = input[1];
+  if (second == '[') return ParseCsi(input, moreMayCome, kind);
+  if (second == 'O') return ParseSs3(input, moreMayCome);
+  if (second == kEsc) {
+    // Esc before a sequence is Alt held with its key; otherwise the first Esc is a key.
+    if (input.size() == 2) return moreMayCome ? NeedMore() : Found(1, Character(U'\x1B', 0));
+    if (input[2] != '[' && input[2] != 'O') return Found(1, Character(U'\x1B', 0));
+    Parsed inner = ParseEscape(input.substr(1), moreMayCome, kind);
+    if (inner.outcome == DecodeOutcome::kNeedMore) return inner;
+    inner.key.modifiers |= kAlt;
+    return {inner.outcome, inner.length + 1, inner.key};
+  }
+  Parsed inner = ParseAny(input.substr(1), moreMayCome, kind);
+  if (inner.outcome == DecodeOutcome::kNeedMore) return inner;
+  inner.key.modifiers |= kAlt;
+  return {inner.outcome, inner.length + 1, inner.key};
+}
+
+Parsed ParseAny(std::string_view input, bool moreMayCome, TerminalKind kind) {
+  auto first = static_cast<unsigned char>(input[0]);
+  if (first == 0x1B) return ParseEscape(input, moreMayCome, kind);
+  if (first < 0x20 || first == 0x7F) return Found(1, ControlByte(first));
+  if (first < 0x80) return Found(1, Character(first, 0));
+  return ParseUtf8(input, moreMayCome);
+}
+
+}  // namespace
+
+TerminalKind TerminalKindFromTerm(const char* term) {
+  std::string_view name = term != nullptr ? term : "";
+  return name == "linux" || name.starts_with("linux-") ? TerminalKind::kLinuxConsole : TerminalKind::kXterm;
+}
+
+DecodedKey DecodeKey(std::string_view input, bool moreMayCome, TerminalKind kind) {
+  Parsed parsed = ParseAny(input, moreMayCome, kind);
+  DecodedKey decoded{parsed.outcome, parsed.length, {}};
+  if (parsed.outcome == DecodeOutcome::kKey && !ToKeyEvent(parsed.key, decoded.key))
+    decoded.outcome = DecodeOutcome::kDropped;
+  return decoded;
+}
+
+}  // namespace pc

@@ -1,0 +1,76 @@
+// The renderer: the bytes that bring a terminal from the page it shows to the emulated PC's
+// current screen. It keeps the page last shown and sends only the cells that changed, as UTF-8
+// glyphs of code page 437 with SGR colours, then the hardware cursor's shape, visibility and
+// position. It is pure: it writes nothing itself, and the terminal backend sends its bytes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/terminal_kind.h"
+#include "platform/video.h"
+
+namespace pc {
+
+enum class ColourDepth {
+  kAnsi16,     // the 16 ANSI colours of the terminal's palette
+  kTrueColour, // the VGA palette as 24-bit colour
+};
+
+// The depth that the value of COLORTERM promises (null: not set).
+ColourDepth ColourDepthFromColorterm(const char* colorterm);
+
+// The line shown instead of the page while the terminal is smaller than 80 x 25.
+constexpr const char* kTerminalTooSmallNotice = "Please enlarge the terminal to 80 x 25 (now %d x %d)";
+
+class Renderer {
+ public:
+  Renderer(ColourDepth depth, TerminalKind kind);
+
+  // The terminal's size in cells. A change redraws everything at the next update.
+  void SetTerminalSize(int columns, int rows);
+  // Forgets what the terminal shows (another program used it): the next update redraws all.
+  void Invalidate();
+
+  // Appends to `out` the bytes that make the terminal show `screen`.
+  void Update(const ScreenState& screen, std::string& out);
+
+ private:
+  // The look of a cell as SGR sets it.
+  struct Style {
+    int foreground = -1;  // PC colour 0..15, -1 the terminal's default
+    int background = -1;  // PC colour 0..7, -1 the terminal's default
+    bool blink = false;
+    bool bold = false;
+    bool underline = false;
+    bool reverse = false;
+    friend bool operator==(const Style&, const Style&) = default;
+  };
+  enum class Shown { kNothingKnown, kPage, kBlank, kNotice };
+
+  Style StyleOf(uint8_t attribute, bool monochrome) const;
+  void SetStyle(const Style& style, std::string& out);
+  void MoveTo(int column, int row, std::string& out);
+  void ClearTerminal(std::string& out);
+  void DrawCells(const ScreenState& screen, bool everything, std::string& out);
+  void ShowCursor(const ScreenState& screen, std::string& out);
+  void ShowNotice(std::string& out);
+
+  ColourDepth depth_;
+  TerminalKind kind_;
+  int columns_ = kScreenColumns;
+  int rows_ = kScreenRows;
+  Shown shown_ = Shown::kNothingKnown;
+  std::array<uint8_t, kPageBytes> page_{};  // what the terminal shows while shown_ is kPage
+  bool monochromePage_ = false;             // the adapter the page was drawn for
+  // The terminal's state as our bytes left it; -1 or unknown until first set.
+  Style style_;
+  bool styleKnown_ = false;
+  int cursorColumn_ = -1;  // where the next glyph lands, -1 unknown
+  int cursorRow_ = -1;
+  int cursorVisible_ = -1;  // -1 unknown, 0 hidden, 1 shown
+  int cursorBlock_ = -1;    // -1 unknown, 0 underline, 1 block
+};
+
+}  // namespace pc

@@ -1,0 +1,56 @@
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace pc {
+namespace {
+
+TEST(Cp437, ControlCodesShowAsThePcsPictures) {
+  const char* expected[32] = {" ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
+                              "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼"};
+  for (int code = 0; code < 32; ++code)
+    EXPECT_EQ(Cp437Glyph(static_cast<uint8_t>(code)), expected[code]) << "code " << code;
+  EXPECT_EQ(Cp437Glyph(127), "⌂");
+}
+
+TEST(Cp437, AsciiIsItself) {
+  for (int code = 32; code < 127; ++code)
+    EXPECT_EQ(Cp437Glyph(static_cast<uint8_t>(code)), std::string(1, static_cast<char>(code)));
+}
+
+TEST(Cp437, ShadesLinesAndBlocks) {
+  const std::string expected = "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀";
+  std::string shown;
+  for (int code = 176; code <= 223; ++code) shown += Cp437Glyph(static_cast<uint8_t>(code));
+  EXPECT_EQ(shown, expected);
+}
+
+TEST(Cp437, TheUpperHalf) {
+  std::string accented, greek;
+  for (int code = 128; code < 176; ++code) accented += Cp437Glyph(static_cast<uint8_t>(code));
+  for (int code = 224; code < 256; ++code) greek += Cp437Glyph(static_cast<uint8_t>(code));
+  EXPECT_EQ(accented, "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»");
+  EXPECT_EQ(greek, "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0");
+}
+
+TEST(Cp437, EveryCodeHasItsOwnGlyph) {
+  std::set<char32_t> seen;
+  for (int code = 1; code < 256; ++code) seen.insert(Cp437CodePoint(static_cast<uint8_t>(code)));
+  EXPECT_EQ(seen.size(), 255u);
+  EXPECT_EQ(seen.count(U' '), 1u);  // the space; code 0 shows the same blank
+}
+
+TEST(Cp437, TheWayBackFindsEveryCode) {
+  for (int code = 1; code < 256; ++code)
+    EXPECT_EQ(Cp437FromUnicode(Cp437CodePoint(static_cast<uint8_t>(code))), code) << "code " << code;
+  EXPECT_EQ(Cp437FromUnicode(U'β'), 0xE1);
+  EXPECT_EQ(Cp437FromUnicode(U'μ'), 0xE6);
+  EXPECT_EQ(Cp437FromUnicode(U'€'), -1);
+  EXPECT_EQ(Cp437FromUnicode(U'\U0001F600'), -1);
+}
+
+}  // namespace
+}  // namespace pc

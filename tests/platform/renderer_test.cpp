@@ -1,0 +1,292 @@
+#include "platform/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/scripted_machine.h"
+#include "platform/video.h"
+
+namespace pc {
+namespace {
+
+// A page of blanks in light grey on black, with the cursor at the top left, as after a mode set.
+struct Page {
+  std::array<uint8_t, kPageBytes> bytes{};
+  ScreenState screen;
+  explicit Page(bool monochrome = false) {
+    for (std::size_t i = 0; i < kPageBytes; i += 2) {
+      bytes[i] = ' ';
+      bytes[i + 1] = 0x07;
+    }
+    screen.page = bytes.data();
+    screen.monochrome = monochrome;
+  }
+  void Fill(uint8_t character) {
+    for (std::size_t i = 0; i < kPageBytes; i += 2) bytes[i] = character;
+  }
+  void Put(int column, int row, uint8_t character, uint8_t attribute) {
+    std::size_t offset = static_cast<std::size_t>((row - 1) * 160 + (column - 1) * 2);
+    bytes[offset] = character;
+    bytes[offset + 1] = attribute;
+  }
+};
+
+std::string Update(Renderer& renderer, const Page& page) {
+  std::string out;
+  renderer.Update(page.screen, out);
+  return out;
+}
+
+// A renderer that has drawn `page` once, so that what follows is a change.
+struct Shown {
+  Renderer renderer;
+  explicit Shown(const Page& page, ColourDepth depth = ColourDepth::kAnsi16,
+                 TerminalKind kind = TerminalKind::kXterm)
+      : renderer(depth, kind) {
+    Update(renderer, page);
+  }
+};
+
+std::size_t Count(const std::string& text, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+TEST(Renderer, NothingChangedSendsNothing) {
+  Page page;
+  Shown shown(page);
+  EXPECT_EQ(Update(shown.renderer, page), "");
+}
+
+TEST(Renderer, AChangedCellSendsItsPlaceColoursAndGlyphAndTheCursorGoesBack) {
+  Page page;
+  Shown shown(page);
+  page.Put(10, 5, 'A', 0x1F);
+  std::string out = Update(shown.renderer, page);
+  EXPECT_EQ(out, "\x1B[5;10H\x1B[97;44mA\x1B[H");
+  EXPECT_LE(out.size(), 20u);
+}
+
+TEST(Renderer, ACursorMoveSendsOnlyThePosition) {
+  Page page;
+  Shown shown(page);
+  page.screen.cursorColumn = 40;
+  page.screen.cursorRow = 12;
+  EXPECT_EQ(Update(shown.renderer, page), "\x1B[12;40H");
+  page.screen.cursorColumn = 3;
+  EXPECT_EQ(Update(shown.renderer, page), "\x1B[3G");
+}
+
+TEST(Renderer, ColoursAreMappedFromPcOrderToAnsiOrder) {
+  struct Row {
+    uint8_t attribute;
+    const char* sgr;
+  };
+  const Row rows[] = {
+      {0x00, "\x1B[30m"}, {0x01, "\x1B[34m"}, {0x02, "\x1B[32m"}, {0x03, "\x1B[36m"},
+      {0x04, "\x1B[31m"}, {0x05, "\x1B[35m"}, {0x06, "\x1B[33m"}, {0x08, "\x1B[90m"},
+      {0x09, "\x1B[94m"}, {0x0C, "\x1B[91m"}, {0x0E, "\x1B[93m"}, {0x0F, "\x1B[97m"},
+      {0x17, "\x1B[44m"}, {0x47, "\x1B[41m"}, {0x67, "\x1B[43m"}, {0x87, "\x1B[5m"},
+      {0xF1, "\x1B[34;47;5m"},
+  };
+  for (const Row& row : rows) {
+    Page page;
+    Shown shown(page);
+    page.Put(2, 1, 'X', row.attribute);
+    EXPECT_EQ(Update(shown.renderer, page), std::string("\x1B[2G") + row.sgr + "X\x1B[1G")
+        << "attribute " << int(row.attribute);
+  }
+}
+
+TEST(Renderer, TrueColourUsesTheVgaPalette) {
+  struct Row {
+    uint8_t attribute;
+    const char* sgr;
+  };
+  const Row rows[] = {
+      {0x01, "\x1B[38;2;0;0;170m"},
+      {0x06, "\x1B[38;2;170;85;0m"},
+      {0x0D, "\x1B[38;2;255;85;255m"},
+      {0x37, "\x1B[48;2;0;170;170m"},
+  };
+  for (const Row& row : rows) {
+    Page page;
+    Shown shown(page, ColourDepth::kTrueColour);
+    page.Put(2, 1, 'X', row.attribute);
+    EXPECT_EQ(Update(shown.renderer, page), std::string("\x1B[2G") + row.sgr + "X\x1B[1G")
+        << "attribute " << int(row.attribute);
+  }
+  EXPECT_EQ(ColourDepthFromColorterm("truecolor"), ColourDepth::kTrueColour);
+  EXPECT_EQ(ColourDepthFromColorterm("24bit"), ColourDepth::kTrueColour);
+  EXPECT_EQ(ColourDepthFromColorterm("yes"), ColourDepth::kAnsi16);
+  EXPECT_EQ(ColourDepthFromColorterm(nullptr), ColourDepth::kAnsi16);
+}
+
+TEST(Renderer, TheLinuxConsoleGetsBrightColoursAsBold) {
+  Page page;
+  Shown shown(page, ColourDepth::kAnsi16, TerminalKind::kLinuxConsole);
+  page.Put(2, 1, 'X', 0x0E);
+  EXPECT_EQ(Update(shown.renderer, page), "\x1B[2G\x1B[33;1mX\x1B[1G");
+}
+
+TEST(Renderer, GlyphsComeFromCodePage437) {
+  std::vector<int> codes = {0, 1, 254, 255};
+  for (int code = 176; code <= 223; ++code) codes.push_back(code);
+  for (int code : codes) {
+    Page page;
+    Shown shown(page);
+    page.Put(2, 1, static_cast<uint8_t>(code), 0x07);
+    std::string glyph(Cp437Glyph(static_cast<uint8_t>(code)));
+    EXPECT_EQ(Update(shown.renderer, page), "\x1B[2G" + glyph + "\x1B[1G") << "code " << code;
+  }
+  // A few by their looks, so that a wrong table shows here too.
+  Page page;
+  Shown shown(page);
+  page.Put(2, 1, 1, 0x07);
+  page.Put(3, 1, 0xC9, 0x07);
+  page.Put(4, 1, 0xFE, 0x07);
+  page.Put(5, 1, 0xFF, 0x07);
+  EXPECT_EQ(Update(shown.renderer, page), "\x1B[2G☺╔■\u00A0\x1B[1G");
+}
+
+TEST(Renderer, MonochromeShowsIntenseUnderlineReverseAndBlink) {
+  struct Row {
+    uint8_t attribute;
+    const char* cell;
+  };
+  const Row rows[] = {
+      {0x07, "X"},                 // normal: the terminal's own colours
+      {0x03, "X"},                 // any other colour is normal on a monochrome display
+      {0x0F, "\x1B[1mX"},          // intense
+      {0x01, "\x1B[4mX"},          // underline
+      {0x09, "\x1B[1;4mX"},        // intense underline
+      {0x70, "\x1B[7mX"},          // reverse
+      {0xF0, "\x1B[5;7mX"},        // blinking reverse
+      {0x87, "\x1B[5mX"},          // blinking
+      {0x00, " "},                 // black on black shows nothing
+      {0x88, " "},
+  };
+  for (const Row& row : rows) {
+    Page page(true);
+    Shown shown(page);
+    page.Put(2, 1, 'X', row.attribute);
+    EXPECT_EQ(Update(shown.renderer, page), std::string("\x1B[2G") + row.cell + "\x1B[1G")
+        << "attribute " << int(row.attribute);
+  }
+}
+
+TEST(Renderer, TheCursorsShapeAndVisibilityFollowTheHardwareCursor) {
+  Page page;
+  Shown shown(page);
+  page.screen.cursorVisible = false;
+  EXPECT_EQ(Update(shown.renderer, page), "\x1B[?25l");
+  EXPECT_EQ(Update(shown.renderer, page), "");
+  page.screen.cursorVisible = true;
+  page.screen.cursorStart = 0;
+  page.screen.cursorEnd = 7;
+  EXPECT_EQ(Update(shown.renderer, page), "\x1B[1 q\x1B[?25h");
+  page.screen.cursorStart = 6;
+  EXPECT_EQ(Update(shown.renderer, page), "\x1B[3 q");
+
+  Page mono(true);
+  mono.screen.cursorStart = 12;
+  mono.screen.cursorEnd = 13;
+  Renderer console(ColourDepth::kAnsi16, TerminalKind::kLinuxConsole);
+  EXPECT_NE(Update(console, mono).find("\x1B[?2c"), std::string::npos);
+  mono.screen.cursorStart = 0;
+  EXPECT_EQ(Update(console, mono), "\x1B[?6c");
+}
+
+TEST(Renderer, PictureOffClearsTheTerminalAndOnShowsThePageAgain) {
+  Page page;
+  page.Put(1, 1, 'Q', 0x1E);
+  Shown shown(page);
+  page.screen.pictureOn = false;
+  EXPECT_EQ(Update(shown.renderer, page), "\x1B[0m\x1B[2J\x1B[?25l");
+  EXPECT_EQ(Update(shown.renderer, page), "");
+  page.screen.pictureOn = true;
+  std::string out = Update(shown.renderer, page);
+  EXPECT_EQ(out.rfind("\x1B[0m\x1B[2J", 0), 0u);
+  EXPECT_EQ(Count(out, "Q"), 1u);
+  EXPECT_EQ(Count(out, " "), kScreenColumns * kScreenRows - 1);
+  EXPECT_NE(out.find("\x1B[?25h"), std::string::npos);
+  EXPECT_EQ(Update(shown.renderer, page), "");
+}
+
+TEST(Renderer, AResizeRedrawsEverything) {
+  Page page;
+  Shown shown(page);
+  shown.renderer.SetTerminalSize(100, 30);
+  std::string out = Update(shown.renderer, page);
+  EXPECT_EQ(out.rfind("\x1B[0m\x1B[2J", 0), 0u);
+  EXPECT_EQ(Count(out, " "), kScreenColumns * kScreenRows);
+}
+
+TEST(Renderer, ASmallTerminalGetsANoticeUntilItIsLargeEnough) {
+  Page page;
+  page.Put(1, 1, 'Q', 0x07);
+  Shown shown(page);
+  shown.renderer.SetTerminalSize(79, 25);
+  std::string out = Update(shown.renderer, page);
+  EXPECT_NE(out.find("Please enlarge the terminal to 80 x 25 (now 79 x 25)"), std::string::npos);
+  EXPECT_EQ(out.find('Q'), std::string::npos);
+  page.Put(2, 1, 'R', 0x07);
+  EXPECT_EQ(Update(shown.renderer, page), "");
+  shown.renderer.SetTerminalSize(20, 10);
+  out = Update(shown.renderer, page);
+  EXPECT_NE(out.find("Please enlarge the t"), std::string::npos);
+  EXPECT_EQ(out.find("Please enlarge the te"), std::string::npos);  // cut to the width
+  shown.renderer.SetTerminalSize(80, 25);
+  out = Update(shown.renderer, page);
+  EXPECT_NE(out.find("QR"), std::string::npos);
+}
+
+TEST(Renderer, AnotherProgramsUseOfTheTerminalMeansAFullRedraw) {
+  Page page;
+  page.Fill('X');
+  Shown shown(page);
+  shown.renderer.Invalidate();
+  std::string out = Update(shown.renderer, page);
+  EXPECT_EQ(Count(out, "X"), kScreenColumns * kScreenRows);
+  EXPECT_NE(out.find("\x1B[?25h"), std::string::npos);
+}
+
+TEST(Renderer, AFullPageOfVariedAttributesStaysUnder40Kilobytes) {
+  // Every cell differs from its neighbour in glyph and attribute.
+  Page page;
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      int i = (row - 1) * kScreenColumns + column;
+      page.Put(column, row, static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i * 37));
+    }
+  Renderer ansi(ColourDepth::kAnsi16, TerminalKind::kXterm);
+  EXPECT_LT(Update(ansi, page).size(), 40u * 1024);
+  // Attributes in runs, as windows and fields make them, in 24-bit colour.
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int column = 1; column <= kScreenColumns; ++column)
+      page.Put(column, row, static_cast<uint8_t>(column + row), static_cast<uint8_t>((column / 4) * 13 + row));
+  Renderer trueColour(ColourDepth::kTrueColour, TerminalKind::kXterm);
+  EXPECT_LT(Update(trueColour, page).size(), 40u * 1024);
+}
+
+TEST(Renderer, AWriteBelowThePageChangesNothingShown) {
+  ScriptedMachine machine;
+  Renderer renderer(ColourDepth::kAnsi16, TerminalKind::kXterm);
+  std::string out;
+  renderer.Update(CurrentScreen(), out);
+  std::array<uint8_t, kPageBytes> before;
+  std::copy(CurrentScreen().page, CurrentScreen().page + kPageBytes, before.begin());
+  for (uint32_t offset : {4000u, 4001u, 4159u, 16383u, 0xFFFFu}) Poke({kColourSegment, static_cast<uint16_t>(offset)}, 'Z');
+  Poke({kMonoSegment, 0}, 'Z');  // not the installed adapter's buffer
+  out.clear();
+  renderer.Update(CurrentScreen(), out);
+  EXPECT_EQ(out, "");
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), CurrentScreen().page));
+}
+
+}  // namespace
+}  // namespace pc
