@@ -63,10 +63,25 @@ void TranslateExtendedKey(FieldState& f, uint8_t scan);
 void EndKey(FieldState& f);
 bool HandleControlCode(FieldState& f);
 
-// Editing and typing.
+// Editing keys; each refusal sounds the error beep and changes nothing.
+void CursorRight(FieldState& f);
+void CursorLeft(FieldState& f);
+void WordRight(FieldState& f);
+void WordLeft(FieldState& f);
+void RightJustify(FieldState& f);  // Tab
+void LeftJustify(FieldState& f);   // Shift+Tab
 void MoveHome(FieldState& f);
 void MoveToEnd(FieldState& f);
-void LeftJustify(FieldState& f);
+void DeleteAtCursor(FieldState& f);
+void DeleteLeft(FieldState& f);
+void DeleteToEnd(FieldState& f);
+void DeleteAll(FieldState& f);
+void CapitalLetters(FieldState& f);
+void SmallLetters(FieldState& f);
+void ToggleClick(FieldState& f);
+void ToggleInsert(FieldState& f);
+
+// Typing a character of the field's kind.
 void TypeCharacter(FieldState& f, uint8_t ch);
 
 // Display and hand-over.
