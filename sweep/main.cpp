@@ -1,2 +1,8 @@
 // FENOX, the directory sweep.
-int main() { return 0; }
+#include "platform/terminal.h"
+#include "sweep/startup.h"
+
+int main(int argc, char** argv) {
+  pc::StartTerminalMachine(pc::TerminalMode::kTeletype);
+  FenoxMain(argc, argv);
+}

@@ -1,0 +1,30 @@
+// FENOX's console: output with its copy to the printer, keys, line input, one-key answers and
+// the pause-or-stop test of long listings. Each routine is one DOS call or a short series.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Longest line ReadLine lets the user type.
+inline constexpr std::size_t kMaxLineLength = 77;
+
+// One character through DOS display output; '\n' goes as CR LF. A copy goes to the printer
+// while printerActive is on.
+void PutChar(char c);
+// One character to the printer alone, unchanged (form feeds).
+void PrinterChar(char c);
+// A string with one DOS write to standard output, each '\n' written as LF CR; while
+// printerActive is on, the same bytes with one more write to the printer.
+void PutString(std::string_view text);
+
+// One key without echo; an extended key is 0 and then its scan code on the next call.
+char GetKey();
+bool KeyWaiting();
+// DOS buffered line input of at most 77 characters with DOS's editing and echo, then CR LF.
+void ReadLine(std::string& line);
+// Shows `prompt` and reads keys, upper-cased, until one is among `answers`; every other key
+// rings the bell. The accepted key is returned without echo.
+char AskChoice(std::string_view prompt, std::string_view answers);
+// Between the items of a long output: true to end it. A key other than CR or Esc pauses until
+// the next key.
+bool CheckAbort();

@@ -1,0 +1,7 @@
+// Deleting the current entry, and erasing the tagged or the untagged entries.
+#pragma once
+
+// The D command; keeps `index` on the entry that followed. True when a file was deleted.
+bool DeleteOne(int& index);
+// The E command; false when the user aborted before the run began.
+bool EraseFiles(int& index);

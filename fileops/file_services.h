@@ -1,0 +1,20 @@
+// FENOX's file calls on DOS handles: −1 for a failure, otherwise a handle, a count or 0.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// A mode holding 'w' creates the file or empties it; any other mode opens it for reading. A
+// path with '*' or '?' fails without asking DOS.
+int OpenFile(std::string_view path, std::string_view mode);
+// The bytes read, 0 at the end of the file, −1 on error.
+int ReadFile(int handle, void* buffer, int count);
+// `count`, or −1 on error and when fewer bytes were written (a full disk).
+int WriteFile(int handle, const void* buffer, int count);
+void CloseFile(int handle);
+// A path with '*' or '?' fails without asking DOS.
+int DeleteFile(std::string_view path);
+int RenameFile(std::string_view oldPath, std::string_view newPath);
+// The DOS date and time words of an open file.
+void GetFileTime(int handle, uint16_t& date, uint16_t& time);
+void SetFileTime(int handle, uint16_t date, uint16_t time);

@@ -1,0 +1,78 @@
+#include "sweep/file_table.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "fileops/disk_services.h"
+#include "platform/heap.h"
+#include "sweep/file_spec.h"
+#include "sweep/sweep_state.h"
+
+FileTableRecord FileTable;
+
+namespace {
+
+// The name as DOS wrote it into the find data block, never read past the block.
+std::string_view FoundName() {
+  const char* name = findData.Name();
+  return std::string_view(name, strnlen(name, sizeof findData.bytes - 30));
+}
+
+int32_t KilobytesOf(int32_t size) { return static_cast<int32_t>((static_cast<int64_t>(size) + 1023) / 1024); }
+
+// Totals are 32-bit counters that wrap as the original's do, never undefined.
+int32_t WrappedDifference(int32_t total, int32_t amount) {
+  return static_cast<int32_t>(static_cast<uint32_t>(total) - static_cast<uint32_t>(amount));
+}
+
+}  // namespace
+
+void FileTableInit() {
+  for (DirEntry*& entry : FileTable.entries) entry = nullptr;
+  FileTable.count = 0;
+}
+
+bool IsDirectory(const DirEntry& entry) { return (entry.attr & dos::kDirectory) != 0; }
+
+void SetEntryName(DirEntry& entry, const Name12& name) {
+  std::size_t length = name.size() < sizeof entry.name - 1 ? name.size() : sizeof entry.name - 1;
+  std::memcpy(entry.name, name.data(), length);
+  entry.name[length] = '\0';
+}
+
+bool AddEntry() {
+  // "." and ".." have no name before their dot, so their Name12 begins with a blank.
+  Name12 name;
+  if (!NormalizeName(FoundName(), name) || name[0] == ' ') return true;
+  auto* entry = static_cast<DirEntry*>(pc::HeapAllocate(sizeof(DirEntry)));
+  if (entry == nullptr) return false;
+  FileTable.entries[FileTable.count++] = entry;
+  SetEntryName(*entry, name);
+  entry->size = static_cast<int32_t>(findData.Size());
+  entry->sizeK = KilobytesOf(entry->size);
+  entry->date = findData.Date();
+  entry->time = findData.Time();
+  entry->attr = findData.Attribute();
+  entry->mark = kUntagged;
+  return true;
+}
+
+void FreeEntries() {
+  for (int i = 0; i < FileTable.count; ++i) {
+    pc::HeapFree(FileTable.entries[i], sizeof(DirEntry));
+    FileTable.entries[i] = nullptr;
+  }
+}
+
+void RemoveEntry(int& index) {
+  if (index < 0 || index >= FileTable.count) return;
+  DirEntry* entry = FileTable.entries[index];
+  if (entry->mark == kTagged) {
+    SweepState.taggedBytes = WrappedDifference(SweepState.taggedBytes, entry->size);
+    SweepState.taggedK = WrappedDifference(SweepState.taggedK, entry->sizeK);
+  }
+  pc::HeapFree(entry, sizeof(DirEntry));
+  for (int i = index; i + 1 < FileTable.count; ++i) FileTable.entries[i] = FileTable.entries[i + 1];
+  FileTable.entries[--FileTable.count] = nullptr;
+  if (index >= FileTable.count) index = 0;
+}
