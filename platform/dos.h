@@ -26,6 +26,7 @@ enum ErrorCode : uint16_t {
   kNotEnoughMemory = 8,
   kInvalidAccessCode = 12,
   kInvalidDrive = 15,
+  kNotSameDevice = 17,
   kNoMoreFiles = 18,
   kFileExists = 80,
 };
@@ -51,6 +52,9 @@ struct Settings {
 
 // Sets up drives, current directories and the handle table for a new program run.
 void Start(const Settings& settings);
+// Ends the run: closes every file still open (each gets the time set on it), forgets the
+// drives and the searches. Every service then answers as for a drive without a disk.
+void Stop();
 
 // 30h: the DOS version (this DOS reports 3.30).
 struct Version {

@@ -1,6 +1,8 @@
 #include "platform/scripted_machine.h"
 
+#include "platform/dos.h"
 #include "platform/heap.h"
+#include "platform/host_services.h"
 
 namespace pc {
 namespace {
@@ -17,7 +19,8 @@ ScriptedMachine* current = nullptr;
 
 }  // namespace
 
-ScriptedMachine::ScriptedMachine(ScriptedOptions options) : options_(options), now_(options.startTime) {
+ScriptedMachine::ScriptedMachine(ScriptedOptions options)
+    : files(PosixHostFiles()), options_(options), now_(options.startTime) {
   Machine machine;
   machine.keys = this;
   machine.clock = this;
@@ -25,7 +28,9 @@ ScriptedMachine::ScriptedMachine(ScriptedOptions options) : options_(options), n
   machine.display = this;
   machine.streams = this;
   machine.programs = this;
+  machine.files = &files;
   InstallMachine(machine, options_.monochrome);
+  dos::Stop();  // no drives until the test starts DOS
   ResetHeap(32768);
   SetEndHandler(&ThrowEnd);
   ObservePortWrites([this](uint16_t port, uint8_t value) { portWrites.push_back({port, value}); });
@@ -34,6 +39,7 @@ ScriptedMachine::ScriptedMachine(ScriptedOptions options) : options_(options), n
 
 ScriptedMachine::~ScriptedMachine() {
   if (current == this) current = nullptr;
+  dos::Stop();  // closes what the test left open, while the files are still there
   ObservePortWrites(nullptr);
   SetEndHandler(nullptr);
   ResetHeap(32768);

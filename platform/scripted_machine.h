@@ -1,7 +1,8 @@
 // The scripted backend: a whole emulated PC for tests. Keys are queued by the test, the clock
 // is virtual and moves only when the test moves it, tones, pauses, port writes and program
 // starts are recorded, standard output and the printer are captured. Files live in a
-// temporary directory tree made for the test (see scripted_files.h).
+// temporary directory tree made for the test (see scripted_disk.h), reached through the host's
+// files behind a fault injector (`files`) that passes every call on until a test sets a fault.
 //
 // Constructing a ScriptedMachine installs it (and resets all emulated state); destroying it
 // uninstalls it. One exists at a time.
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_files_faulty.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 
@@ -95,6 +97,9 @@ class ScriptedMachine final : public KeySource,
   int flushes = 0;
   uint16_t programResult = 0;  // what the next Run answers
   bool printerFails = false;   // WritePrinter refuses
+
+  // ---- The host's files as the machine reaches them; faults are set here.
+  FaultyHostFiles files;
 
   // ---- The page, read back.
   uint8_t CharAt(int column, int row) const;

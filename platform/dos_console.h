@@ -1,0 +1,20 @@
+// The console devices behind the standard handles, shared by the handle services.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace dos {
+
+// Forgets keys put back and line bytes not yet taken.
+void ResetConsoleInput();
+
+// Reads from the keyboard as DOS reads the console device: a whole edited line, ended by CR
+// and LF, handed out in pieces of at most `count` bytes.
+uint16_t ReadConsoleBytes(void* buffer, uint16_t count);
+// Standard output, the bytes exactly as given.
+void WriteConsoleBytes(std::string_view bytes);
+// False when the printer cannot take them.
+bool WritePrinterBytes(std::string_view bytes);
+
+}  // namespace dos

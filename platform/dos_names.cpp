@@ -1,0 +1,191 @@
+#include "platform/dos_names.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace dos {
+namespace {
+
+constexpr std::size_t kNameLength = 8;
+constexpr std::size_t kExtensionLength = 3;
+constexpr std::string_view kPunctuationAllowed = "!#$%&'()-@^_`{}~";
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  std::transform(upper.begin(), upper.end(), upper.begin(), Upper);
+  return upper;
+}
+
+bool AllNameCharacters(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return IsNameCharacter(static_cast<uint8_t>(c)); });
+}
+
+// The host name's characters as DOS may show them: each UTF-8 sequence counts as one
+// character, and every character DOS forbids becomes '_'.
+std::string CleanForAlias(std::string_view text) {
+  std::string clean;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<uint8_t>(text[i]);
+    if (c >= 0x80) {
+      while (i + 1 < text.size() && (static_cast<uint8_t>(text[i + 1]) & 0xC0) == 0x80) ++i;
+      clean.push_back('_');
+    } else {
+      clean.push_back(IsNameCharacter(c) ? Upper(static_cast<char>(c)) : '_');
+    }
+  }
+  return clean;
+}
+
+struct AliasParts {
+  std::string base;
+  std::string extension;
+};
+
+AliasParts AliasPartsOf(std::string_view hostName) {
+  std::string text;
+  for (char c : hostName)
+    if (c != ' ') text.push_back(c);
+  std::size_t first = text.find_first_not_of('.');
+  text.erase(0, first == std::string::npos ? text.size() : first);
+  AliasParts parts;
+  std::size_t dot = text.rfind('.');
+  if (dot == std::string::npos) {
+    parts.base = CleanForAlias(text);
+  } else {
+    parts.base = CleanForAlias(std::string_view(text).substr(0, dot));
+    parts.extension = CleanForAlias(std::string_view(text).substr(dot + 1)).substr(0, kExtensionLength);
+  }
+  if (parts.base.empty()) parts.base = "_";
+  return parts;
+}
+
+std::string AliasOf(const AliasParts& parts, int n) {
+  std::string number = "~" + std::to_string(n);
+  std::size_t room = number.size() < kNameLength ? kNameLength - number.size() : 0;
+  std::string alias = parts.base.substr(0, room) + number;
+  if (!parts.extension.empty()) alias += "." + parts.extension;
+  return alias;
+}
+
+// Pre: `text` holds no separator. Drops the blank fill at the end of a field.
+std::string_view WithoutFill(std::string_view text) {
+  std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+// Checks one field of a DOS name and cuts it to its length; wildcards are allowed here.
+NameVerdict CheckField(std::string_view field, std::size_t length, bool& wildcard, std::string& out) {
+  for (char c : field) {
+    if (c == '*' || c == '?')
+      wildcard = true;
+    else if (!IsNameCharacter(static_cast<uint8_t>(c)))
+      return NameVerdict::kForbidden;
+  }
+  out = std::string(field.substr(0, length));
+  return NameVerdict::kValid;
+}
+
+// One field of a search template: '*' fills the rest of it with '?'.
+std::string TemplateField(std::string_view field, std::size_t length) {
+  std::string out;
+  for (char c : field) {
+    if (out.size() == length) break;
+    if (c == '*') {
+      out.resize(length, '?');
+      break;
+    }
+    out.push_back(Upper(c));
+  }
+  out.resize(length, ' ');
+  return out;
+}
+
+// "FOO.TXT" as its 11 places "FOO     TXT".
+std::string ElevenPlaces(std::string_view shortName) {
+  std::size_t dot = shortName.find('.');
+  std::string places(shortName.substr(0, std::min(dot, shortName.size())));
+  places.resize(kNameLength, ' ');
+  std::string extension(dot == std::string_view::npos ? std::string_view{} : shortName.substr(dot + 1));
+  extension.resize(kExtensionLength, ' ');
+  return places + extension;
+}
+
+}  // namespace
+
+bool IsNameCharacter(uint8_t c) {
+  if (c >= 'A' && c <= 'Z') return true;
+  if (c >= 'a' && c <= 'z') return true;
+  if (c >= '0' && c <= '9') return true;
+  return c != 0 && kPunctuationAllowed.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+std::string ValidShortName(std::string_view hostName) {
+  std::size_t dot = hostName.find('.');
+  std::string_view name = hostName.substr(0, std::min(dot, hostName.size()));
+  std::string_view extension = dot == std::string_view::npos ? std::string_view{} : hostName.substr(dot + 1);
+  if (name.empty() || name.size() > kNameLength || extension.size() > kExtensionLength) return {};
+  if (dot != std::string_view::npos && extension.empty()) return {};  // "FOO." would show as FOO
+  if (!AllNameCharacters(name) || !AllNameCharacters(extension)) return {};
+  return UpperCase(hostName);
+}
+
+std::string AliasName(std::string_view hostName, int n) { return AliasOf(AliasPartsOf(hostName), n); }
+
+std::vector<std::string> AssignShortNames(const std::vector<std::string>& sortedHostNames) {
+  std::vector<std::string> names(sortedHostNames.size());
+  std::set<std::string> taken;
+  for (std::size_t i = 0; i < sortedHostNames.size(); ++i) {
+    std::string valid = ValidShortName(sortedHostNames[i]);
+    if (!valid.empty() && taken.insert(valid).second) names[i] = std::move(valid);
+  }
+  // Names that agree in their first six places and their extension try the same aliases, and
+  // the smallest free number of such a stem only grows: each stem remembers where its search
+  // stopped, so a directory of many similar long names stays quick.
+  std::map<std::string, int> nextNumber;
+  for (std::size_t i = 0; i < sortedHostNames.size(); ++i) {
+    if (!names[i].empty()) continue;
+    AliasParts parts = AliasPartsOf(sortedHostNames[i]);
+    int& n = nextNumber.try_emplace(parts.base.substr(0, kNameLength - 2) + "." + parts.extension, 1).first->second;
+    std::string alias = AliasOf(parts, n);
+    while (!taken.insert(alias).second) alias = AliasOf(parts, ++n);
+    names[i] = std::move(alias);
+  }
+  return names;
+}
+
+NameVerdict ParseDosName(std::string_view component, DosName& name) {
+  name = DosName{};
+  std::size_t dot = component.find('.');
+  std::string_view namePart = WithoutFill(component.substr(0, std::min(dot, component.size())));
+  std::string_view extensionPart =
+      dot == std::string_view::npos ? std::string_view{} : WithoutFill(component.substr(dot + 1));
+  if (namePart.empty()) return NameVerdict::kForbidden;
+  std::string base, extension;
+  if (CheckField(namePart, kNameLength, name.wildcard, base) != NameVerdict::kValid ||
+      CheckField(extensionPart, kExtensionLength, name.wildcard, extension) != NameVerdict::kValid)
+    return NameVerdict::kForbidden;
+  name.given = extension.empty() ? base : base + "." + extension;
+  name.field = UpperCase(name.given);
+  return NameVerdict::kValid;
+}
+
+std::string SearchTemplate(const DosName& name) {
+  std::size_t dot = name.field.find('.');
+  std::string_view field = name.field;
+  std::string_view base = field.substr(0, std::min(dot, field.size()));
+  std::string_view extension = dot == std::string_view::npos ? std::string_view{} : field.substr(dot + 1);
+  return TemplateField(base, kNameLength) + TemplateField(extension, kExtensionLength);
+}
+
+bool MatchesTemplate(std::string_view shortName, std::string_view searchTemplate) {
+  std::string places = ElevenPlaces(shortName);
+  if (searchTemplate.size() != places.size()) return false;
+  for (std::size_t i = 0; i < places.size(); ++i)
+    if (searchTemplate[i] != '?' && searchTemplate[i] != places[i]) return false;
+  return true;
+}
+
+}  // namespace dos

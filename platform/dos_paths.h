@@ -1,0 +1,49 @@
+// DOS paths to host paths: drive, current directory, "." and "..", and each component matched
+// without regard to case against the 8.3 names of its directory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_directory.h"
+#include "platform/dos_names.h"
+
+namespace dos {
+
+// What the last component of a path is for; it decides what a wildcard there answers.
+enum class NameUse {
+  kExisting,  // an entry that must be there (open, delete, the old name of a rename)
+  kNew,       // a name that may be made (create, the new name of a rename)
+  kPattern,   // a search pattern
+};
+
+struct ResolvedPath {
+  uint8_t drive = 0;                   // 0 = A
+  std::vector<std::string> directory;  // DOS names from the root to the directory of the name
+  std::string hostDirectory;
+  bool hasName = false;                // false for "C:\SUB\" or "C:"
+  DosName name;
+  std::vector<DirectoryEntry> entries;  // the directory's entries, when there is a name
+  int entryIndex = -1;                  // the entry the name matches, when there is one
+
+  bool Exists() const { return entryIndex >= 0; }
+  const DirectoryEntry& Entry() const { return entries[static_cast<std::size_t>(entryIndex)]; }
+  // The host path of the entry named, or of the new name as the program gave it.
+  std::string HostPath() const;
+};
+
+// Resolves a path to the directory that holds its last component, and that component.
+// 0, or 3 (path not found: no disk, a missing directory, a character DOS forbids), or 2 for a
+// wildcard in the name of an existing entry. A name that matches nothing is not an error here.
+uint16_t ResolvePath(std::string_view path, NameUse use, ResolvedPath& resolved);
+
+// Resolves a path that names a directory, such as "C:\SUB\..\OTHER". 0 or 3.
+uint16_t ResolveDirectory(std::string_view path, uint8_t& drive, std::vector<std::string>& components,
+                          std::string& hostPath);
+
+// The host path of a drive's directory given by its DOS components. 0 or 3.
+uint16_t HostDirectoryOf(uint8_t drive, const std::vector<std::string>& components, std::string& hostPath);
+
+}  // namespace dos

@@ -1,0 +1,33 @@
+// The start and end of a program run under DOS, and the services on the program itself: 2Ch
+// time of day and 4Ch terminate.
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/dos_console.h"
+#include "platform/dos_drives.h"
+#include "platform/dos_handles.h"
+#include "platform/dos_search.h"
+
+namespace dos {
+
+void Start(const Settings& settings) {
+  ResetHandles();
+  ResetSearches();
+  ResetConsoleInput();
+  ResetDrives(settings);
+}
+
+void Stop() {
+  CloseAllHandles();
+  ResetSearches();
+  ResetConsoleInput();
+  ForgetDrives();
+}
+
+pc::TimeOfDay GetTime() { return pc::GetTimeOfDay(); }
+
+void Terminate(uint8_t code) {
+  CloseAllHandles();  // as DOS closes a program's files when it ends
+  pc::EndProgram(code);
+}
+
+}  // namespace dos

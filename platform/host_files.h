@@ -1,0 +1,88 @@
+// The host file system as the emulated DOS sees it: a thin layer of host calls with named
+// outcomes and no DOS rules. The DOS services (dos_*.cpp) decide what DOS answers; this layer
+// only says what the host did. PosixHostFiles() (host_services.h) is the real one; tests wrap
+// it in FaultyHostFiles (host_files_faulty.h) to make the host fail on purpose.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+// What a host call answered.
+enum class HostError {
+  kNone,
+  kNotFound,       // no such entry, or a directory on the way is missing
+  kNotDirectory,   // a directory was expected
+  kIsDirectory,    // a file was expected
+  kNotRegular,     // a fifo, device, socket or broken link where a file was expected
+  kExists,         // the new name is taken
+  kAccessDenied,   // permissions, a read-only file system, a busy file
+  kNoSpace,        // the disk or the quota is full
+  kTooManyOpen,    // the process or the system has no descriptor left
+  kNoMemory,
+  kCrossDevice,    // a rename between two file systems
+  kUnsupported,    // the file system does not offer the call
+  kIoError,
+  kInvalid,        // a bad descriptor or argument
+};
+
+// What a host entry is, as far as DOS cares.
+enum class HostKind {
+  kRegular,
+  kDirectory,
+  kOther,  // fifo, device, socket, broken or looping link
+};
+
+struct HostEntryInfo {
+  HostKind kind = HostKind::kOther;
+  uint64_t size = 0;
+  int64_t modified = 0;      // seconds since 1970, UTC
+  bool writable = false;     // the user's own write permission bit is set
+  uint32_t permissions = 0;  // the host's mode bits (07777)
+};
+
+enum class HostAccess { kRead, kWrite, kReadWrite };
+
+enum class HostOrigin { kStart, kCurrent, kEnd };
+
+class HostFiles {
+ public:
+  virtual ~HostFiles() = default;
+
+  // The names of a directory without "." and "..", in the host's order.
+  virtual HostError ListDirectory(const std::string& path, std::vector<std::string>& names) = 0;
+  // Follows links; a broken or looping link is an entry of kind kOther, not an error.
+  virtual HostError Stat(const std::string& path, HostEntryInfo& info) = 0;
+
+  // Opens an existing regular file. Anything else is refused at once (a fifo never blocks).
+  virtual HostError Open(const std::string& path, HostAccess access, int& file) = 0;
+  // Creates a regular file for reading and writing, or empties an existing one; `exclusive`
+  // refuses an existing name (kExists).
+  virtual HostError Create(const std::string& path, bool exclusive, int& file) = 0;
+  // Reads until `count` bytes or the end of the file; `done` is what arrived.
+  virtual HostError Read(int file, void* buffer, std::size_t count, std::size_t& done) = 0;
+  // Writes until `count` bytes or a failure; `done` is what was written (kNoSpace with a
+  // short `done` is a full disk).
+  virtual HostError Write(int file, const void* buffer, std::size_t count, std::size_t& done) = 0;
+  virtual HostError Seek(int file, int64_t offset, HostOrigin origin, uint64_t& position) = 0;
+  virtual HostError Truncate(int file, uint64_t length) = 0;
+  virtual HostError StatOpen(int file, HostEntryInfo& info) = 0;
+  // Sets the modification time (and the access time to the same).
+  virtual HostError SetModified(int file, int64_t seconds) = 0;
+  virtual HostError Close(int file) = 0;
+
+  // Removes a file, a link (never its target), a fifo; never a directory.
+  virtual HostError Remove(const std::string& path) = 0;
+  // Renames, refusing an existing `to` even in a race (kExists).
+  virtual HostError RenameNoReplace(const std::string& from, const std::string& to) = 0;
+  // Puts `from` in the place of `to` in one step; `to` may exist.
+  virtual HostError Replace(const std::string& from, const std::string& to) = 0;
+  virtual HostError SetPermissions(const std::string& path, uint32_t permissions) = 0;
+  // The bytes available to the user and the size of the file system holding `path`.
+  virtual HostError FreeSpace(const std::string& path, uint64_t& available, uint64_t& total) = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,51 @@
+// Standard output and the printer of the real machine.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/host_services.h"
+#include "platform/printer.h"
+
+namespace pc {
+namespace {
+
+class HostStreamSet final : public Streams {
+ public:
+  void WriteStdout(std::string_view bytes) override {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t put = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+      if (put > 0) {
+        done += static_cast<std::size_t>(put);
+      } else if (put < 0 && errno == EAGAIN) {
+        // Standard output left non-blocking by another program: wait until it takes more.
+        struct pollfd out = {STDOUT_FILENO, POLLOUT, 0};
+        ::poll(&out, 1, -1);
+      } else if (!(put < 0 && errno == EINTR)) {
+        return;  // standard output is gone; nothing more can be shown
+      }
+    }
+  }
+
+  bool WritePrinter(std::string_view bytes) override { return printer.Write(bytes); }
+
+  bool StdinIsTerminal() override { return ::isatty(STDIN_FILENO) == 1; }
+
+  HostPrinter printer;
+};
+
+HostStreamSet& TheStreams() {
+  static HostStreamSet streams;
+  return streams;
+}
+
+}  // namespace
+
+pc::Streams& HostStreams() { return TheStreams(); }
+
+void ConfigureHostPrinter(std::string_view setting, std::string_view startDirectory) {
+  TheStreams().printer.Configure(setting, startDirectory);
+}
+
+}  // namespace pc
