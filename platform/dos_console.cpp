@@ -120,15 +120,14 @@ uint8_t ReadKeyNoEcho() {
 }
 
 bool KeyWaiting() {
-  while (!input.havePutBack) {
-    if (!pc::KeyPending()) return false;
-    if (!input.dropLineFeed) return true;
-    // Look at the key: the LF that follows a line's CR is not a key of its own.
-    bool isScan = false;
-    uint8_t code = NextCode(isScan);
-    if (code == kLineFeed && !isScan) continue;
-    PutBack(code, isScan);
-  }
+  if (input.havePutBack) return true;
+  if (!pc::KeyPending()) return false;
+  if (!input.dropLineFeed || input.scanNext) return true;
+  // Look at the key: the LF that follows a line's CR is not a key of its own.
+  input.dropLineFeed = false;
+  uint8_t code = pc::ReadKeyCode();
+  if (code == kLineFeed) return pc::KeyPending();
+  PutBack(code, false);
   return true;
 }
 

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "platform/dos.h"
+#include "platform/scripted_disk.h"
+#include "platform/scripted_machine.h"
+
+namespace dos {
+namespace {
+
+constexpr uint8_t kUpArrow = 72;
+
+std::string LineOf(uint8_t maximum) {
+  std::string line;
+  BufferedInput(maximum, line);
+  return line;
+}
+
+TEST(DosConsole, DisplayOutputAndThePrinterGetEachByteUnchanged) {
+  pc::ScriptedMachine machine;
+  for (uint8_t c : {uint8_t{'A'}, uint8_t{'\r'}, uint8_t{'\n'}, uint8_t{0}, uint8_t{0xDB}}) DisplayOutput(c);
+  EXPECT_EQ(machine.stdoutBytes, std::string("A\r\n\0\xDB", 5));
+  PrinterOutput(0x0C);
+  PrinterOutput('x');
+  EXPECT_EQ(machine.printerBytes, "\x0Cx");
+}
+
+TEST(DosConsole, AKeyWithoutEchoGivesExtendedKeysAsZeroThenTheScanCode) {
+  pc::ScriptedMachine machine;
+  machine.TypeAhead("a");
+  machine.PressExtended(kUpArrow);
+  machine.PressCtrl('s');
+  EXPECT_EQ(ReadKeyNoEcho(), 'a');
+  EXPECT_EQ(ReadKeyNoEcho(), 0);
+  EXPECT_EQ(ReadKeyNoEcho(), kUpArrow);
+  EXPECT_EQ(ReadKeyNoEcho(), 0x13);  // ctrl/S is a key like any other
+  EXPECT_EQ(machine.stdoutBytes, "");
+}
+
+TEST(DosConsole, AKeyIsWaitingOnlyWhenItWasTypedAhead) {
+  pc::ScriptedMachine machine;
+  EXPECT_FALSE(KeyWaiting());
+  machine.TypeWhenAsked("x");
+  EXPECT_FALSE(KeyWaiting());
+  EXPECT_EQ(ReadKeyNoEcho(), 'x');
+  machine.TypeAhead("y");
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_TRUE(KeyWaiting());  // looking does not take it
+  EXPECT_EQ(ReadKeyNoEcho(), 'y');
+  EXPECT_FALSE(KeyWaiting());
+}
+
+TEST(DosConsole, CtrlCEndsTheProgramAsDossDefaultHandlerDoes) {
+  pc::ScriptedMachine machine;
+  pc::ScriptedDisk disk;
+  disk.StartDos();
+  uint16_t handle = 0, done = 0;
+  ASSERT_EQ(CreateFile("C:\\OPEN.TXT", 0, handle), kSuccess);
+  WriteFile(handle, "saved", 5, done);
+  machine.PressCtrl('c');
+  try {
+    ReadKeyNoEcho();
+    FAIL() << "ctrl/C did not end the program";
+  } catch (const pc::ProgramEnded& ended) {
+    EXPECT_EQ(ended.code, 130);
+  }
+  EXPECT_EQ(machine.stdoutBytes, "^C\r\n");
+  EXPECT_EQ(CloseFile(handle), kInvalidHandle);  // closed by the end
+  EXPECT_EQ(disk.ReadBack("OPEN.TXT"), "saved");
+
+  machine.TypeAhead("ab");
+  machine.PressCtrl('c');
+  EXPECT_THROW(LineOf(10), pc::ProgramEnded);
+}
+
+TEST(DosConsole, LineInputEchoesAndEditsAsDosDoes) {
+  struct Case {
+    const char* keys;
+    const char* line;
+    const char* echo;
+  } cases[] = {
+      {"hello\r", "hello", "hello\r"},
+      {"helo\b\blo\r", "helo", "helo\b \b\b \blo\r"},
+      {"\b\bab\r", "ab", "ab\r"},                      // nothing to erase: nothing echoed
+      {"abc\x1bxy\r", "xy", "abc\\\r\nxy\r"},          // Esc abandons the line
+      {"a\tb\x01" "c\r", "abc", "abc\r"},              // other control keys are not taken
+      {"\r", "", "\r"},
+      {"x\x7f" "y\r", "y", "x\b \by\r"},               // DEL erases as Backspace does
+  };
+  for (const Case& c : cases) {
+    pc::ScriptedMachine machine;
+    machine.TypeWhenAsked(c.keys);
+    EXPECT_EQ(LineOf(78), c.line) << c.keys;
+    EXPECT_EQ(machine.stdoutBytes, c.echo) << c.keys;
+  }
+}
+
+TEST(DosConsole, ExtendedKeysAreReadWholeAndIgnoredInALine) {
+  pc::ScriptedMachine machine;
+  machine.TypeAhead("a");
+  machine.PressExtended(kUpArrow);
+  machine.PressExtended(3);  // a scan code that looks like ctrl/C is no ctrl/C
+  machine.TypeAhead("b\r");
+  EXPECT_EQ(LineOf(78), "ab");
+  EXPECT_EQ(machine.stdoutBytes, "ab\r");
+}
+
+TEST(DosConsole, TheKeyPastTheLimitBeepsAndIsNotTaken) {
+  pc::ScriptedMachine machine;
+  machine.TypeAhead(std::string(80, 'x') + "\b!\r");
+  std::string line = LineOf(78);
+  EXPECT_EQ(line, std::string(76, 'x') + "!");
+  EXPECT_EQ(machine.stdoutBytes, std::string(77, 'x') + "\a\a\a\b \b!\r");
+
+  machine.stdoutBytes.clear();
+  machine.TypeAhead("ab\r");
+  EXPECT_EQ(LineOf(1), "");  // only the carriage return fits
+  EXPECT_EQ(machine.stdoutBytes, "\a\a\r");
+}
+
+TEST(DosConsole, FromAFileOrPipeALineEndsAtCrOrLfAndCrLfCountsOnce) {
+  pc::ScriptedMachine machine({.stdinIsTerminal = false});
+  machine.TypeAhead("one\r\ntwo\nthree\r\r\nk");
+  EXPECT_EQ(LineOf(78), "one");
+  EXPECT_EQ(LineOf(78), "two");
+  EXPECT_EQ(LineOf(78), "three");
+  EXPECT_EQ(LineOf(78), "");
+  EXPECT_EQ(ReadKeyNoEcho(), 'k');
+  EXPECT_EQ(machine.stdoutBytes, "one\rtwo\rthree\r\r");
+}
+
+TEST(DosConsole, TheLfAfterALinesCrIsNoKeyWaiting) {
+  pc::ScriptedMachine machine({.stdinIsTerminal = false});
+  machine.TypeAhead("yes\r\n");
+  EXPECT_EQ(LineOf(78), "yes");
+  EXPECT_FALSE(KeyWaiting());
+  machine.TypeAhead("\nn");
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_EQ(ReadKeyNoEcho(), '\n');  // only one LF is dropped
+  EXPECT_EQ(ReadKeyNoEcho(), 'n');
+}
+
+TEST(DosConsole, AtATerminalLfIsAnOrdinaryControlKey) {
+  pc::ScriptedMachine machine;
+  machine.TypeAhead("a\nb\r");
+  EXPECT_EQ(LineOf(78), "ab");
+}
+
+TEST(DosConsole, StandardInputReadByHandleIsAnEditedLineWithCrLf) {
+  pc::ScriptedMachine machine;
+  pc::ScriptedDisk disk;
+  disk.StartDos();
+  machine.TypeAhead("abc\r");
+  char buffer[16] = {};
+  uint16_t done = 0;
+  EXPECT_EQ(ReadFile(kStdin, buffer, 2, done), kSuccess);
+  EXPECT_EQ(std::string(buffer, done), "ab");
+  EXPECT_EQ(ReadFile(kStdin, buffer, 16, done), kSuccess);
+  EXPECT_EQ(std::string(buffer, done), "c\r\n");
+  EXPECT_EQ(machine.stdoutBytes, "abc\r\n");
+}
+
+TEST(DosConsole, TheTimeOfDayIsTheMachinesClock) {
+  pc::ScriptedMachine machine({.startTime = {13, 45, 7, 0}});
+  machine.AdvanceSeconds(60);
+  pc::TimeOfDay now = GetTime();
+  EXPECT_EQ(now.hour, 13);
+  EXPECT_EQ(now.minute, 46);
+  EXPECT_EQ(now.second, 7);
+}
+
+}  // namespace
+}  // namespace dos

@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/dos.h"
+#include "platform/scripted_disk.h"
+#include "platform/scripted_machine.h"
+
+namespace dos {
+namespace {
+
+using pc::HostCall;
+using pc::HostError;
+
+class DosFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    disk.MakeFile("readme.txt", "lower case text");
+    disk.MakeFile("a very long name.document", "long");
+    disk.MakeReadOnlyFile("ro.txt", "keep me");
+    disk.MakeFifo("pipe");
+    disk.MakeSymlink("broken", "nowhere");
+    disk.MakeSymlink("link.txt", "readme.txt");
+    disk.MakeFile("sub/file.c", "int x;");
+    disk.MakeDirectory("empty");
+    disk.MakeDirectory("other");
+    disk.StartDos("C=;D=other");
+  }
+
+  // Writes a whole file through DOS.
+  uint16_t WriteWhole(std::string_view path, std::string_view contents) {
+    uint16_t handle = 0, done = 0;
+    if (uint16_t error = CreateFile(path, 0, handle)) return error;
+    uint16_t error = WriteFile(handle, contents.data(), static_cast<uint16_t>(contents.size()), done);
+    CloseFile(handle);
+    return error;
+  }
+
+  std::string ReadWhole(std::string_view path) {
+    uint16_t handle = 0, done = 0;
+    if (OpenFile(path, 0, handle) != kSuccess) return "<not opened>";
+    std::string contents;
+    char buffer[7];
+    while (ReadFile(handle, buffer, sizeof buffer, done) == kSuccess && done > 0) contents.append(buffer, done);
+    CloseFile(handle);
+    return contents;
+  }
+
+  pc::ScriptedMachine machine;
+  pc::ScriptedDisk disk;
+};
+
+TEST_F(DosFiles, AFileWrittenThroughDosReadsBackByteForByte) {
+  std::string contents;
+  for (int i = 0; i < 1000; ++i) contents.push_back(static_cast<char>(i * 37));
+  uint16_t handle = 0;
+  ASSERT_EQ(CreateFile("C:\\DATA.BIN", 0, handle), kSuccess);
+  EXPECT_EQ(handle, 5);  // the first after the five standard handles
+  uint16_t done = 0;
+  EXPECT_EQ(WriteFile(handle, contents.data(), 1000, done), kSuccess);
+  EXPECT_EQ(done, 1000);
+  EXPECT_EQ(CloseFile(handle), kSuccess);
+  EXPECT_EQ(disk.ReadBack("DATA.BIN"), contents);
+  EXPECT_EQ(ReadWhole("data.bin"), contents);
+}
+
+TEST_F(DosFiles, CreateEmptiesAFileOfAnotherCaseAndNamesANewOneAsGiven) {
+  ASSERT_EQ(WriteWhole("C:\\README.TXT", "new"), kSuccess);
+  EXPECT_EQ(disk.ReadBack("readme.txt"), "new");
+  EXPECT_FALSE(disk.Exists("README.TXT"));
+
+  ASSERT_EQ(WriteWhole("C:\\sub\\New.Txt", "a"), kSuccess);
+  EXPECT_TRUE(disk.Exists("sub/New.Txt"));
+  ASSERT_EQ(WriteWhole("C:\\SUB     .   \\NAME  .C  ", "b"), kSuccess);
+  EXPECT_TRUE(disk.Exists("sub/NAME.C"));
+  ASSERT_EQ(WriteWhole("C:\\AVERYL~1.DOC", "by alias"), kSuccess);
+  EXPECT_EQ(disk.ReadBack("a very long name.document"), "by alias");
+}
+
+TEST_F(DosFiles, CreateWithTheReadOnlyAttributeMakesAReadOnlyFile) {
+  uint16_t handle = 0, done = 0;
+  ASSERT_EQ(CreateFile("C:\\LOCKED.TXT", kReadOnly, handle), kSuccess);
+  EXPECT_EQ(WriteFile(handle, "abc", 3, done), kSuccess);  // the handle itself may write
+  CloseFile(handle);
+  EXPECT_EQ(OpenFile("C:\\LOCKED.TXT", 1, handle), kAccessDenied);
+  EXPECT_EQ(disk.ReadBack("LOCKED.TXT"), "abc");
+}
+
+TEST_F(DosFiles, CreateRefusesWhatItMayNotEmpty) {
+  struct Case {
+    const char* path;
+    uint16_t error;
+  } cases[] = {
+      {"C:\\RO.TXT", kAccessDenied},       {"C:\\SUB", kAccessDenied},     {"C:\\PIPE", kAccessDenied},
+      {"C:\\BROKEN", kAccessDenied},       {"C:\\NOSUCH\\X.TXT", kPathNotFound}, {"C:\\NEW?.TXT", kPathNotFound},
+      {"C:\\NEW*", kPathNotFound},         {"C:\\SUB\\", kPathNotFound},   {"Q:\\X.TXT", kPathNotFound},
+      {"C:\\A B.TXT", kPathNotFound},
+  };
+  for (const Case& c : cases) {
+    uint16_t handle = 0;
+    EXPECT_EQ(CreateFile(c.path, 0, handle), c.error) << c.path;
+  }
+  EXPECT_EQ(disk.ReadBack("ro.txt"), "keep me");
+  EXPECT_FALSE(disk.Exists("nowhere"));
+}
+
+TEST_F(DosFiles, OpenRefusesDirectoriesAndSystemEntriesAtOnce) {
+  struct Case {
+    const char* path;
+    uint8_t access;
+    uint16_t error;
+  } cases[] = {
+      {"C:\\SUB", 0, kAccessDenied},          {"C:\\PIPE", 0, kAccessDenied},
+      {"C:\\PIPE", 1, kAccessDenied},         {"C:\\BROKEN", 0, kAccessDenied},
+      {"C:\\RO.TXT", 1, kAccessDenied},       {"C:\\RO.TXT", 2, kAccessDenied},
+      {"C:\\MISSING.TXT", 0, kFileNotFound},  {"C:\\NOSUCH\\FILE.C", 0, kPathNotFound},
+      {"C:\\*.TXT", 0, kFileNotFound},        {"C:\\README.TXT", 3, kInvalidAccessCode},
+      {"C:\\SUB\\", 0, kFileNotFound},
+  };
+  for (const Case& c : cases) {
+    uint16_t handle = 0;
+    EXPECT_EQ(OpenFile(c.path, c.access, handle), c.error) << c.path << " access " << int{c.access};
+  }
+  EXPECT_EQ(ReadWhole("C:\\RO.TXT"), "keep me");
+  EXPECT_EQ(ReadWhole("C:\\LINK.TXT"), "lower case text");
+}
+
+TEST_F(DosFiles, AtMostTwentyHandlesAreOpenAndARefusedCreateMakesNothing) {
+  uint16_t handle = 0;
+  for (int i = 5; i < 20; ++i) {
+    ASSERT_EQ(OpenFile("C:\\README.TXT", 0, handle), kSuccess) << "handle " << i;
+    EXPECT_EQ(handle, i);
+  }
+  EXPECT_EQ(OpenFile("C:\\README.TXT", 0, handle), kTooManyOpenFiles);
+  EXPECT_EQ(CreateFile("C:\\NEW.TXT", 0, handle), kTooManyOpenFiles);
+  EXPECT_FALSE(disk.Exists("NEW.TXT"));
+  EXPECT_EQ(CreateFile("C:\\README.TXT", 0, handle), kTooManyOpenFiles);
+  EXPECT_EQ(disk.ReadBack("readme.txt"), "lower case text");
+  EXPECT_EQ(CloseFile(12), kSuccess);
+  EXPECT_EQ(OpenFile("C:\\README.TXT", 0, handle), kSuccess);
+  EXPECT_EQ(handle, 12);  // the lowest free handle
+}
+
+TEST_F(DosFiles, HandlesCheckTheirAccessAndWhetherTheyAreOpen) {
+  uint16_t handle = 0, done = 0;
+  char buffer[4];
+  uint32_t position = 0;
+  ASSERT_EQ(OpenFile("C:\\README.TXT", 0, handle), kSuccess);
+  EXPECT_EQ(WriteFile(handle, "x", 1, done), kAccessDenied);
+  CloseFile(handle);
+  ASSERT_EQ(OpenFile("C:\\README.TXT", 1, handle), kSuccess);
+  EXPECT_EQ(ReadFile(handle, buffer, 4, done), kAccessDenied);
+  EXPECT_EQ(CloseFile(handle), kSuccess);
+  EXPECT_EQ(CloseFile(handle), kInvalidHandle);
+  EXPECT_EQ(ReadFile(handle, buffer, 4, done), kInvalidHandle);
+  EXPECT_EQ(WriteFile(30, buffer, 4, done), kInvalidHandle);
+  EXPECT_EQ(SeekFile(handle, 0, 0, position), kInvalidHandle);
+  uint16_t date, time;
+  EXPECT_EQ(GetFileDateTime(handle, date, time), kInvalidHandle);
+}
+
+TEST_F(DosFiles, AFullDiskIsAShortWrite) {
+  machine.files.LimitDiskSpace(10);
+  uint16_t handle = 0, done = 0;
+  ASSERT_EQ(CreateFile("C:\\FULL.TXT", 0, handle), kSuccess);
+  EXPECT_EQ(WriteFile(handle, "0123456789abcdefghij", 20, done), kSuccess);
+  EXPECT_EQ(done, 10);
+  EXPECT_EQ(WriteFile(handle, "more", 4, done), kSuccess);
+  EXPECT_EQ(done, 0);
+  CloseFile(handle);
+  EXPECT_EQ(disk.ReadBack("FULL.TXT"), "0123456789");
+}
+
+TEST_F(DosFiles, AReadThatFailsPartWayIsAnErrorNotAShortFile) {
+  machine.files.FailReadsAfter(4);
+  uint16_t handle = 0, done = 0;
+  char buffer[16];
+  ASSERT_EQ(OpenFile("C:\\README.TXT", 0, handle), kSuccess);
+  EXPECT_EQ(ReadFile(handle, buffer, 16, done), kAccessDenied);
+  EXPECT_EQ(done, 0);
+}
+
+TEST_F(DosFiles, AFailedCreateOrCloseIsReported) {
+  uint16_t handle = 0;
+  machine.files.FailCreateOf("BAD.TXT");
+  EXPECT_EQ(CreateFile("C:\\BAD.TXT", 0, handle), kAccessDenied);
+  machine.files.FailCall(HostCall::kCreate, HostError::kTooManyOpen);
+  EXPECT_EQ(CreateFile("C:\\OTHER.TXT", 0, handle), kTooManyOpenFiles);
+  ASSERT_EQ(CreateFile("C:\\GOOD.TXT", 0, handle), kSuccess);
+  machine.files.FailCall(HostCall::kClose, HostError::kIoError);
+  EXPECT_EQ(CloseFile(handle), kAccessDenied);
+  EXPECT_EQ(CloseFile(handle), kInvalidHandle);  // the handle is gone all the same
+}
+
+TEST_F(DosFiles, AFileRemovedBetweenTwoCallsIsNotFound) {
+  machine.files.BeforeCall(HostCall::kOpen, [this] { std::remove(disk.HostPath("readme.txt").c_str()); });
+  uint16_t handle = 0;
+  EXPECT_EQ(OpenFile("C:\\README.TXT", 0, handle), kFileNotFound);
+}
+
+TEST_F(DosFiles, WritingNothingSetsTheEndOfTheFileAtThePointer) {
+  uint16_t handle = 0, done = 0;
+  uint32_t position = 0;
+  ASSERT_EQ(OpenFile("C:\\README.TXT", 2, handle), kSuccess);
+  EXPECT_EQ(SeekFile(handle, 0, 5, position), kSuccess);
+  EXPECT_EQ(position, 5u);
+  EXPECT_EQ(WriteFile(handle, "", 0, done), kSuccess);
+  CloseFile(handle);
+  EXPECT_EQ(disk.ReadBack("readme.txt"), "lower");
+}
+
+TEST_F(DosFiles, SeekMovesFromEachOrigin) {
+  uint16_t handle = 0, done = 0;
+  uint32_t position = 0;
+  char c = 0;
+  ASSERT_EQ(OpenFile("C:\\README.TXT", 0, handle), kSuccess);
+  EXPECT_EQ(SeekFile(handle, 2, -4, position), kSuccess);
+  EXPECT_EQ(position, 11u);
+  ReadFile(handle, &c, 1, done);
+  EXPECT_EQ(c, 't');
+  EXPECT_EQ(SeekFile(handle, 1, -3, position), kSuccess);
+  EXPECT_EQ(position, 9u);
+  EXPECT_EQ(SeekFile(handle, 0, 0, position), kSuccess);
+  EXPECT_EQ(position, 0u);
+  EXPECT_EQ(SeekFile(handle, 3, 0, position), kInvalidFunction);
+  EXPECT_EQ(SeekFile(handle, 0, -1, position), kInvalidFunction);
+}
+
+TEST_F(DosFiles, DateAndTimeAreDosWordsAndATimeSetIsTheFilesOnceClosed) {
+  disk.SetTime("readme.txt", 1991, 7, 14, 9, 5, 31);
+  uint16_t handle = 0, done = 0, date = 0, time = 0;
+  ASSERT_EQ(OpenFile("C:\\README.TXT", 2, handle), kSuccess);
+  EXPECT_EQ(GetFileDateTime(handle, date, time), kSuccess);
+  EXPECT_EQ(date, (1991 - 1980) << 9 | 7 << 5 | 14);
+  EXPECT_EQ(time, 9 << 11 | 5 << 5 | 15);
+
+  uint16_t newDate = (1988 - 1980) << 9 | 2 << 5 | 29, newTime = 23 << 11 | 59 << 5 | 29;
+  EXPECT_EQ(SetFileDateTime(handle, newDate, newTime), kSuccess);
+  EXPECT_EQ(WriteFile(handle, "later", 5, done), kSuccess);  // a write after it does not win
+  EXPECT_EQ(GetFileDateTime(handle, date, time), kSuccess);
+  EXPECT_EQ(date, newDate);
+  EXPECT_EQ(CloseFile(handle), kSuccess);
+  ASSERT_EQ(OpenFile("C:\\README.TXT", 0, handle), kSuccess);
+  EXPECT_EQ(GetFileDateTime(handle, date, time), kSuccess);
+  EXPECT_EQ(date, newDate);
+  EXPECT_EQ(time, newTime);
+}
+
+TEST_F(DosFiles, DeleteRefusesDirectoriesAndReadOnlyFilesAndRemovesNothing) {
+  struct Case {
+    const char* path;
+    uint16_t error;
+  } cases[] = {
+      {"C:\\SUB", kAccessDenied},         {"C:\\EMPTY", kAccessDenied},   {"C:\\RO.TXT", kAccessDenied},
+      {"C:\\MISSING.TXT", kFileNotFound}, {"C:\\*.TXT", kFileNotFound},   {"C:\\NOSUCH\\A", kPathNotFound},
+      {"Q:\\A", kPathNotFound},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DeleteFile(c.path), c.error) << c.path;
+  EXPECT_TRUE(disk.Exists("sub/file.c"));
+  EXPECT_TRUE(disk.Exists("empty"));
+  EXPECT_EQ(disk.ReadBack("ro.txt"), "keep me");
+}
+
+TEST_F(DosFiles, DeleteByAliasRemovesTheLongNamedFileAndALinkLeavesItsTarget) {
+  EXPECT_EQ(DeleteFile("C:\\AVERYL~1.DOC"), kSuccess);
+  EXPECT_FALSE(disk.Exists("a very long name.document"));
+  EXPECT_EQ(DeleteFile("C:\\LINK.TXT"), kSuccess);
+  EXPECT_FALSE(disk.Exists("link.txt"));
+  EXPECT_TRUE(disk.Exists("readme.txt"));
+  EXPECT_EQ(DeleteFile("C:\\PIPE"), kSuccess);
+  EXPECT_EQ(DeleteFile("C:\\BROKEN"), kSuccess);
+}
+
+TEST_F(DosFiles, RenameOntoAnExistingNameInAnyCaseKeepsBothFiles) {
+  disk.MakeFile("target.txt", "target");
+  EXPECT_EQ(RenameFile("C:\\README.TXT", "C:\\TARGET.TXT"), kAccessDenied);
+  EXPECT_EQ(RenameFile("C:\\README.TXT", "c:\\target.txt"), kAccessDenied);
+  EXPECT_EQ(RenameFile("C:\\README.TXT", "C:\\readme.txt"), kAccessDenied);  // itself
+  EXPECT_EQ(disk.ReadBack("readme.txt"), "lower case text");
+  EXPECT_EQ(disk.ReadBack("target.txt"), "target");
+}
+
+TEST_F(DosFiles, ARenameRaceNeverReplacesTheFileThatWonIt) {
+  // Someone makes the new name between DOS's check and the host's rename.
+  machine.files.BeforeCall(HostCall::kRenameNoReplace, [this] { disk.MakeFile("NEW.TXT", "theirs"); });
+  EXPECT_EQ(RenameFile("C:\\README.TXT", "C:\\NEW.TXT"), kAccessDenied);
+  EXPECT_EQ(disk.ReadBack("NEW.TXT"), "theirs");
+  EXPECT_EQ(disk.ReadBack("readme.txt"), "lower case text");
+}
+
+TEST_F(DosFiles, RenameMovesAFileUnderTheNewNameAsGiven) {
+  EXPECT_EQ(RenameFile("C:\\AVERYL~1.DOC", "C:\\SUB\\Short  .doc"), kSuccess);
+  EXPECT_EQ(disk.ReadBack("sub/Short.doc"), "long");
+  EXPECT_EQ(RenameFile("C:\\EMPTY", "C:\\FULL"), kSuccess);
+  EXPECT_TRUE(disk.Exists("FULL"));
+  struct Case {
+    const char* from;
+    const char* to;
+    uint16_t error;
+  } cases[] = {
+      {"C:\\MISSING.TXT", "C:\\X.TXT", kFileNotFound},
+      {"C:\\README.TXT", "C:\\NOSUCH\\X.TXT", kPathNotFound},
+      {"C:\\README.TXT", "D:\\X.TXT", kNotSameDevice},
+      {"C:\\README.TXT", "C:\\X?.TXT", kPathNotFound},
+      {"C:\\*.TXT", "C:\\X.TXT", kFileNotFound},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RenameFile(c.from, c.to), c.error) << c.from << " -> " << c.to;
+}
+
+TEST_F(DosFiles, ReplacePutsTheNewFileInTheOldOnesPlaceWithItsPermissions) {
+  disk.MakeFile("screen.dat", "old");
+  ::chmod(disk.HostPath("screen.dat").c_str(), 0640);
+  ASSERT_EQ(WriteWhole("C:\\SAVE.TMP", "new"), kSuccess);
+  EXPECT_EQ(ReplaceFile("C:\\SAVE.TMP", "C:\\SCREEN.DAT"), kSuccess);
+  EXPECT_EQ(disk.ReadBack("screen.dat"), "new");
+  EXPECT_FALSE(disk.Exists("SAVE.TMP"));
+  struct stat st;
+  ASSERT_EQ(::stat(disk.HostPath("screen.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+  ASSERT_EQ(WriteWhole("C:\\SAVE.TMP", "first"), kSuccess);
+  EXPECT_EQ(ReplaceFile("C:\\SAVE.TMP", "C:\\Fresh.Dat"), kSuccess);
+  EXPECT_EQ(disk.ReadBack("Fresh.Dat"), "first");
+
+  ASSERT_EQ(WriteWhole("C:\\SAVE.TMP", "x"), kSuccess);
+  EXPECT_EQ(ReplaceFile("C:\\SAVE.TMP", "C:\\RO.TXT"), kAccessDenied);
+  EXPECT_EQ(ReplaceFile("C:\\SAVE.TMP", "C:\\SUB"), kAccessDenied);
+  EXPECT_EQ(ReplaceFile("C:\\SAVE.TMP", "D:\\X"), kNotSameDevice);
+  EXPECT_EQ(ReplaceFile("C:\\MISSING", "C:\\X"), kFileNotFound);
+  EXPECT_EQ(disk.ReadBack("ro.txt"), "keep me");
+}
+
+TEST_F(DosFiles, ATemporaryFileGetsAUniqueNameInTheDirectoryGiven) {
+  std::string first, second;
+  uint16_t a = 0, b = 0;
+  ASSERT_EQ(CreateTempFile("C:\\SUB\\", first, a), kSuccess);
+  ASSERT_EQ(CreateTempFile("C:\\SUB\\", second, b), kSuccess);
+  EXPECT_NE(first, second);
+  ASSERT_EQ(first.size(), 15u);
+  EXPECT_EQ(first.substr(0, 7), "C:\\SUB\\");
+  EXPECT_TRUE(disk.Exists("sub/" + first.substr(7)));
+  uint16_t done = 0;
+  EXPECT_EQ(WriteFile(a, "t", 1, done), kSuccess);
+  CloseFile(a);
+  EXPECT_EQ(ReadWhole(first), "t");
+  std::string current;
+  EXPECT_EQ(CreateTempFile("", current, a), kSuccess);
+  EXPECT_EQ(current.size(), 8u);
+  EXPECT_EQ(CreateTempFile("C:\\NOSUCH\\", current, a), kPathNotFound);
+}
+
+TEST_F(DosFiles, StandardOutputAndThePrinterGetTheBytesExactlyAsGiven) {
+  std::string bytes("a\r\n\0\x1b[1m\xff", 9);
+  uint16_t done = 0;
+  EXPECT_EQ(WriteFile(kStdout, bytes.data(), static_cast<uint16_t>(bytes.size()), done), kSuccess);
+  EXPECT_EQ(done, bytes.size());
+  EXPECT_EQ(WriteFile(kStderr, "e", 1, done), kSuccess);
+  EXPECT_EQ(machine.stdoutBytes, bytes + "e");
+  EXPECT_EQ(WriteFile(kStdprn, "\x0cP\r\n", 4, done), kSuccess);
+  EXPECT_EQ(machine.printerBytes, "\x0cP\r\n");
+  machine.printerFails = true;
+  EXPECT_EQ(WriteFile(kStdprn, "lost", 4, done), kSuccess);
+  EXPECT_EQ(done, 0);
+}
+
+TEST_F(DosFiles, TheEndOfTheRunClosesEveryFile) {
+  uint16_t handle = 0, done = 0;
+  ASSERT_EQ(CreateFile("C:\\OPEN.TXT", 0, handle), kSuccess);
+  WriteFile(handle, "kept", 4, done);
+  Stop();
+  EXPECT_EQ(CloseFile(handle), kInvalidHandle);
+  EXPECT_EQ(disk.ReadBack("OPEN.TXT"), "kept");
+  EXPECT_EQ(OpenFile("C:\\OPEN.TXT", 0, handle), kPathNotFound);  // no drives any more
+}
+
+}  // namespace
+}  // namespace dos
