@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/dos.h"
+#include "platform/scripted_disk.h"
+#include "platform/scripted_machine.h"
+
+namespace dos {
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnvironment() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class DosPrograms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    disk.MakeFile("sub/tool.exe");
+    disk.MakeFile("other/razevi.com");
+    disk.MakeDirectory("sub/folder.exe");
+    disk.StartDos("C=;D=other", "sub");
+  }
+
+  pc::ScriptedMachine machine;
+  pc::ScriptedDisk disk;
+};
+
+TEST_F(DosPrograms, AProgramStartsWithItsTailSplitIntoArgumentsInTheCurrentDirectory) {
+  EXPECT_EQ(Execute("TOOL.EXE", " SCREEN.INC   /x\tlast\r"), kSuccess);
+  ASSERT_EQ(machine.programStarts.size(), 1u);
+  const pc::ProgramStart& start = machine.programStarts[0];
+  EXPECT_EQ(start.hostPath, disk.HostPath("sub/tool.exe"));
+  EXPECT_EQ(start.arguments, (std::vector<std::string>{"SCREEN.INC", "/x", "last"}));
+  EXPECT_EQ(start.hostWorkingDirectory, disk.HostPath("sub"));
+
+  EXPECT_EQ(Execute("D:\\RAZEVI.COM", ""), kSuccess);
+  ASSERT_EQ(machine.programStarts.size(), 2u);
+  EXPECT_EQ(machine.programStarts[1].hostPath, disk.HostPath("other/razevi.com"));
+  EXPECT_TRUE(machine.programStarts[1].arguments.empty());
+  EXPECT_EQ(machine.programStarts[1].hostWorkingDirectory, disk.HostPath("sub"));  // the default drive's
+}
+
+TEST_F(DosPrograms, TheCommandInterpreterIsTheHostsShell) {
+  {
+    ScopedEnvironment shell("SHELL", "/bin/bash");
+    EXPECT_EQ(Execute("\\COMMAND.COM", ""), kSuccess);
+    EXPECT_EQ(Execute("d:\\command.com", ""), kSuccess);
+  }
+  {
+    ScopedEnvironment shell("SHELL", nullptr);
+    EXPECT_EQ(Execute("C:\\Command.Com", ""), kSuccess);
+  }
+  ASSERT_EQ(machine.programStarts.size(), 3u);
+  EXPECT_EQ(machine.programStarts[0].hostPath, "/bin/bash");
+  EXPECT_EQ(machine.programStarts[1].hostPath, "/bin/bash");
+  EXPECT_EQ(machine.programStarts[2].hostPath, "/bin/sh");
+  EXPECT_EQ(machine.programStarts[2].hostWorkingDirectory, disk.HostPath("sub"));
+}
+
+TEST_F(DosPrograms, AProgramThatCannotBeFoundIsNotStarted) {
+  struct Case {
+    const char* program;
+    uint16_t error;
+  } cases[] = {
+      {"TURBO.EXE", kFileNotFound},        {"\\NOSUCH\\TURBO.EXE", kPathNotFound},
+      {"FOLDER.EXE", kAccessDenied},       {"T*.EXE", kFileNotFound},
+      {"Q:\\TURBO.EXE", kPathNotFound},    {"COMMAND.COM", kFileNotFound},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Execute(c.program, ""), c.error) << c.program;
+  EXPECT_TRUE(machine.programStarts.empty());
+}
+
+TEST_F(DosPrograms, TheOutcomeOfTheStartIsDossAnswer) {
+  machine.programResult = kNotEnoughMemory;
+  EXPECT_EQ(Execute("TOOL.EXE", ""), kNotEnoughMemory);
+  EXPECT_EQ(machine.programStarts.size(), 1u);
+}
+
+}  // namespace
+}  // namespace dos

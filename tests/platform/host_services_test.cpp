@@ -1,0 +1,129 @@
+// The host side under the DOS services: programs really started, the printer file and pipe,
+// and the POSIX file calls on entries that are not plain files.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dos.h"
+#include "platform/host_files.h"
+#include "platform/host_services.h"
+#include "platform/printer.h"
+#include "platform/scripted_disk.h"
+
+namespace pc {
+namespace {
+
+void MakeScript(const ScriptedDisk& disk, const std::string& name, const std::string& text, mode_t mode) {
+  disk.MakeFile(name, text);
+  ASSERT_EQ(::chmod(disk.HostPath(name).c_str(), mode), 0);
+}
+
+TEST(HostPrograms, AProgramRunsWithItsArgumentsInTheWorkingDirectoryGiven) {
+  ScriptedDisk disk;
+  disk.MakeDirectory("work");
+  MakeScript(disk, "tool", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > out.txt\npwd >> out.txt\n", 0755);
+  EXPECT_EQ(HostPrograms().Run(disk.HostPath("tool"), {"SCREEN.INC", "$(touch pwned)", "a;b"}, disk.HostPath("work")),
+            dos::kSuccess);
+  std::string out = disk.ReadBack("work/out.txt");
+  char real[4096];
+  ASSERT_NE(::realpath(disk.HostPath("work").c_str(), real), nullptr);
+  EXPECT_EQ(out, "[SCREEN.INC]\n[$(touch pwned)]\n[a;b]\n" + std::string(real) + "\n");
+  EXPECT_FALSE(disk.Exists("work/pwned"));  // no shell saw the arguments
+}
+
+TEST(HostPrograms, WhatCannotBeStartedGetsItsDosErrorCode) {
+  ScriptedDisk disk;
+  MakeScript(disk, "plain", "#!/bin/sh\n", 0644);
+  MakeScript(disk, "noheader", "echo hi\n", 0755);
+  MakeScript(disk, "badinterpreter", "#!/no/such/shell\n", 0755);
+  disk.MakeDirectory("folder");
+  struct Case {
+    const char* name;
+    uint16_t error;
+  } cases[] = {
+      {"missing", dos::kFileNotFound},  {"plain", dos::kAccessDenied},
+      {"noheader", dos::kAccessDenied}, {"folder", dos::kAccessDenied},
+      {"badinterpreter", dos::kFileNotFound},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HostPrograms().Run(disk.HostPath(c.name), {}, disk.Root()), c.error) << c.name;
+}
+
+TEST(HostPrinter, ThePrinterAppendsToItsFile) {
+  ScriptedDisk disk;
+  disk.MakeFile("printer.txt", "before\n");
+  HostPrinter printer;
+  printer.Configure(disk.HostPath("printer.txt"), disk.Root());
+  EXPECT_FALSE(disk.ReadBack("printer.txt").size() > 7);  // nothing happens before the first byte
+  EXPECT_TRUE(printer.Write("line 1\r\n"));
+  EXPECT_TRUE(printer.Write("\x0c"));
+  printer.Close();
+  EXPECT_EQ(disk.ReadBack("printer.txt"), "before\nline 1\r\n\x0c");
+}
+
+TEST(HostPrinter, WithoutASettingThePrinterIsPrnTxtInTheStartUpDirectory) {
+  ScriptedDisk disk;
+  HostPrinter printer;
+  printer.Configure("", disk.Root());
+  EXPECT_FALSE(disk.Exists("PRN.TXT"));  // opened on first use
+  EXPECT_TRUE(printer.Write("x"));
+  printer.Close();
+  EXPECT_EQ(disk.ReadBack("PRN.TXT"), "x");
+}
+
+TEST(HostPrinter, ThePrinterPipesIntoACommandStartedWithoutAShell) {
+  ScriptedDisk disk;
+  HostPrinter printer;
+  printer.Configure("|dd  of=" + disk.HostPath("piped.txt") + " status=none", disk.Root());
+  EXPECT_TRUE(printer.Write("through the pipe\r\n"));
+  printer.Close();  // waits for the command
+  EXPECT_EQ(disk.ReadBack("piped.txt"), "through the pipe\r\n");
+}
+
+TEST(HostPrinter, APrinterThatCannotTakeTheBytesSaysSoAndTheProgramGoesOn) {
+  ScriptedDisk disk;
+  disk.MakeDirectory("folder");
+  HostPrinter printer;
+  printer.Configure(disk.HostPath("folder"), disk.Root());
+  EXPECT_FALSE(printer.Write("x"));
+  printer.Configure("|/no/such/command", disk.Root());
+  EXPECT_FALSE(printer.Write("x"));
+  printer.Configure("|true", disk.Root());
+  std::string block(65536, 'p');
+  bool refused = false;
+  for (int i = 0; i < 64 && !refused; ++i) refused = !printer.Write(block);
+  EXPECT_TRUE(refused);  // the command ended: the writes fail instead of ending the program
+}
+
+TEST(PosixHostFiles, EntriesThatAreNotPlainFilesAreRefusedWithoutBlocking) {
+  ScriptedDisk disk;
+  disk.MakeFifo("fifo");
+  disk.MakeSymlink("broken", "nowhere");
+  disk.MakeDirectory("folder");
+  disk.MakeReadOnlyFile("ro.txt", "r");
+  HostFiles& files = PosixHostFiles();
+  int fd = -1;
+  EXPECT_EQ(files.Open(disk.HostPath("fifo"), HostAccess::kRead, fd), HostError::kNotRegular);
+  EXPECT_EQ(files.Open(disk.HostPath("fifo"), HostAccess::kWrite, fd), HostError::kNotRegular);
+  EXPECT_EQ(files.Create(disk.HostPath("fifo"), false, fd), HostError::kNotRegular);
+  EXPECT_EQ(files.Open(disk.HostPath("folder"), HostAccess::kRead, fd), HostError::kIsDirectory);
+  EXPECT_EQ(files.Open(disk.HostPath("missing"), HostAccess::kRead, fd), HostError::kNotFound);
+
+  HostEntryInfo info;
+  EXPECT_EQ(files.Stat(disk.HostPath("broken"), info), HostError::kNone);
+  EXPECT_EQ(info.kind, HostKind::kOther);
+  EXPECT_EQ(files.Stat(disk.HostPath("ro.txt"), info), HostError::kNone);
+  EXPECT_FALSE(info.writable);  // even for the superuser
+
+  disk.MakeFile("a", "a");
+  disk.MakeFile("b", "b");
+  EXPECT_EQ(files.RenameNoReplace(disk.HostPath("a"), disk.HostPath("b")), HostError::kExists);
+  EXPECT_EQ(disk.ReadBack("b"), "b");
+  EXPECT_NE(files.Remove(disk.HostPath("folder")), HostError::kNone);
+  EXPECT_TRUE(disk.Exists("folder"));
+  std::vector<std::string> names;
+  EXPECT_EQ(files.ListDirectory(disk.HostPath("missing"), names), HostError::kNotFound);
+}
+
+}  // namespace
+}  // namespace pc
