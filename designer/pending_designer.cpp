@@ -1,8 +1,5 @@
-// Placeholders for the canvas, the store dialog, the include-file generator and the launches
-// until they land; each does nothing.
+// Placeholders for the canvas and the store dialog until they land; each does nothing.
 #include "designer/canvas.h"
-#include "designer/include_generator.h"
-#include "designer/launch.h"
 #include "designer/store_field_dialog.h"
 
 // Canvas.
@@ -19,16 +16,3 @@ void RedrawDesign() {}
 // Store dialog.
 void StoreFieldDialog(Placement&) {}
 
-// Include-file generator.
-Str80 IncludeFileName = ToStr80(kDefaultIncludeFileName);
-void IncludeGeneratorInit() {}
-void MakeProcedures() {}
-void SortDesign(int16_t) {}
-bool WriteIncludeFile(std::string_view, std::string_view, bool) { return false; }
-
-// Launches.
-uint16_t DosError = 0;
-void LaunchTurbo() {}
-void LaunchShell() {}
-void LaunchEditor() {}
-void ReportDosError(char) {}

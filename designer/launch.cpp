@@ -1,0 +1,60 @@
+// Keys 7, 8, E and e: the menu's screen torn down, another program run and waited for, the
+// menu drawn again and the outcome shown. The design and the screen objects stay untouched.
+#include "designer/launch.h"
+
+#include "designer/include_generator.h"
+#include "designer/launch_texts.h"
+#include "designer/menu.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "toolkit/windows.h"
+
+uint16_t DosError = 0;
+
+namespace {
+
+constexpr uint8_t kMenuWindow = 1;
+constexpr uint8_t kBlack = 0;
+
+// The screen as the other program gets it: cleared, in the colours found at program start.
+void HandOverScreen() {
+  WinClose();
+  pc::SetTextBackground(kBlack);
+  pc::ClearWindow();
+  pc::SetTextAttribute(StartTextAttr);
+}
+
+// Runs the program with the cursor shown, then clears what it left and reopens the menu.
+void RunAndComeBack(std::string_view program, std::string_view commandTail, char key) {
+  ShowCursor();
+  DosError = dos::Execute(program, commandTail);
+  HideCursor();
+  pc::ClearWindow();
+  pc::ClearIntensity();
+  WinOpen(kMenuWindow);
+  ReportDosError(key);
+}
+
+}  // namespace
+
+void LaunchTurbo() {
+  IncludeMade = false;
+  HandOverScreen();
+  RunAndComeBack(kTurboProgram, "", '7');
+}
+
+void LaunchShell() {
+  IncludeMade = false;
+  HandOverScreen();
+  pc::WriteText(kShellNotice);
+  RunAndComeBack(kShellProgram, "", '8');
+}
+
+void LaunchEditor() {
+  HandOverScreen();
+  // The editor opens the include file only right after "Make procedures".
+  const Str80 fileName = IncludeFileName;
+  const bool withFile = IncludeMade;
+  IncludeMade = false;
+  RunAndComeBack(kEditorProgram, withFile ? View(fileName) : "", 'E');
+}
