@@ -1,0 +1,120 @@
+#include "platform/terminal_keys.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+#include "platform/key_decoder.h"
+#include "platform/terminal_signals.h"
+
+namespace pc {
+namespace {
+
+constexpr int kInput = 0;
+
+// A program that polls again this soon after an empty poll, with no output in between, is
+// waiting for a key in a loop: the poll then waits a little for input instead of spinning.
+constexpr auto kRepeatedPollInterval = std::chrono::microseconds(200);
+constexpr int kRepeatedPollWaitMilliseconds = 4;
+
+bool outputSinceLastPoll = false;
+
+using SteadyClock = std::chrono::steady_clock;
+
+}  // namespace
+
+void NoteProgramOutput() { outputSinceLastPoll = true; }
+
+TerminalKeys::TerminalKeys(bool fromTerminal, TerminalKind kind, void (*onWake)())
+    : fromTerminal_(fromTerminal), kind_(kind), onWake_(onWake) {}
+
+bool TerminalKeys::EscTimeoutPassed() const {
+  return SteadyClock::now() - lastInput_ >= std::chrono::milliseconds(kEscTimeoutMilliseconds);
+}
+
+int TerminalKeys::EscTimeoutLeft() const {
+  auto left = std::chrono::milliseconds(kEscTimeoutMilliseconds) - (SteadyClock::now() - lastInput_);
+  auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return milliseconds > 0 ? static_cast<int>(milliseconds) : 0;
+}
+
+bool TerminalKeys::TakeKey(KeyEvent& key) {
+  if (!fromTerminal_ && !pending_.empty()) {
+    key = KeyEvent{static_cast<uint8_t>(pending_[0]), 0, 0};
+    pending_.erase(0, 1);
+    return true;
+  }
+  while (!pending_.empty()) {
+    DecodedKey decoded = DecodeKey(pending_, !EscTimeoutPassed(), kind_);
+    if (decoded.outcome == DecodeOutcome::kNeedMore) return false;
+    pending_.erase(0, decoded.length);
+    if (decoded.outcome == DecodeOutcome::kKey) {
+      key = decoded.key;
+      return true;
+    }
+  }
+  return false;
+}
+
+TerminalKeys::Input TerminalKeys::ReadInput(int milliseconds) {
+  pollfd fds[2] = {{kInput, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
+  int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, milliseconds);
+  if (ready < 0 && errno != EINTR) return Input::kEnd;
+  if (ready <= 0) return Input::kNothing;
+  if (fds[1].revents & POLLIN) {
+    DrainSignalWakes();
+    if (onWake_ != nullptr) onWake_();
+  }
+  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return Input::kNothing;
+  // From a pipe only the one byte asked for is taken, so that a program started later
+  // reads the rest.
+  char bytes[256];
+  ssize_t n = read(kInput, bytes, fromTerminal_ ? sizeof bytes : 1);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Input::kNothing;
+  if (n <= 0) return Input::kEnd;
+  pending_.append(bytes, static_cast<std::size_t>(n));
+  lastInput_ = SteadyClock::now();
+  return Input::kBytes;
+}
+
+bool TerminalKeys::PollingRepeatedly() {
+  bool repeated = lastPollWasEmpty_ && !outputSinceLastPoll && SteadyClock::now() - lastEmptyPoll_ < kRepeatedPollInterval;
+  outputSinceLastPoll = false;
+  return repeated;
+}
+
+bool TerminalKeys::Poll(KeyEvent& key) {
+  if (fromTerminal_) {
+    if (TakeKey(key)) {
+      lastPollWasEmpty_ = false;
+      return true;
+    }
+    int wait = PollingRepeatedly() ? kRepeatedPollWaitMilliseconds : 0;
+    if (!pending_.empty()) wait = std::min(wait, EscTimeoutLeft());
+    if (ReadInput(wait) == Input::kEnd) EndAsInterrupted();
+    if (TakeKey(key)) {
+      lastPollWasEmpty_ = false;
+      return true;
+    }
+  } else if (PollingRepeatedly()) {
+    // Piped keys are not seen here; a program that polls in a loop only waits a little.
+    poll(nullptr, 0, kRepeatedPollWaitMilliseconds);
+  }
+  lastPollWasEmpty_ = true;
+  lastEmptyPoll_ = SteadyClock::now();
+  return false;
+}
+
+KeyEvent TerminalKeys::Wait() {
+  KeyEvent key;
+  for (;;) {
+    if (TakeKey(key)) break;
+    int wait = pending_.empty() ? -1 : EscTimeoutLeft();
+    if (ReadInput(wait) == Input::kEnd) EndAsInterrupted();
+  }
+  lastPollWasEmpty_ = false;
+  return key;
+}
+
+}  // namespace pc

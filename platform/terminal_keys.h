@@ -1,0 +1,50 @@
+// Keys from standard input. From a terminal the bytes go through the keyboard decoder, with
+// the short Esc timeout that tells a lone Esc from a sequence. From a pipe or a file each byte
+// is a key, read only when the program asks for one: Poll then always answers false, so that
+// piped keys never interrupt a running command. At the end of input the program ends as
+// ctrl/C ends it.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "platform/machine.h"
+#include "platform/terminal_kind.h"
+
+namespace pc {
+
+class TerminalKeys final : public KeySource {
+ public:
+  // `fromTerminal`: standard input is a terminal whose bytes are decoded.
+  // `onWake` is called when a signal asks for a redraw while the program waits.
+  TerminalKeys(bool fromTerminal, TerminalKind kind, void (*onWake)());
+
+  bool Poll(KeyEvent& key) override;
+  KeyEvent Wait() override;
+
+ private:
+  enum class Input { kBytes, kNothing, kEnd };
+  // Waits up to `milliseconds` (-1: without end) for bytes or a signal's wake, and reads
+  // what came.
+  Input ReadInput(int milliseconds);
+  // The next key from the bytes read so far, if they complete one.
+  bool TakeKey(KeyEvent& key);
+  bool EscTimeoutPassed() const;
+  int EscTimeoutLeft() const;
+  // Whether this empty poll follows another one with nothing done in between.
+  bool PollingRepeatedly();
+
+  bool fromTerminal_;
+  TerminalKind kind_;
+  void (*onWake_)();
+  std::string pending_;  // bytes read and not yet decoded
+  std::chrono::steady_clock::time_point lastInput_{};
+  std::chrono::steady_clock::time_point lastEmptyPoll_{};
+  bool lastPollWasEmpty_ = false;
+};
+
+// Tells the key source that the program sent output, so that the poll that follows stays
+// cheap (as between the lines of a listing that a key may interrupt).
+void NoteProgramOutput();
+
+}  // namespace pc

@@ -1,0 +1,28 @@
+// The terminal's modes while a program runs: the line discipline of standard input (raw for
+// the screen, characters without echo for the teletype) and, for the screen, the alternate
+// screen and the keyboard protocols that tell modified keys apart. Everything that leaves the
+// program's mode is safe in a signal handler.
+#pragma once
+
+#include "platform/terminal.h"
+#include "platform/terminal_kind.h"
+
+namespace pc {
+
+// Remembers the terminal's normal mode and puts it into the program's. `inputIsTerminal`
+// says whether standard input's line discipline is there to be set.
+void EnterProgramMode(TerminalMode mode, TerminalKind kind, bool inputIsTerminal);
+
+// Gives the terminal back in its normal mode (main screen, keyboard protocols off, cursor
+// shown, the line discipline as it was). Does nothing when the program's mode is not on.
+// Safe in a signal handler.
+void LeaveProgramMode();
+
+// Takes the terminal again after LeaveProgramMode (another program ran, or the program was
+// stopped and continued). Does nothing when the program's mode was never entered or is on.
+// Safe in a signal handler.
+void ReenterProgramMode();
+
+bool ProgramModeIsOn();
+
+}  // namespace pc

@@ -1,0 +1,392 @@
+"""Runs a program in a real terminal for whole-program tests.
+
+The terminal is tmux on a private socket, in an 80 x 25 window, with extended keys on so that
+modified keys reach the program as a terminal sends them. A test types keys by their tmux
+names, waits for text, and reads the screen back with its colours.
+
+A test script holds functions named test_*, each taking the Build, and ends with
+
+    if __name__ == "__main__":
+        harness.main(globals())
+
+CTest runs it as `python3 test_x.py --build-dir <build dir>`.
+"""
+
+import argparse
+import itertools
+import os
+import re
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+from typing import NamedTuple, Optional, Union
+
+# ---- Colours.
+
+# The PC colour of each ANSI colour 0..15 (ANSI counts red, green, blue from bit 0, the PC
+# blue, green, red).
+PC_OF_ANSI = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
+
+# The VGA palette of the PC colours 0..15, as the 24-bit colours the renderer sends.
+VGA_PALETTE = [
+    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
+    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
+]
+
+Colour = Union[None, int, str]  # None: the terminal's default; 0..255: palette; "#rrggbb"
+
+
+def pc_colour(colour: Colour) -> Optional[int]:
+    """The PC colour 0..15 that a cell's colour shows, or None for the default colour."""
+    if colour is None:
+        return None
+    if isinstance(colour, int):
+        return PC_OF_ANSI[colour] if colour < 16 else None
+    return VGA_PALETTE.index(colour) if colour in VGA_PALETTE else None
+
+
+class Cell(NamedTuple):
+    char: str
+    fg: Colour = None
+    bg: Colour = None
+    blink: bool = False
+    bold: bool = False
+    underline: bool = False
+    reverse: bool = False
+
+    @property
+    def fg_pc(self) -> Optional[int]:
+        return pc_colour(self.fg)
+
+    @property
+    def bg_pc(self) -> Optional[int]:
+        return pc_colour(self.bg)
+
+
+class Screen:
+    """The cells of a captured screen; columns and rows count from 1."""
+
+    def __init__(self, rows):
+        self.rows = rows  # a list of rows, each a list of Cells
+
+    def cell(self, column: int, row: int) -> Cell:
+        return self.rows[row - 1][column - 1]
+
+    def text(self, row: int) -> str:
+        return "".join(c.char for c in self.rows[row - 1])
+
+    def lines(self):
+        return [self.text(r) for r in range(1, len(self.rows) + 1)]
+
+    def find(self, text: str):
+        """(column, row) of the first place the text appears, or None."""
+        for number, line in enumerate(self.lines(), start=1):
+            at = line.find(text)
+            if at >= 0:
+                return at + 1, number
+        return None
+
+    def __contains__(self, text: str) -> bool:
+        return self.find(text) is not None
+
+    def __str__(self):
+        return "\n".join(line.rstrip() for line in self.lines())
+
+
+# ---- Reading tmux's capture.
+
+_SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+
+
+class _Style:
+    def __init__(self):
+        self.reset()
+
+    def reset(self):
+        self.fg = self.bg = None
+        self.blink = self.bold = self.underline = self.reverse = False
+
+    def apply(self, parameters: str):
+        values = [int(p.split(":")[0] or 0) for p in parameters.split(";")] if parameters else [0]
+        i = 0
+        while i < len(values):
+            v = values[i]
+            if v == 0:
+                self.reset()
+            elif v == 1:
+                self.bold = True
+            elif v == 4:
+                self.underline = True
+            elif v in (5, 6):
+                self.blink = True
+            elif v == 7:
+                self.reverse = True
+            elif v == 22:
+                self.bold = False
+            elif v == 24:
+                self.underline = False
+            elif v == 25:
+                self.blink = False
+            elif v == 27:
+                self.reverse = False
+            elif 30 <= v <= 37:
+                self.fg = v - 30
+            elif 90 <= v <= 97:
+                self.fg = v - 90 + 8
+            elif 40 <= v <= 47:
+                self.bg = v - 40
+            elif 100 <= v <= 107:
+                self.bg = v - 100 + 8
+            elif v == 39:
+                self.fg = None
+            elif v == 49:
+                self.bg = None
+            elif v in (38, 48) and i + 1 < len(values):
+                if values[i + 1] == 5 and i + 2 < len(values):
+                    colour = values[i + 2]
+                    i += 2
+                elif values[i + 1] == 2 and i + 4 < len(values):
+                    colour = "#%02x%02x%02x" % tuple(values[i + 2:i + 5])
+                    i += 4
+                else:
+                    colour = None
+                    i += 1
+                if v == 38:
+                    self.fg = colour
+                else:
+                    self.bg = colour
+            i += 1
+
+    def cell(self, char: str) -> Cell:
+        return Cell(char, self.fg, self.bg, self.blink, self.bold, self.underline, self.reverse)
+
+
+def parse_capture(text: str, columns: int, rows: int) -> Screen:
+    """Cells from the output of `capture-pane -p -e -N` (the style carries across lines)."""
+    style = _Style()
+    screen_rows = []
+    for line in text.split("\n")[:rows]:
+        cells = []
+        at = 0
+        for match in _SGR.finditer(line):
+            cells.extend(style.cell(ch) for ch in line[at:match.start()])
+            style.apply(match.group(1))
+            at = match.end()
+        cells.extend(style.cell(ch) for ch in line[at:])
+        cells = [c for c in cells if c.char != "\x1b"]
+        cells += [Cell(" ")] * (columns - len(cells))
+        screen_rows.append(cells[:columns])
+    while len(screen_rows) < rows:
+        screen_rows.append([Cell(" ")] * columns)
+    return Screen(screen_rows)
+
+
+# ---- The terminal.
+
+_sockets = itertools.count()
+
+
+class Terminal:
+    """A program running in a private tmux server.
+
+    command: a list of arguments (run directly) or a string (run by /bin/sh -c).
+    env: settings for the program; a value of None removes the variable. NO_COLOR, DOS_DISPLAY
+        and COLORTERM are removed unless given, so that a test sees the same colours anywhere.
+    extended_keys: tmux's option: "on" forwards modified keys in their extended forms once the
+        program asks for them (as the screen programs do), "always" forwards them anyway.
+    """
+
+    def __init__(self, command, *, env=None, cwd=None, columns=80, rows=25,
+                 extended_keys="on", term="screen"):
+        self.columns, self.rows = columns, rows
+        self.socket = "e2e-%d-%d-%d" % (os.getpid(), next(_sockets), int(time.time() * 1000) % 100000)
+        self.target = "e2e:0.0"
+        settings = {"NO_COLOR": None, "DOS_DISPLAY": None, "COLORTERM": None, "TMUX": None}
+        settings.update(env or {})
+        argv = ["env"]
+        argv += ["-u%s" % name for name, value in settings.items() if value is None]
+        argv += ["%s=%s" % (name, value) for name, value in settings.items() if value is not None]
+        argv += ["/bin/sh", "-c", command] if isinstance(command, str) else list(command)
+        self._tmux(
+            "-f", "/dev/null", "start-server", ";",
+            "set-option", "-g", "default-terminal", term, ";",
+            "set-option", "-g", "status", "off", ";",
+            "set-option", "-g", "remain-on-exit", "on", ";",
+            "set-option", "-g", "escape-time", "0", ";",
+            "set-option", "-g", "extended-keys", extended_keys, ";",
+            "set-option", "-sa", "terminal-features", ",*:extkeys", ";",
+            "new-session", "-d", "-s", "e2e", "-x", str(columns), "-y", str(rows),
+            "-c", cwd or os.getcwd(), " ".join(shlex.quote(a) for a in argv))
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def _tmux(self, *arguments) -> str:
+        done = subprocess.run(["tmux", "-L", self.socket] + list(arguments),
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        if done.returncode != 0:
+            raise RuntimeError("tmux %s: %s" % (" ".join(arguments[:3]), done.stderr.decode().strip()))
+        return done.stdout.decode("utf-8", "replace")
+
+    # -- Keys.
+
+    def send_keys(self, *keys, pause=0.02):
+        """Types keys by their tmux names ("a", "Enter", "C-Enter", "M-x", "F1", "S-F1", "Up",
+        "BTab", "Escape"...), one at a time. After an Escape the harness waits past the
+        program's Esc timeout, so that it is read as the Esc key and not as Alt."""
+        for key in keys:
+            self._tmux("send-keys", "-t", self.target, key)
+            time.sleep(0.15 if key == "Escape" else pause)
+
+    def send_text(self, text: str):
+        """Types the characters of `text` as they are."""
+        self._tmux("send-keys", "-l", "-t", self.target, text)
+
+    # -- The screen.
+
+    def capture(self) -> Screen:
+        text = self._tmux("capture-pane", "-p", "-e", "-N", "-t", self.target)
+        return parse_capture(text, self.columns, self.rows)
+
+    def wait_until(self, condition, what: str, timeout=10.0) -> Screen:
+        """Captures the screen until condition(screen) holds; fails showing the last screen."""
+        deadline = time.monotonic() + timeout
+        while True:
+            screen = self.capture()
+            if condition(screen):
+                return screen
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for %s; the screen shows:\n%s" % (what, screen))
+            time.sleep(0.05)
+
+    def wait_for_text(self, text: str, timeout=10.0) -> Screen:
+        return self.wait_until(lambda s: text in s, repr(text), timeout)
+
+    # -- The program.
+
+    def _pane(self, format_: str) -> str:
+        return self._tmux("display-message", "-p", "-t", self.target, format_).strip()
+
+    def has_ended(self) -> bool:
+        return self._pane("#{pane_dead}") == "1"
+
+    def wait_for_end(self, timeout=10.0):
+        """Waits until the pane's command has ended; returns (exit status, signal number)."""
+        deadline = time.monotonic() + timeout
+        while not self.has_ended():
+            if time.monotonic() > deadline:
+                raise AssertionError("the program did not end; the screen shows:\n%s" % self.capture())
+            time.sleep(0.05)
+        status, number = (self._pane("#{pane_dead_status} #{pane_dead_signal}").split(" ") + ["", ""])[:2]
+        return (int(status) if status else None, int(number) if number else None)
+
+    def pane_pid(self) -> int:
+        return int(self._pane("#{pane_pid}"))
+
+    def pids(self, name: str):
+        """The processes under the pane (the pane's own included) whose name is `name`."""
+        found = []
+        pending = [self.pane_pid()]
+        while pending:
+            pid = pending.pop()
+            if _process_name(pid) == name[:15]:
+                found.append(pid)
+            pending.extend(_children(pid))
+        return found
+
+    def kill(self, name: str, number=signal.SIGTERM):
+        """Sends a signal to the processes under the pane named `name`."""
+        pids = self.pids(name)
+        if not pids:
+            raise AssertionError("no process named %s runs in the terminal" % name)
+        for pid in pids:
+            os.kill(pid, number)
+
+
+def _process_name(pid: int) -> str:
+    try:
+        with open("/proc/%d/comm" % pid) as f:
+            return f.read().strip()
+    except OSError:
+        return ""
+
+
+def _children(pid: int):
+    children = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[1]) == pid:
+            children.append(int(entry))
+    return children
+
+
+# ---- Running a test script.
+
+class Build:
+    """The build directory that CTest passes."""
+
+    def __init__(self, directory: str):
+        self.directory = os.path.abspath(directory)
+
+    def program(self, name: str) -> str:
+        path = os.path.join(self.directory, name)
+        if not os.path.exists(path):
+            raise AssertionError("%s is not built in %s" % (name, self.directory))
+        return path
+
+
+def temporary_directory() -> str:
+    """A fresh directory for a test's files, removed when the script ends."""
+    path = tempfile.mkdtemp(prefix="e2e-")
+    _temporary.append(path)
+    return path
+
+
+_temporary = []
+
+
+def main(namespace):
+    """Runs every test_* function of the script with the Build; exits 1 when one fails."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("tests", nargs="*", help="names of the tests to run (all by default)")
+    arguments = parser.parse_args()
+    if shutil.which("tmux") is None:
+        print("The e2e tests need tmux: install it (apt-get install tmux).", file=sys.stderr)
+        sys.exit(1)
+    build = Build(arguments.build_dir)
+    tests = [(name, f) for name, f in namespace.items() if name.startswith("test_") and callable(f)]
+    if arguments.tests:
+        tests = [(name, f) for name, f in tests if name in arguments.tests]
+    failed = []
+    for name, test in tests:
+        started = time.monotonic()
+        try:
+            test(build)
+            print("PASS %s (%.1f s)" % (name, time.monotonic() - started))
+        except Exception:
+            failed.append(name)
+            print("FAIL %s" % name)
+            traceback.print_exc()
+    for path in _temporary:
+        shutil.rmtree(path, ignore_errors=True)
+    print("%d of %d passed" % (len(tests) - len(failed), len(tests)))
+    sys.exit(1 if failed or not tests else 0)

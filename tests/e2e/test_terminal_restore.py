@@ -1,0 +1,78 @@
+"""The terminal's normal mode is back whichever way the screen fixture ends, and a resize
+while it runs redraws the page."""
+import os
+import shlex
+import signal
+import time
+
+import harness
+from harness import Terminal
+
+
+def wait_for_file(path, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while not os.path.exists(path):
+        if time.monotonic() > deadline:
+            raise AssertionError("%s never appeared" % path)
+        time.sleep(0.05)
+    time.sleep(0.1)  # the shell may still be writing it
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def run_in_shell(build, directory):
+    """The fixture between two `stty -g` in one pane; afterwards the shell reads eight raw
+    bytes, so that a test can see how the terminal sends Ctrl+Enter once the fixture is gone."""
+    d = shlex.quote(directory)
+    script = ("ulimit -c 0; stty -g > {d}/before; {program}; echo $? > {d}/status; "
+              "stty -g > {d}/after; stty raw -echo; head -c 8 > {d}/keys; "
+              "stty \"$(cat {d}/before)\"").format(d=d, program=shlex.quote(build.program("screen_fixture")))
+    return Terminal(script, cwd=directory)
+
+
+def check_restored(terminal, directory, status):
+    assert wait_for_file(os.path.join(directory, "status")).strip() == str(status).encode()
+    before = wait_for_file(os.path.join(directory, "before"))
+    after = wait_for_file(os.path.join(directory, "after"))
+    assert before == after, (before, after)
+    screen = terminal.capture()
+    assert "╔" not in screen and "ready" not in screen, "the fixture's page is still shown:\n%s" % screen
+    # The keyboard protocols are off again: Ctrl+Enter comes as a plain carriage return, or
+    # not at all, instead of as an extended key.
+    time.sleep(0.2)
+    terminal.send_keys("C-Enter")
+    terminal.send_text("abcdefgh")
+    terminal.wait_for_end()
+    assert wait_for_file(os.path.join(directory, "keys")) in (b"\rabcdefg", b"abcdefgh")
+
+
+def test_normal_mode_is_back_after_a_normal_end(build):
+    directory = harness.temporary_directory()
+    with run_in_shell(build, directory) as terminal:
+        terminal.wait_for_text("ready")
+        terminal.send_keys("q")
+        check_restored(terminal, directory, 0)
+
+
+def test_normal_mode_is_back_after_the_program_is_killed(build):
+    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGSEGV):
+        directory = harness.temporary_directory()
+        with run_in_shell(build, directory) as terminal:
+            terminal.wait_for_text("ready")
+            terminal.kill("screen_fixture", number)
+            check_restored(terminal, directory, 128 + number)
+
+
+def test_a_small_terminal_shows_a_notice_and_a_resize_redraws_the_page(build):
+    with Terminal([build.program("screen_fixture")]) as terminal:
+        terminal.wait_for_text("ready")
+        terminal._tmux("resize-window", "-t", "e2e", "-x", "70", "-y", "20")
+        terminal.wait_for_text("Please enlarge the terminal")
+        terminal._tmux("resize-window", "-t", "e2e", "-x", "80", "-y", "25")
+        screen = terminal.wait_for_text("ready")
+        assert screen.text(1).startswith("│┤╡╢"), screen
+        assert "Please enlarge" not in screen
+
+
+if __name__ == "__main__":
+    harness.main(globals())
