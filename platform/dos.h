@@ -128,7 +128,8 @@ struct FindData {
 
 // 1Ah: the block that find first and find next fill.
 void SetDiskTransferAddress(FindData* block);
-// 4Eh: 0, 2 or 18 when nothing matches, 3 when the directory or the drive is not there.
+// 4Eh: 0, 18 when nothing matches in a directory that exists, 3 when the directory or the
+// drive is not there (or the pattern holds a character DOS forbids). Never answers "." or "..".
 uint16_t FindFirst(std::string_view pattern, uint8_t attributes);
 // 4Fh: 0, or 18 after the last entry.
 uint16_t FindNext();

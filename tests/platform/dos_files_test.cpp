@@ -352,6 +352,25 @@ TEST_F(DosFiles, ATemporaryFileGetsAUniqueNameInTheDirectoryGiven) {
   EXPECT_EQ(CreateTempFile("C:\\NOSUCH\\", current, a), kPathNotFound);
 }
 
+TEST_F(DosFiles, AHostNameDosCannotShowIsListedOpenedRenamedAndDeletedByItsAlias) {
+  for (const char* host : {"caf\xc3\xa9.txt", "two.dots.txt", "with blank.txt", "averyverylongname.text"}) {
+    pc::ScriptedDisk tree;
+    tree.MakeFile(host, "contents");
+    tree.StartDos("C=");
+    FindData block;
+    SetDiskTransferAddress(&block);
+    ASSERT_EQ(FindFirst("C:\\*.*", 0), kSuccess) << host;
+    std::string alias = std::string("C:\\") + block.Name();
+    EXPECT_NE(alias.find('~'), std::string::npos) << host;
+    EXPECT_EQ(ReadWhole(alias), "contents") << host;
+    EXPECT_EQ(RenameFile(alias, "C:\\PLAIN.TXT"), kSuccess) << host;
+    EXPECT_EQ(tree.Names(), std::vector<std::string>{"PLAIN.TXT"}) << host;
+    EXPECT_EQ(RenameFile("C:\\PLAIN.TXT", alias), kSuccess) << host;  // the alias is a name like any other
+    EXPECT_EQ(DeleteFile(alias), kSuccess) << host;
+    EXPECT_TRUE(tree.Names().empty()) << host;
+  }
+}
+
 TEST_F(DosFiles, StandardOutputAndThePrinterGetTheBytesExactlyAsGiven) {
   std::string bytes("a\r\n\0\x1b[1m\xff", 9);
   uint16_t done = 0;
