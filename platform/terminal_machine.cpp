@@ -10,6 +10,7 @@
 #include "platform/heap.h"
 #include "platform/host_services.h"
 #include "platform/machine.h"
+#include "platform/printer.h"
 #include "platform/terminal.h"
 #include "platform/terminal_clock.h"
 #include "platform/terminal_display.h"
@@ -60,6 +61,7 @@ std::string WorkingDirectory() {
 void RestoreAtExit() { LeaveProgramMode(); }
 
 [[noreturn]] void EndTerminalProgram(int code, std::string_view message) {
+  dos::Stop();  // files still open get their times, as DOS closes them at the end
   LeaveProgramMode();
   if (!message.empty()) {
     WriteAll(2, message);
@@ -105,8 +107,11 @@ void StartTerminalMachine(TerminalMode mode) {
   InstallMachine(machine, MonochromeChosen());
   ResetHeap(kHeapBound);
 
+  std::string workingDirectory = WorkingDirectory();
+  const char* printer = std::getenv("DOS_PRINTER");
+  ConfigureHostPrinter(printer != nullptr ? printer : "", workingDirectory);
   const char* drives = std::getenv("DOS_DRIVES");
-  dos::Start(dos::Settings{drives != nullptr ? drives : "", WorkingDirectory()});
+  dos::Start(dos::Settings{drives != nullptr ? drives : "", workingDirectory});
 }
 
 }  // namespace pc
