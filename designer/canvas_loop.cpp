@@ -1,0 +1,108 @@
+// The canvas loop: the cursor moves inside the screen window, F1 places, F2 shows the colour
+// chart, F10 or Ctrl+Z leaves.
+#include <algorithm>
+
+#include "designer/canvas.h"
+#include "designer/canvas_cells.h"
+#include "designer/canvas_prompt.h"
+#include "designer/menu.h"
+#include "platform/console.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+constexpr uint8_t kColourChartWindow = 8;
+
+struct CanvasCursor {
+  int x;
+  int y;
+  bool leave;
+};
+
+// One step of the cursor, or a beep at the screen window's edge.
+void Step(CanvasCursor& cursor, int dx, int dy) {
+  const CanvasArea area = CanvasBounds();
+  const int x = cursor.x + dx;
+  const int y = cursor.y + dy;
+  if (x < area.left || x > area.right || y < area.top || y > area.bottom) {
+    Beep();
+    return;
+  }
+  cursor.x = x;
+  cursor.y = y;
+  pc::MoveCursor(x, y);
+}
+
+void Up(CanvasCursor& cursor) { Step(cursor, 0, -1); }
+void Down(CanvasCursor& cursor) { Step(cursor, 0, 1); }
+void Left(CanvasCursor& cursor) { Step(cursor, -1, 0); }
+void Right(CanvasCursor& cursor) { Step(cursor, 1, 0); }
+void Leave(CanvasCursor& cursor) { cursor.leave = true; }
+
+void PlaceAtCursor(CanvasCursor& cursor) {
+  HideCursor();
+  PlaceObject(static_cast<uint8_t>(cursor.x), static_cast<uint8_t>(cursor.y));
+  ShowCursor();
+}
+
+// The chart until a key; keys typed meanwhile are thrown away.
+void ShowColourChart(CanvasCursor&) {
+  HideCursor();
+  WinOpen(kColourChartWindow);
+  WaitForAnyKey();
+  while (pc::KeyPressed()) pc::ReadKey();
+  WinClose();
+  ShowCursor();
+}
+
+struct CanvasKey {
+  uint8_t code;
+  void (*act)(CanvasCursor&);
+};
+
+// Plain keys: the control-key twins of the arrows, and Ctrl+Z.
+constexpr CanvasKey kControlKeys[] = {
+    {5, Up}, {24, Down}, {19, Left}, {4, Right}, {26, Leave},
+};
+
+// Extended keys by scan code.
+constexpr CanvasKey kExtendedKeys[] = {
+    {72, Up},    {80, Down}, {75, Left}, {77, Right}, {68, Leave},
+    {59, PlaceAtCursor},     {60, ShowColourChart},
+};
+
+template <std::size_t N>
+void ActOn(const CanvasKey (&keys)[N], uint8_t code, CanvasCursor& cursor) {
+  for (const CanvasKey& key : keys) {
+    if (key.code == code) {
+      key.act(cursor);
+      return;
+    }
+  }
+}
+
+// The cursor where the caller left it, kept inside the screen window.
+CanvasCursor StartingCursor() {
+  const CanvasArea area = CanvasBounds();
+  CanvasCursor cursor{pc::CursorColumn(), pc::CursorRow(), false};
+  const CanvasCursor inside{std::clamp(cursor.x, area.left, area.right),
+                            std::clamp(cursor.y, area.top, area.bottom), false};
+  if (inside.x != cursor.x || inside.y != cursor.y) pc::MoveCursor(inside.x, inside.y);
+  return inside;
+}
+
+}  // namespace
+
+void EditScreen() {
+  ShowCursor();
+  CanvasCursor cursor = StartingCursor();
+  while (!cursor.leave) {
+    const uint8_t key = pc::ReadKey();
+    if (key == 0) {
+      ActOn(kExtendedKeys, pc::ReadKey(), cursor);
+    } else {
+      ActOn(kControlKeys, key, cursor);
+    }
+  }
+  HideCursor();
+}

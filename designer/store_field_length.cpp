@@ -1,0 +1,67 @@
+// The length step, with the question about an object that the new object's span would cover.
+#include <algorithm>
+
+#include "designer/canvas_cells.h"
+#include "designer/canvas_prompt.h"
+#include "designer/menu.h"
+#include "designer/store_field_dialog.h"
+#include "designer/store_field_texts.h"
+#include "platform/console.h"
+#include "toolkit/field_edit.h"
+
+namespace {
+
+constexpr uint8_t kEsc = 27;
+constexpr uint8_t kEnter = 13;
+constexpr int16_t kCtrlEnter = -13;  // Enter with Ctrl held: the field keeps its old value
+constexpr uint8_t kCursorCellAttr = 0xF0;
+constexpr int kWidestObject = static_cast<int>(kStr80Capacity);
+
+char AskAboutNextField() {
+  MoveToPromptMessage();
+  pc::ClearToEndOfLine();
+  pc::SetTextBackground(7);
+  pc::SetTextForeground(0);
+  pc::WriteText(kReplaceNextField);
+  Beep();
+  pc::SetTextBackground(1);
+  pc::SetTextForeground(15);
+  return ReadKeyFrom(CharSet{'Y', 'N', 'O'}, true);
+}
+
+}  // namespace
+
+int16_t LengthBound(const Placement& placement) {
+  const CanvasArea area = CanvasBounds();
+  const int room = placement.ObjType == 'V' ? area.bottom - placement.CurRow + 1
+                                            : area.right - placement.CurCol + 1;
+  return static_cast<int16_t>(std::clamp(room, 1, kWidestObject));
+}
+
+void EnterLength(Placement& placement) {
+  const int16_t bound = LengthBound(placement);
+  placement.ObjLen = std::clamp<int16_t>(placement.ObjLen, 1, bound);
+  const CharSet endKeys{kEsc, 72, 80, 10, 11};
+  for (;;) {
+    IntMin = 1;
+    IntMax = bound;
+    const int16_t result =
+        FieldEdit(placement.ObjLen, 'I', 63, 3, 2, 0, FieldAttr(), kCursorCellAttr, endKeys);
+    if (result == kCtrlEnter) continue;
+    placement.LastKey = static_cast<uint8_t>(result);
+    if (result == kEsc) {
+      placement.Cancelled = true;
+      return;
+    }
+    if (result != kEnter) return;  // Up, Down, code 10 or 11: no span test
+    FindOverlap(OverlapMode::SpanTest, placement);
+    if (!placement.Found) return;
+    const char answer = AskAboutNextField();
+    if (answer == 'Y') {
+      placement.Replace2 = true;
+      placement.Replace2Idx = placement.FoundIdx;
+      return;
+    }
+    if (answer == 'O') return;
+  }
+}

@@ -1,0 +1,53 @@
+// The store dialog's four pick lists: object type, background, foreground and blinking.
+#include "designer/menu.h"
+#include "designer/store_field_dialog.h"
+#include "designer/store_field_texts.h"
+#include "toolkit/pick_list.h"
+
+namespace {
+
+constexpr uint8_t kRight = 77;
+constexpr uint8_t kLeft = 75;
+constexpr uint8_t kChosen = 13;
+constexpr uint8_t kEsc = 27;
+
+struct PickStep {
+  uint8_t window;
+  std::string_view items;
+  uint8_t count;
+  bool leftGoesBack;  // the first step has nowhere to go back to
+  void (*take)(Placement&, uint8_t item);
+};
+
+void TakeType(Placement& p, uint8_t item) { p.ObjType = "TFHV"[item - 1]; }
+void TakeBackground(Placement& p, uint8_t item) { p.BackColour = static_cast<int16_t>(item - 1); }
+void TakeForeground(Placement& p, uint8_t item) { p.ForeColour = static_cast<int16_t>(item - 1); }
+void TakeBlink(Placement& p, uint8_t item) { p.Blink = "NY"[item - 1]; }
+
+constexpr PickStep kTypeStep{4, kTypeItems, 4, false, TakeType};
+constexpr PickStep kBackgroundStep{5, kBackgroundItems, 8, true, TakeBackground};
+constexpr PickStep kForegroundStep{6, kForegroundItems, 16, true, TakeForeground};
+constexpr PickStep kBlinkStep{7, kBlinkItems, 2, true, TakeBlink};
+
+// A choice always moves forward, whatever its number: item 10 is not the key code 10.
+void RunPick(const PickStep& step, Placement& placement) {
+  const CharSet exits = step.leftGoesBack ? CharSet{kLeft, kRight} : CharSet{kRight};
+  const uint8_t result =
+      PickList(step.window, step.items, step.count, ListNormalAttr(), ListHighlightAttr(), exits);
+  if (result == 0) {
+    placement.Cancelled = true;
+    placement.LastKey = kEsc;
+  } else if (result == kLeft || result == kRight) {
+    placement.LastKey = result;
+  } else {
+    if (result <= step.count) step.take(placement, result);
+    placement.LastKey = kChosen;
+  }
+}
+
+}  // namespace
+
+void PickObjectType(Placement& placement) { RunPick(kTypeStep, placement); }
+void PickBackground(Placement& placement) { RunPick(kBackgroundStep, placement); }
+void PickForeground(Placement& placement) { RunPick(kForegroundStep, placement); }
+void PickBlinking(Placement& placement) { RunPick(kBlinkStep, placement); }

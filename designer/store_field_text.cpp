@@ -1,0 +1,47 @@
+// The text step: the object's text typed in the prompt's text line, in line-drawing characters
+// for horizontal and vertical texts.
+#include "designer/menu.h"
+#include "designer/store_field_dialog.h"
+#include "toolkit/field_edit.h"
+
+namespace {
+
+constexpr uint8_t kEsc = 27;
+constexpr uint8_t kEnter = 13;
+constexpr int16_t kFilledByTyping = 0;
+constexpr int16_t kCtrlEnter = -13;  // Enter with Ctrl held: the field keeps its old text
+constexpr uint8_t kCursorCellAttr = 0xF0;
+constexpr uint8_t kFirstLineChar = 179;
+constexpr uint8_t kLastLineChar = 218;
+// The text line starts on the prompt's first interior column; a field wider than the
+// interior's 78 cells starts on the frame column so that it fits on its row.
+constexpr int kInteriorWidth = 78;
+
+char TextKind(char objType) {
+  if (objType != 'H' && objType != 'V') return 'S';
+  MaskChars.Clear();
+  MaskChars.IncludeRange(kFirstLineChar, kLastLineChar);
+  return 'M';
+}
+
+}  // namespace
+
+void EnterText(Placement& placement) {
+  const char kind = TextKind(placement.ObjType);
+  const auto width = static_cast<uint8_t>(placement.ObjLen);
+  // A text typed at a greater length is cut to the length chosen since.
+  if (placement.ObjText.length > width) placement.ObjText.length = width;
+  const uint8_t col = placement.ObjLen > kInteriorWidth ? 0 : 1;
+  const CharSet endKeys{kEsc, 72, 80, 10};
+  for (;;) {
+    int16_t result = FieldEdit(placement.ObjText, kind, col, 2, width, 0, FieldAttr(), kCursorCellAttr, endKeys);
+    if (result == kCtrlEnter) continue;
+    if (result == kFilledByTyping) result = kEnter;
+    placement.LastKey = static_cast<uint8_t>(result);
+    if (result == kEsc) {
+      placement.Cancelled = true;
+      return;
+    }
+    if (result != kEnter || placement.ObjText.length > 0) return;
+  }
+}
