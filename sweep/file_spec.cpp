@@ -33,11 +33,11 @@ bool TakeDirectories(std::string_view& rest, std::string& path) {
   return true;
 }
 
-// Fills a blank-filled field from `part`, upper-cased with bit 7 cleared; false at a control
-// character.
+// Fills a blank-filled field from `part`, each character with bit 7 cleared and upper-cased
+// (in that order, so that a Name12 never holds a lower-case letter); false at a control character.
 bool FillField(std::string_view part, char* field, std::size_t width) {
   for (std::size_t i = 0; i < part.size(); ++i) {
-    char c = static_cast<char>(UpperCaseOf(part[i]) & 0x7F);
+    char c = UpperCaseOf(static_cast<char>(part[i] & 0x7F));
     if (static_cast<unsigned char>(c) < 0x20) return false;
     if (i < width) field[i] = c;
   }

@@ -41,12 +41,19 @@ void SetEntryName(DirEntry& entry, const Name12& name) {
 }
 
 bool AddEntry() {
-  // "." and ".." have no name before their dot, so their Name12 begins with a blank.
-  Name12 name;
-  if (!NormalizeName(FoundName(), name) || name[0] == ' ') return true;
   auto* entry = static_cast<DirEntry*>(pc::HeapAllocate(sizeof(DirEntry)));
   if (entry == nullptr) return false;
   FileTable.entries[FileTable.count++] = entry;
+  // DOS's names hold no control characters, so a name that does not parse means that its
+  // spec record found no memory: the scan ends as it does for the entry itself.
+  Name12 name;
+  bool named = NormalizeName(FoundName(), name);
+  // "." and ".." have no name before their dot, so their Name12 begins with a blank.
+  if (!named || name[0] == ' ') {
+    pc::HeapFree(entry, sizeof(DirEntry));
+    FileTable.entries[--FileTable.count] = nullptr;
+    return named;
+  }
   SetEntryName(*entry, name);
   entry->size = static_cast<int32_t>(findData.Size());
   entry->sizeK = KilobytesOf(entry->size);

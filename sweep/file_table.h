@@ -44,7 +44,7 @@ bool IsDirectory(const DirEntry& entry);
 void SetEntryName(DirEntry& entry, const Name12& name);
 
 // Turns the find data block of the last successful search into an entry at the end of the
-// table. "." and ".." are left out. False when no memory is left for the entry.
+// table. "." and ".." are left out. False when no memory is left for the entry or its name.
 bool AddEntry();
 // Releases every entry; `count` stays as it is, and the caller rescans or sets it to 0.
 void FreeEntries();

@@ -1,0 +1,99 @@
+// What FENOX's tests share: a scripted PC with a disk of its own, FENOX's state reset, the
+// console's line ends spelled out, and whole runs of the program from a command line.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/heap.h"
+#include "platform/scripted_disk.h"
+#include "platform/scripted_machine.h"
+#include "sweep/file_table.h"
+#include "sweep/startup.h"
+#include "sweep/sweep_state.h"
+
+namespace fenox_test {
+
+// Free space that every fixture disk reports, so that the totals line is the same everywhere.
+inline constexpr uint64_t kFixtureFreeBytes = 1048576;
+
+// What PutString writes for `text`: every '\n' as LF then CR.
+inline std::string Out(std::string_view text) {
+  std::string bytes;
+  for (char c : text) {
+    if (c == '\n')
+      bytes += "\n\r";
+    else
+      bytes.push_back(c);
+  }
+  return bytes;
+}
+
+// What a line typed at ReadLine leaves on standard output: its echo, DOS's CR, then CR LF.
+inline std::string Typed(std::string_view line) { return std::string(line) + "\r\r\n"; }
+
+// A DOS date word and time word.
+inline uint16_t DosDate(int year, int month, int day) {
+  return static_cast<uint16_t>((year - 1980) << 9 | month << 5 | day);
+}
+inline uint16_t DosTime(int hour, int minute, int second = 0) {
+  return static_cast<uint16_t>(hour << 11 | minute << 5 | second / 2);
+}
+
+// A scripted PC with a temporary disk and DOS started with C: at the disk's root, and FENOX's
+// state as at program start. The disk outlives the machine, which closes what DOS still holds
+// open when it goes.
+struct Fenox {
+  pc::ScriptedDisk disk;
+  pc::ScriptedMachine machine;
+
+  explicit Fenox(pc::ScriptedOptions options = {}) : machine(options) {
+    pc::ResetHeap(60 * 1024);
+    SweepStateInit();
+    FileTableInit();
+    machine.files.LimitDiskSpace(kFixtureFreeBytes);
+    StartDos();
+  }
+  ~Fenox() {
+    FreeEntries();
+    FileTable.count = 0;
+  }
+
+  // Starts DOS afresh with the drives as `drives` maps them, in `workingDirectory`.
+  void StartDos(std::string_view drives = "C=", std::string_view workingDirectory = "") {
+    disk.StartDos(drives, workingDirectory);
+  }
+
+  // Runs FENOX with `arguments` until it ends; its exit code.
+  int Run(std::vector<std::string> arguments) {
+    std::vector<const char*> argv{"FENOX"};
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    try {
+      FenoxMain(static_cast<int>(argv.size()), argv.data());
+    } catch (const pc::ProgramEnded& ended) {
+      return ended.code;
+    }
+    return -1;
+  }
+};
+
+// Puts a hand-made entry at the end of the table.
+inline DirEntry& AddTestEntry(std::string_view name12, int32_t size, uint16_t date = 0x0A65,
+                              uint16_t time = 0, uint8_t attr = 0x20, char mark = ' ') {
+  auto* entry = static_cast<DirEntry*>(pc::HeapAllocate(sizeof(DirEntry)));
+  SetEntryName(*entry, std::string(name12));
+  entry->size = size;
+  entry->sizeK = (size + 1023) / 1024;
+  entry->date = date;
+  entry->time = time;
+  entry->attr = attr;
+  entry->mark = mark;
+  FileTable.entries[FileTable.count++] = entry;
+  return *entry;
+}
+
+}  // namespace fenox_test
