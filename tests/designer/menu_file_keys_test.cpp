@@ -1,0 +1,165 @@
+// The menu's keys that load, save and clear a design: 1, 2, B, b and 5.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "designer/design_table.h"
+#include "designer/menu.h"
+#include "platform/scripted_disk.h"
+#include "tests/designer/designer_test_support.h"
+#include "tests/designer/screen_file_fixtures.h"
+
+namespace {
+
+using namespace designer_test;
+
+// F10 leaves the canvas; the menu ignores it.
+const std::string kF10 = Ext(68);
+
+struct MenuOnDisk : Designer {
+  pc::ScriptedDisk disk;
+  MenuOnDisk() {
+    disk.StartDos();
+    disk.MakeFile("SCREEN.DAT", ScreenFileWithObjects(2));
+  }
+  void RunUntilWaiting(std::string_view keys) {
+    TypeKeys(machine, keys);
+    designer_test::RunUntilWaiting([] { LoxtrimMain(); });
+  }
+};
+
+std::string Typed(std::string_view value) { return kClearField + std::string(value); }
+
+const std::string kLoadDefault = "1\r" + kF10;
+
+TEST(MenuFileKeys, LoadingTheOfferedFileOpensTheDesignAndTheMenuComesBack) {
+  MenuOnDisk d;
+  d.RunUntilWaiting(kLoadDefault);
+  EXPECT_TRUE(FileLoaded);
+  EXPECT_EQ(EntryCount, 3);
+  EXPECT_EQ(d.machine.RowText(MenuRow(1), MenuCol(1), 36), "** Loxtrim V1.3 Vistaform Utility **");
+  EXPECT_EQ(WinStack->Next, nullptr);
+  EXPECT_EQ(d.machine.KeysLeft(), 0u);
+}
+
+TEST(MenuFileKeys, LoadingAgainWithADesignPresentSaysFileAlreadyLoaded) {
+  MenuOnDisk d;
+  d.RunUntilWaiting(kLoadDefault + "1");
+  EXPECT_EQ(MessageLine(d.machine), "File already loaded.");
+  EXPECT_EQ(EntryCount, 3);
+}
+
+TEST(MenuFileKeys, TheLoadFieldOffersScreenDatOnTheMenusFirstLine) {
+  MenuOnDisk d;
+  d.RunUntilWaiting("1");
+  EXPECT_EQ(d.machine.RowText(MenuRow(3), MenuCol(22), 10), "SCREEN.DAT");
+  EXPECT_EQ(d.machine.AttrAt(MenuCol(23), MenuRow(3)), 0x4E);
+}
+
+TEST(MenuFileKeys, ANameThatDoesNotOpenIsAskedForAgainUntilEsc) {
+  MenuOnDisk d;
+  d.RunUntilWaiting("1" + Typed("NONE.DAT\r"));
+  EXPECT_EQ(MessageLine(d.machine), "File does not exist.");
+  EXPECT_EQ(MenuBeeps(d.machine), 1);
+  EXPECT_FALSE(FileLoaded);
+
+  MenuOnDisk esc;
+  esc.RunUntilWaiting("1" + Typed("NONE.DAT\r") + kEsc + "9");
+  EXPECT_FALSE(FileLoaded);
+  EXPECT_EQ(View(ScreenFileName), "SCREEN.DAT");
+  EXPECT_EQ(esc.machine.KeysLeft(), 0u);
+}
+
+TEST(MenuFileKeys, RefusedFilesAreAskedForAgainAndAGoodOneThenLoads) {
+  MenuOnDisk d;
+  d.disk.MakeFile("BAD.DAT", HeaderRecord(1, 80, 0, 25, 1, "validscreenfile"));
+  d.disk.MakeFile("OVER.DAT", ScreenFileWithObjects(300));
+  d.RunUntilWaiting("1" + Typed("BAD.DAT\r"));
+  EXPECT_EQ(MessageLine(d.machine), "Not a valid screen file");
+
+  MenuOnDisk over;
+  over.disk.MakeFile("OVER.DAT", ScreenFileWithObjects(300));
+  over.RunUntilWaiting("1" + Typed("OVER.DAT\r"));
+  EXPECT_EQ(MessageLine(over.machine), "File over 300 elements");
+  EXPECT_FALSE(FileLoaded);
+
+  MenuOnDisk good;
+  good.disk.MakeFile("OVER.DAT", ScreenFileWithObjects(300));
+  good.disk.MakeFile("good.dat", ScreenFileWithObjects(5));
+  good.RunUntilWaiting("1" + Typed("OVER.DAT\r") + Typed("GOOD.DAT\r") + kF10);
+  EXPECT_TRUE(FileLoaded);
+  EXPECT_EQ(EntryCount, 6);
+  EXPECT_EQ(View(ScreenFileName), "GOOD.DAT");
+}
+
+TEST(MenuFileKeys, SaveWithBKeepsTheDesignAndWithTwoClearsIt) {
+  for (const char* key : {"B", "b", "2"}) {
+    MenuOnDisk d;
+    d.RunUntilWaiting(kLoadDefault + key + Typed("OUT.DAT\r"));
+    EXPECT_EQ(d.disk.ReadBack("OUT.DAT"), ScreenFileWithObjects(2)) << key;
+    const bool keeps = key[0] != '2';
+    EXPECT_EQ(FileLoaded, keeps) << key;
+    EXPECT_EQ(DesignTable[2].Typ, keeps ? 'T' : ' ') << key;
+    EXPECT_EQ(MessageLine(d.machine), "") << "no message after a save";
+  }
+}
+
+TEST(MenuFileKeys, AfterSaveWithTwoTheDesignIsGoneForMakeProcedures) {
+  MenuOnDisk d;
+  d.RunUntilWaiting(kLoadDefault + "2\r" + "4");
+  EXPECT_EQ(MessageLine(d.machine), "File not loaded.");
+}
+
+TEST(MenuFileKeys, SavingUnderANewNameKeepsOfferingTheLoadedName) {
+  MenuOnDisk d;
+  d.disk.MakeFile("FIRST.DAT", ScreenFileWithObjects(1));
+  d.RunUntilWaiting("1" + Typed("FIRST.DAT\r") + kF10 + "B" + Typed("OTHER.DAT\r") + "B");
+  EXPECT_TRUE(d.disk.Exists("OTHER.DAT"));
+  EXPECT_EQ(View(ScreenFileName), "FIRST.DAT");
+  EXPECT_EQ(d.machine.RowText(MenuRow(4), MenuCol(22), 9), "FIRST.DAT");
+}
+
+TEST(MenuFileKeys, EscInTheSaveFieldSavesNothing) {
+  MenuOnDisk d;
+  d.RunUntilWaiting(kLoadDefault + "2" + Typed("NEW.DAT") + kEsc + "9");
+  EXPECT_FALSE(d.disk.Exists("NEW.DAT"));
+  EXPECT_TRUE(FileLoaded);
+  EXPECT_EQ(DesignTable[2].Typ, 'T');
+}
+
+TEST(MenuFileKeys, ASaveThatFailsSaysFileNotWrittenAndKeepsTheDesignEvenAfterTwo) {
+  MenuOnDisk d;
+  d.disk.MakeReadOnlyFile("LOCKED.DAT", ScreenFileWithObjects(2));
+  d.RunUntilWaiting("1" + Typed("LOCKED.DAT\r") + kF10 + "2\r");
+  EXPECT_EQ(MessageLine(d.machine), "File not written.");
+  EXPECT_EQ(MenuBeeps(d.machine), 1);
+  EXPECT_TRUE(FileLoaded);
+  EXPECT_EQ(EntryCount, 3);
+  EXPECT_EQ(DesignTable[2].Typ, 'T');
+  EXPECT_EQ(d.disk.Names(), (std::vector<std::string>{"LOCKED.DAT", "SCREEN.DAT"}));
+}
+
+TEST(MenuFileKeys, ClearAsksEraseLoadedFileOnTheMessageLine) {
+  MenuOnDisk d;
+  d.RunUntilWaiting(kLoadDefault + "5");
+  EXPECT_EQ(MessageLine(d.machine), "Erase loaded file? (Y/N) : ?");
+  EXPECT_EQ(d.machine.AttrAt(MenuCol(1), MenuRow(2)), 0x70);
+  EXPECT_EQ(d.machine.AttrAt(MenuCol(28), MenuRow(2)), 0x70) << "the answer is asked in the same colours";
+  EXPECT_EQ(MenuBeeps(d.machine), 1);
+}
+
+TEST(MenuFileKeys, ClearAnsweredYesErasesTheDesignAndNoKeepsIt) {
+  for (const char* answer : {"y", "Y", "n", "N"}) {
+    MenuOnDisk d;
+    d.RunUntilWaiting(kLoadDefault + "5" + "x" + answer);
+    const bool erased = answer[0] == 'y' || answer[0] == 'Y';
+    EXPECT_EQ(FileLoaded, !erased) << answer;
+    EXPECT_EQ(DesignTable[2].Typ, erased ? ' ' : 'T') << answer;
+    EXPECT_EQ(MessageLine(d.machine), "") << answer;
+    EXPECT_EQ(d.machine.AttrAt(MenuCol(1), MenuRow(2)), 0x1F) << answer;
+    EXPECT_EQ(d.machine.KeysLeft(), 0u) << answer;
+  }
+}
+
+}  // namespace
