@@ -112,6 +112,11 @@ uint16_t CreateTempFile(std::string_view directory, std::string& path, uint16_t&
 // a reader sees either the old file or the new one. `to` may exist; both lie on one drive.
 uint16_t ReplaceFile(std::string_view from, std::string_view to);
 
+// Not a DOS service: whether two paths name one and the same file or directory on the host
+// (one device and inode), whatever names, letter cases, aliases, links or drives lead to it.
+// `same` is false unless both exist. 0, or the error of a path that names nothing.
+uint16_t SameFile(std::string_view first, std::string_view second, bool& same);
+
 // The find data block of find first and find next, in DOS's published layout.
 struct FindData {
   uint8_t bytes[43] = {};

@@ -42,6 +42,8 @@ struct HostEntryInfo {
   int64_t modified = 0;      // seconds since 1970, UTC
   bool writable = false;     // the user's own write permission bit is set
   uint32_t permissions = 0;  // the host's mode bits (07777)
+  uint64_t device = 0;       // with `inode`, which file this is, whatever path leads to it
+  uint64_t inode = 0;
 };
 
 enum class HostAccess { kRead, kWrite, kReadWrite };

@@ -62,6 +62,8 @@ void Describe(const struct stat& st, HostEntryInfo& info) {
   info.modified = st.st_mtim.tv_sec;
   info.writable = UserMayWrite(st);
   info.permissions = st.st_mode & 07777;
+  info.device = st.st_dev;
+  info.inode = st.st_ino;
 }
 
 constexpr int OpenFlags(HostAccess access) {

@@ -371,6 +371,31 @@ TEST_F(DosFiles, AHostNameDosCannotShowIsListedOpenedRenamedAndDeletedByItsAlias
   }
 }
 
+TEST_F(DosFiles, TwoPathsToOneFileAreKnownAsTheSameFile) {
+  disk.MakeFile("other/mine.txt");
+  disk.StartDos("C=;D=other;E=other");
+  struct Case {
+    const char* first;
+    const char* second;
+    uint16_t error;
+    bool same;
+  } cases[] = {
+      {"C:\\README.TXT", "c:\\readme.txt", kSuccess, true},
+      {"C:\\README.TXT", "C:\\LINK.TXT", kSuccess, true},
+      {"C:\\AVERYL~1.DOC", "C:\\SUB\\..\\averyl~1.doc", kSuccess, true},
+      {"D:\\MINE.TXT", "E:\\MINE.TXT", kSuccess, true},
+      {"D:\\", "C:\\OTHER", kSuccess, true},
+      {"C:\\README.TXT", "C:\\RO.TXT", kSuccess, false},
+      {"C:\\README.TXT", "C:\\MISSING.TXT", kFileNotFound, false},
+      {"C:\\NOSUCH\\A", "C:\\README.TXT", kPathNotFound, false},
+  };
+  for (const Case& c : cases) {
+    bool same = !c.same;
+    EXPECT_EQ(SameFile(c.first, c.second, same), c.error) << c.first << " " << c.second;
+    EXPECT_EQ(same, c.same) << c.first << " " << c.second;
+  }
+}
+
 TEST_F(DosFiles, StandardOutputAndThePrinterGetTheBytesExactlyAsGiven) {
   std::string bytes("a\r\n\0\x1b[1m\xff", 9);
   uint16_t done = 0;
