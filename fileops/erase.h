@@ -1,4 +1,5 @@
-// Deleting the current entry, and erasing the tagged or the untagged entries.
+// Deleting the current entry, and erasing the tagged or the untagged entries. An entry leaves
+// the table only when its file was really deleted.
 #pragma once
 
 // The D command; keeps `index` on the entry that followed. True when a file was deleted.
