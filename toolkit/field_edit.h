@@ -6,7 +6,7 @@
 //             'N', 'D', 'X', 'M' (Str80). The overload is chosen by the variable's type; a
 //             kind letter that does not belong to that type, or to any, returns -1 at once.
 //   col, row  window-relative position of the field's first cell (like WinRite).
-//   maxLen    the field's width, 1..80.
+//   maxLen    the field's width, 1..80 (a wider one counts as 80).
 //   decimals  digits after the point of an 'R' value's starting text.
 //   termKeys  key codes that end the edit besides Enter (control codes and scan codes of
 //             extended keys share one number space).
