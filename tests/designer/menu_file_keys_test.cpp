@@ -162,4 +162,38 @@ TEST(MenuFileKeys, ClearAnsweredYesErasesTheDesignAndNoKeepsIt) {
   }
 }
 
+// Make procedures run to its end on the loaded design.
+const std::string kMakeProcedures = "4\rDemo\ry";
+
+TEST(MenuFileKeys, WhichMenuActionsForgetTheIncludeFileJustMade) {
+  const struct {
+    const char* behaviour;
+    std::string keys;
+    bool includeMade;
+  } cases[] = {
+      {"making procedures remembers the include file", "", true},
+      {"nine changes nothing", "9", true},
+      {"a message key changes nothing", "1", true},
+      {"Define a screen left with Esc keeps it", std::string("3") + kEsc, true},
+      {"Clear answered N forgets it", "5n", false},
+      {"Resume editing forgets it", "6" + kF10, false},
+      {"a save forgets it", "B\r", false},
+      {"Define a screen completed forgets it", "3\r\r\r\r\r" + kF10, false},
+  };
+  for (const auto& c : cases) {
+    MenuOnDisk d;
+    d.RunUntilWaiting(kLoadDefault + kMakeProcedures + c.keys);
+    EXPECT_EQ(IncludeMade, c.includeMade) << c.behaviour;
+    EXPECT_EQ(d.machine.KeysLeft(), 0u) << c.behaviour;
+  }
+}
+
+TEST(MenuFileKeys, ResumeEditingShowsTheDesignAndComesBackToTheMenuWithIt) {
+  MenuOnDisk d;
+  d.RunUntilWaiting(kLoadDefault + "6" + kF10 + "1");
+  EXPECT_TRUE(FileLoaded);
+  EXPECT_EQ(EntryCount, 3);
+  EXPECT_EQ(MessageLine(d.machine), "File already loaded.");
+}
+
 }  // namespace
