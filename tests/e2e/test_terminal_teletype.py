@@ -1,0 +1,72 @@
+"""The teletype mode of the terminal backend, and keys from a pipe, with the fixture's
+--teletype mode; and a program that polls for keys without burning a core (--poll)."""
+import os
+import shlex
+import signal
+import time
+
+import harness
+from harness import Terminal
+
+
+def key_lines(screen):
+    return [line.strip() for line in screen.lines() if line.startswith("#")]
+
+
+def wait_for_lines(terminal, expected):
+    return terminal.wait_until(lambda s: key_lines(s) == expected, repr(expected))
+
+
+def test_teletype_keys_arrive_without_echo_and_flow_control_keys_are_keys(build):
+    with Terminal([build.program("screen_fixture"), "--teletype"]) as terminal:
+        terminal.wait_for_text("ready")
+        terminal.send_keys("C-s", "C-q", "a", "Enter", "C-z", "C-\\", "F1")
+        screen = wait_for_lines(terminal, ["#1 19,0,4", "#2 17,0,4", "#3 97,0,0", "#4 13,0,0",
+                                           "#5 26,0,4", "#6 28,0,4", "#7 0,59,0"])
+        assert screen.lines()[0].rstrip() == "ready", screen  # nothing echoed
+
+
+def test_ctrl_c_ends_a_teletype_program_and_gives_the_terminal_back(build):
+    directory = harness.temporary_directory()
+    d = shlex.quote(directory)
+    script = ("trap : INT; stty -g > {d}/before; {p} --teletype; echo $? > {d}/status; stty -g > {d}/after"
+              ).format(d=d, p=shlex.quote(build.program("screen_fixture")))
+    with Terminal(script) as terminal:
+        terminal.wait_for_text("ready")
+        terminal.send_keys("C-c")
+        terminal.wait_for_end()
+    with open(os.path.join(directory, "status")) as f:
+        assert f.read().strip() == str(128 + signal.SIGINT)
+    with open(os.path.join(directory, "before")) as f, open(os.path.join(directory, "after")) as g:
+        assert f.read() == g.read()
+
+
+def test_piped_keys_are_read_as_bytes_and_the_end_of_input_ends_the_program_as_ctrl_c(build):
+    script = "printf 'a\\033[A' | {p} --teletype; echo status $?".format(p=shlex.quote(build.program("screen_fixture")))
+    with Terminal(script) as terminal:
+        terminal.wait_for_end()
+        screen = terminal.capture()
+    assert key_lines(screen) == ["#1 97,0,0", "#2 27,0,0", "#3 91,0,0", "#4 65,0,0"], screen
+    assert "status %d" % (128 + signal.SIGINT) in screen, screen
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def test_a_program_polling_for_a_key_does_not_burn_a_core(build):
+    with Terminal([build.program("screen_fixture"), "--poll"]) as terminal:
+        terminal.wait_for_text("ready")
+        pid = terminal.pane_pid()
+        before = cpu_seconds(pid)
+        time.sleep(2)
+        used = cpu_seconds(pid) - before
+        assert used < 0.5, "the polling program used %.2f s of CPU in 2 s" % used
+        terminal.send_keys("F1")
+        terminal.wait_until(lambda s: "#1 0,59,0" in s, "F1 at once", timeout=2)
+
+
+if __name__ == "__main__":
+    harness.main(globals())
