@@ -71,6 +71,8 @@ void RefuseOldDos() {
   EndFenox(kExitRefused);
 }
 
+}  // namespace
+
 void LearnDriveLetters() {
   int drives = SelectDrive(DefaultDrive());
   if (drives > static_cast<int>(kMaxDriveLetters)) drives = kMaxDriveLetters;
@@ -85,8 +87,6 @@ void LearnViewedDirectory() {
   GetCurrentDir(drive + 1, SweepState.viewedPath);
   AddBackslash(SweepState.viewedPath);
 }
-
-}  // namespace
 
 std::vector<std::string> CommandWords(int argc, const char* const* argv) {
   std::vector<std::string> words;

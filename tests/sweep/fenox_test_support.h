@@ -81,6 +81,47 @@ struct Fenox {
   }
 };
 
+// The sample directory `dir` of the whole-run tests, as FENOX lists it by name:
+//   1. BIG     .BIN 04-Jul-1990    10K      (10000 bytes)
+//   2. QUARTE~1.DOC 30-Nov-1986     1K      (500 bytes, host name "Quarterly Report.doc")
+//   3. README  .TXT 05-Mar-1985     3K      (3000 bytes, 14:07)
+//   4. SRC     .    02-Jan-1987  <Dir>      (holding MAIN.C, 100 bytes)
+//   5. ZERO    .DAT 29-Feb-1984     1K      (1 byte)
+// and a hidden ".profile" that FENOX never shows: 5 files, 13501 bytes, 15K.
+inline void MakeSampleDirectory(const pc::ScriptedDisk& disk, const std::string& dir) {
+  disk.MakeFile(dir + "/big.bin", std::string(10000, 'b'));
+  disk.SetTime(dir + "/big.bin", 1990, 7, 4, 23, 59, 58);
+  disk.MakeFile(dir + "/Quarterly Report.doc", std::string(500, 'q'));
+  disk.SetTime(dir + "/Quarterly Report.doc", 1986, 11, 30, 9, 15, 0);
+  disk.MakeFile(dir + "/readme.txt", std::string(3000, 'r'));
+  disk.SetTime(dir + "/readme.txt", 1985, 3, 5, 14, 7, 0);
+  disk.MakeFile(dir + "/zero.dat", "z");
+  disk.SetTime(dir + "/zero.dat", 1984, 2, 29, 0, 0, 0);
+  disk.MakeFile(dir + "/.profile", "hidden");
+  disk.MakeFile(dir + "/src/main.c", std::string(100, 'm'));
+  disk.SetTime(dir + "/src/main.c", 1988, 8, 8, 8, 8, 8);
+  disk.SetTime(dir + "/src", 1987, 1, 2, 3, 4, 0);
+}
+
+// The entry lines of the sample directory on drive C:, by their place in name order.
+inline const char* const kSampleEntries[] = {
+    "C:BIG     .BIN 04-Jul-1990    10K :", "C:QUARTE~1.DOC 30-Nov-1986     1K :",
+    "C:README  .TXT 05-Mar-1985     3K :", "C:SRC     .    02-Jan-1987  <Dir> :",
+    "C:ZERO    .DAT 29-Feb-1984     1K :",
+};
+
+// An entry line with its index as the table shows it.
+inline std::string EntryLine(int index, std::string_view rest) {
+  std::string number = std::to_string(index + 1);
+  return std::string(3 - number.size(), ' ') + number + ". " + std::string(rest);
+}
+
+// What the start-up learns before its first scan: the drive letters and the viewed directory.
+inline void StartView() {
+  LearnDriveLetters();
+  LearnViewedDirectory();
+}
+
 // Puts a hand-made entry at the end of the table.
 inline DirEntry& AddTestEntry(std::string_view name12, int32_t size, uint16_t date = 0x0A65,
                               uint16_t time = 0, uint8_t attr = 0x20, char mark = ' ') {
