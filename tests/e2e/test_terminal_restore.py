@@ -63,6 +63,27 @@ def test_normal_mode_is_back_after_the_program_is_killed(build):
             check_restored(terminal, directory, 128 + number)
 
 
+def test_another_program_gets_the_terminal_in_normal_mode_and_the_page_comes_back(build):
+    directory = harness.temporary_directory()
+    d = shlex.quote(directory)
+    script = "stty -g > {d}/before; {p}".format(d=d, p=shlex.quote(build.program("screen_fixture")))
+    with Terminal(script, env={"FIXTURE_DIR": directory}) as terminal:
+        terminal.wait_for_text("ready")
+        terminal.send_keys("r")
+        screen = terminal.wait_for_text("in-child")
+        assert "╔" not in screen, "the page is still shown:\n%s" % screen
+        terminal.send_text("echoed")
+        terminal.wait_for_text("echoed")  # the line discipline echoes again
+        terminal.send_keys("Enter")
+        screen = terminal.wait_for_text("#1 ran")
+        assert screen.text(1).startswith("│┤╡╢"), screen
+        assert "in-child" not in screen
+        # The keyboard protocols are on again.
+        terminal.send_keys("C-Enter")
+        terminal.wait_for_text("#2 10,0,4")
+    assert wait_for_file(os.path.join(directory, "child")) == wait_for_file(os.path.join(directory, "before"))
+
+
 def test_a_small_terminal_shows_a_notice_and_a_resize_redraws_the_page(build):
     with Terminal([build.program("screen_fixture")]) as terminal:
         terminal.wait_for_text("ready")
