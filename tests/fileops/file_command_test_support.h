@@ -64,6 +64,19 @@ struct Session : Fenox {
     return AfterBanner(machine.stdoutBytes);
   }
 
+  // Just before the `occurrence`-th host call of `call`, `key` is pressed (KeyWaiting sees it
+  // while FENOX works), and `later` is queued behind it to be typed when FENOX asks. The keys
+  // given to Run must then end where the key comes.
+  void PressDuring(pc::HostCall call, int occurrence, std::string key, std::string later) {
+    machine.files.BeforeCall(
+        call,
+        [this, key, later] {
+          machine.TypeAhead(key);
+          machine.TypeWhenAsked(later);
+        },
+        occurrence);
+  }
+
   // Host files opened or created and never closed.
   int FilesLeftOpen() const {
     return machine.files.Calls(pc::HostCall::kOpen) + machine.files.Calls(pc::HostCall::kCreate) -

@@ -1,0 +1,149 @@
+// The 16-bit checksum, N on the current entry, and the -N and +N lists with their pages.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fileops/crc.h"
+#include "tests/fileops/file_command_test_support.h"
+
+namespace {
+
+using namespace fenox_test;
+
+uint16_t CrcOf(const std::string& bytes, uint16_t crc = 0) {
+  return UpdateCrc(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()), crc);
+}
+
+// Bytes that reach every bit of the checksum, so that a wrong step shows.
+std::string MixedBytes(std::size_t count) {
+  std::string bytes(count, '\0');
+  uint32_t state = 12345;
+  for (char& c : bytes) {
+    state = state * 1103515245u + 12345u;
+    c = static_cast<char>(state >> 16);
+  }
+  return bytes;
+}
+
+TEST(UpdateCrcTest, GivesTheKnownChecksumsOfAbcAndOfAToP) {
+  EXPECT_EQ(CrcOf("abc"), 0x00AB);
+  // The feedback first acts at the twelfth letter.
+  EXPECT_EQ(CrcOf("abcdefghijklmnop"), 0xD2ED);
+}
+
+TEST(UpdateCrcTest, KeepsACarryOfTheLowByteOutOfTheHighByte) {
+  // 0xFF shifted is 0x1FE; adding 0xFF to its low byte gives 0xFD, and the high byte stays 0x01.
+  EXPECT_EQ(CrcOf(std::string("\xFF\xFF", 2)), 0x01FD);
+}
+
+TEST(UpdateCrcTest, DoesNotDependOnTheBlocksTheBytesComeIn) {
+  std::string bytes = MixedBytes(5000);
+  uint16_t whole = CrcOf(bytes);
+  for (std::size_t block : {1u, 7u, 512u, 4999u}) {
+    uint16_t crc = 0;
+    for (std::size_t at = 0; at < bytes.size(); at += block) crc = CrcOf(bytes.substr(at, block), crc);
+    EXPECT_EQ(crc, whole) << "blocks of " << block;
+  }
+}
+
+std::string CrcText(uint16_t crc) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02X %02X", crc >> 8, crc & 0xFF);
+  return text;
+}
+
+TEST(CrcCommandTest, PrintsTheChecksumAndTheSizeAndMovesOn) {
+  Session fenox;
+  fenox.File("abc.txt", "abc");
+  fenox.File("empty.txt");
+  std::string out = fenox.Run("nnx");
+  EXPECT_EQ(out, Prompt(EntryLine(1, "C:", "ABC     .TXT", 1)) + Out("N] CRC = 00 AB       3 chars\n") +
+                     // An empty file, and the last entry wrapping to the first with a newline.
+                     Prompt(EntryLine(2, "C:", "EMPTY   .TXT", 0)) + Out("N] CRC = 00 00       0 chars\n") + Out("\n") +
+                     ExitAt(EntryLine(1, "C:", "ABC     .TXT", 1)));
+}
+
+TEST(CrcCommandTest, ReadsAFileOfManyBlocksAsOneRun) {
+  Session fenox;
+  std::string bytes = MixedBytes(3 * kFileBlockSize + 17);
+  fenox.File("big.dat", bytes);
+  std::string out = fenox.Run("nx");
+  EXPECT_EQ(out, Prompt(EntryLine(1, "C:", "BIG     .DAT", 61)) + Out("N] CRC = " + CrcText(CrcOf(bytes)) + "   61457 chars\n") +
+                     Out("\n") + ExitAt(EntryLine(1, "C:", "BIG     .DAT", 61)));
+}
+
+TEST(CrcCommandTest, SaysSoWhenTheFileCannotBeRead) {
+  Session fenox;
+  fenox.File("big.dat", MixedBytes(30000));
+  fenox.machine.files.FailReadsAfter(20480);
+  std::string out = fenox.Run("nx");
+  EXPECT_EQ(out, Prompt(EntryLine(1, "C:", "BIG     .DAT", 30)) + Out("N] CRC = I/O error\n") + Out("\n") +
+                     ExitAt(EntryLine(1, "C:", "BIG     .DAT", 30)));
+}
+
+// 23 files holding abc, F01.TXT to F23.TXT.
+struct ListSession : Session {
+  explicit ListSession(int files = 23) {
+    for (int i = 1; i <= files; ++i) File(Name(i, "f%02d.txt"), "abc");
+  }
+  static std::string Name(int i, const char* format) {
+    char name[16];
+    std::snprintf(name, sizeof name, format, i);
+    return name;
+  }
+  static std::string Line(int i, char mark = ' ') {
+    return EntryLine(i, "C:", Name(i, "F%02d     .TXT"), 1, mark) + Out(" CRC = 00 AB       3 chars\n");
+  }
+};
+
+TEST(CrcListTest, PausesAfterTwentyTwoEntriesUntilAKey) {
+  ListSession fenox;
+  std::string out = fenox.Run("+n x");
+  std::string expected = Prompt(EntryLine(1, "C:", "F01     .TXT", 1)) + "+ ]\b\b" + Out("N] CRC for untagged files\n\n");
+  for (int i = 1; i <= 22; ++i) expected += ListSession::Line(i);
+  expected += "[More]\r      \r" + ListSession::Line(23) + Out("\n\n");
+  EXPECT_EQ(out, expected + ExitAt(EntryLine(1, "C:", "F01     .TXT", 1)));
+}
+
+TEST(CrcListTest, MinusListsTheTaggedEntriesAndPlusTheOthersCopiedAndDirectoriesIncluded) {
+  Session fenox;
+  fenox.File("a.txt", "abc");
+  fenox.File("b.txt", "abc");
+  fenox.Directory("sub");
+  std::string out = fenox.Run("t-n+nx");
+  std::string a = "A       .TXT", b = "B       .TXT";
+  EXPECT_EQ(out, Prompt(EntryLine(1, "C:", a, 1)) + Out("T]agged      1K (      3 bytes) total\n") +
+                     Prompt(EntryLine(2, "C:", b, 1)) + "- ]\b\b" + Out("N] CRC for tagged files\n\n") +
+                     EntryLine(1, "C:", a, 1, '*') + Out(" CRC = 00 AB       3 chars\n") + Out("\n\n") +
+                     Prompt(EntryLine(2, "C:", b, 1)) + "+ ]\b\b" + Out("N] CRC for untagged files\n\n") +
+                     EntryLine(2, "C:", b, 1) + Out(" CRC = 00 AB       3 chars\n") +
+                     DirectoryLine(3, "C:", "SUB     .   ") + Out(" CRC = \nError opening file for CRC: C:\\SUB.\n\n") +
+                     Out("\n\n") + ExitAt(EntryLine(2, "C:", b, 1)));
+}
+
+TEST(CrcListTest, EndsAtCarriageReturnTypedDuringTheList) {
+  ListSession fenox(3);
+  // The key arrives while the second file is read.
+  fenox.PressDuring(pc::HostCall::kRead, 3, "\r", "x");
+  std::string out = fenox.Run("+n");
+  EXPECT_EQ(out, Prompt(EntryLine(1, "C:", "F01     .TXT", 1)) + "+ ]\b\b" + Out("N] CRC for untagged files\n\n") +
+                     ListSession::Line(1) + ListSession::Line(2) + Out("\n\n") +
+                     ExitAt(EntryLine(1, "C:", "F01     .TXT", 1)));
+}
+
+TEST(CrcListTest, PagesOfSixtyOnThePrinterEndWithAFormFeedAndNoPause) {
+  ListSession fenox(61);
+  std::string out = fenox.Run("@+nx");
+  std::string firstPage;
+  for (int i = 1; i <= 60; ++i) firstPage += ListSession::Line(i);
+  std::string rest = ListSession::Line(61) + Out("\n\n");
+  EXPECT_EQ(out, Prompt(EntryLine(1, "C:", "F01     .TXT", 1)) + "@ ]\b\b+ ]\b\b" +
+                     Out("N] CRC for untagged files\n\n") + firstPage + rest +
+                     ExitAt(EntryLine(1, "C:", "F01     .TXT", 1)));
+  // The printer has the entries from the first on, with a form feed after the sixtieth.
+  EXPECT_EQ(fenox.machine.printerBytes, firstPage + "\f" + rest);
+}
+
+}  // namespace
