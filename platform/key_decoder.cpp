@@ -444,11 +444,6 @@ Parsed ParseAny(std::string_view input, bool moreMayCome, TerminalKind kind) {
 
 }  // namespace
 
-TerminalKind TerminalKindFromTerm(const char* term) {
-  std::string_view name = term != nullptr ? term : "";
-  return name == "linux" || name.starts_with("linux-") ? TerminalKind::kLinuxConsole : TerminalKind::kXterm;
-}
-
 DecodedKey DecodeKey(std::string_view input, bool moreMayCome, TerminalKind kind) {
   Parsed parsed = ParseAny(input, moreMayCome, kind);
   DecodedKey decoded{parsed.outcome, parsed.length, {}};

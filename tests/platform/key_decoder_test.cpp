@@ -269,6 +269,14 @@ TEST(KeyDecoder, KeysAroundGarbageStillArrive) {
   EXPECT_EQ(DecodeAll("\x1BOP\x1B[1;2P"), (std::vector<KeyEvent>{Ext(59), Ext(84, kS)}));
 }
 
+TEST(KeyDecoder, TheLinuxConsoleIsToldByItsTerm) {
+  EXPECT_EQ(TerminalKindFromTerm("linux"), TerminalKind::kLinuxConsole);
+  EXPECT_EQ(TerminalKindFromTerm("linux-16color"), TerminalKind::kLinuxConsole);
+  EXPECT_EQ(TerminalKindFromTerm("xterm-256color"), TerminalKind::kXterm);
+  EXPECT_EQ(TerminalKindFromTerm("tmux-256color"), TerminalKind::kXterm);
+  EXPECT_EQ(TerminalKindFromTerm(nullptr), TerminalKind::kXterm);
+}
+
 TEST(KeyDecoder, NonAsciiCharactersBecomeCodePage437Codes) {
   ExpectRows({
       {"\xC3\xA9", Chr(130)},           // é
