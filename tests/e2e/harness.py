@@ -24,6 +24,7 @@ import sys
 import tempfile
 import time
 import traceback
+import unicodedata
 from typing import NamedTuple, Optional, Union
 
 # ---- Colours.
@@ -101,6 +102,8 @@ class Screen:
 # ---- Reading tmux's capture.
 
 _SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+# Escape sequences of a capture other than SGR (hyperlinks, for one), which carry no cell.
+_OTHER_ESCAPES = re.compile(r"\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)|\x1b\[[0-9;:?]*[A-Za-ln-z]")
 
 
 class _Style:
@@ -166,19 +169,28 @@ class _Style:
         return Cell(char, self.fg, self.bg, self.blink, self.bold, self.underline, self.reverse)
 
 
+def _add_cells(cells, style, text):
+    for ch in text:
+        if ch == "\x1b":
+            continue
+        cells.append(style.cell(ch))
+        if unicodedata.east_asian_width(ch) in ("W", "F"):
+            cells.append(style.cell(""))  # the second cell of a wide character
+
+
 def parse_capture(text: str, columns: int, rows: int) -> Screen:
     """Cells from the output of `capture-pane -p -e -N` (the style carries across lines)."""
     style = _Style()
     screen_rows = []
     for line in text.split("\n")[:rows]:
+        line = _OTHER_ESCAPES.sub("", line)
         cells = []
         at = 0
         for match in _SGR.finditer(line):
-            cells.extend(style.cell(ch) for ch in line[at:match.start()])
+            _add_cells(cells, style, line[at:match.start()])
             style.apply(match.group(1))
             at = match.end()
-        cells.extend(style.cell(ch) for ch in line[at:])
-        cells = [c for c in cells if c.char != "\x1b"]
+        _add_cells(cells, style, line[at:])
         cells += [Cell(" ")] * (columns - len(cells))
         screen_rows.append(cells[:columns])
     while len(screen_rows) < rows:
