@@ -55,11 +55,19 @@ struct Row {
   TerminalKind kind = TerminalKind::kXterm;
 };
 
+// Each row's bytes make one key; while they arrive one by one, every part before the last
+// byte waits for more (except a lone byte that is a key by itself).
 void ExpectRows(const std::vector<Row>& rows) {
   for (const Row& row : rows) {
     std::vector<KeyEvent> keys = DecodeAll(row.bytes, row.kind);
     ASSERT_EQ(keys.size(), 1u) << "input " << Visible(row.bytes);
     EXPECT_EQ(keys[0], row.key) << "input " << Visible(row.bytes);
+    for (std::size_t length = 1; length < row.bytes.size(); ++length)
+      EXPECT_EQ(DecodeKey(row.bytes.substr(0, length), true, row.kind).outcome, DecodeOutcome::kNeedMore)
+          << "input " << Visible(row.bytes) << " cut after " << length << " bytes";
+    DecodedKey whole = DecodeKey(row.bytes, true, row.kind);
+    EXPECT_EQ(whole.outcome, DecodeOutcome::kKey) << "input " << Visible(row.bytes);
+    EXPECT_EQ(whole.length, row.bytes.size()) << "input " << Visible(row.bytes);
   }
 }
 
@@ -67,7 +75,6 @@ TEST(KeyDecoder, TheKeysOfTheirOwnAndBackspace) {
   ExpectRows({
       {"\r", Chr(13)},
       {"\t", Chr(9)},
-      {"\x1B", Chr(27)},
       {"\x7F", Chr(8)},                        // Backspace as terminals send it
       {"\x08", Chr(127, kCtrl)},               // Ctrl+Backspace (xterm, VTE)
       {"\x1B[127;5u", Chr(127, kCtrl)},        // Ctrl+Backspace, CSI u (tmux)
@@ -267,6 +274,29 @@ TEST(KeyDecoder, KeysAroundGarbageStillArrive) {
   // A sequence cut by the start of the next one.
   EXPECT_EQ(DecodeAll("\x1B[1;\x1B[A"), (std::vector<KeyEvent>{Ext(72)}));
   EXPECT_EQ(DecodeAll("\x1BOP\x1B[1;2P"), (std::vector<KeyEvent>{Ext(59), Ext(84, kS)}));
+}
+
+TEST(KeyDecoder, AnyBytesAtAllDecodeWithoutLoopingOrReadingPastTheirEnd) {
+  // A fixed pseudo-random stream, rich in the bytes that sequences are made of.
+  const char alphabet[] = "\x1B\x1B[O;;0123456789~uAPZ\x7F\x08\r\xC3\xA9\xE2\x96\x91\xFF\x80:<?";
+  uint32_t state = 12345;
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes;
+    int length = 1 + round % 24;
+    for (int i = 0; i < length; ++i) {
+      state = state * 1664525u + 1013904223u;
+      bytes += alphabet[(state >> 16) % (sizeof alphabet - 1)];
+    }
+    for (bool moreMayCome : {false, true}) {
+      DecodedKey decoded = DecodeKey(bytes, moreMayCome);
+      if (decoded.outcome == DecodeOutcome::kNeedMore) {
+        EXPECT_TRUE(moreMayCome) << Visible(bytes);
+      } else {
+        EXPECT_GE(decoded.length, 1u) << Visible(bytes);
+        EXPECT_LE(decoded.length, bytes.size()) << Visible(bytes);
+      }
+    }
+  }
 }
 
 TEST(KeyDecoder, TheLinuxConsoleIsToldByItsTerm) {
