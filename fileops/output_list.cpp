@@ -1,0 +1,128 @@
+#include "fileops/output_list.h"
+
+#include <string>
+#include <string_view>
+
+#include "fileops/console_services.h"
+#include "fileops/file_services.h"
+#include "fileops/string_services.h"
+#include "sweep/banner.h"
+#include "sweep/file_table.h"
+#include "sweep/sweep_state.h"
+
+namespace {
+
+// Entries per page on the screen and on the printer.
+constexpr int kScreenPage = 22;
+constexpr int kPrinterPage = 60;
+constexpr char kFormFeed = 0x0C;
+
+constexpr std::string_view kMore = "[More]\r";
+constexpr std::string_view kMoreErased = "      \r";
+constexpr std::string_view kExists = "\aOutput file '";
+constexpr std::string_view kReplacePrompt = "' exists.  Delete (Y/N) --> ";
+constexpr std::string_view kOmitted = "No - omitted\n";
+constexpr std::string_view kCreateError = "Error opening output file '";
+constexpr std::string_view kWriteError = "\aError writing output file '";
+constexpr std::string_view kNameEnd = "'\n\n";
+// The line end of a list file, whatever the console writes.
+constexpr std::string_view kListLineEnd = "\r\n";
+
+// '-' selects the tagged entries, '+' all others ('#' entries and directories too).
+bool Selected(char prefix, const DirEntry& entry) {
+  return prefix == '-' ? entry.mark == kTagged : entry.mark != kTagged;
+}
+
+void PrintSelection(std::string_view start, char prefix, std::string_view end) {
+  PutString(start);
+  if (prefix == '+') PutString("un");
+  PutString(end);
+}
+
+void EndListPage() {
+  if (SweepState.printerRequested) {
+    PrinterChar(kFormFeed);
+    return;
+  }
+  PutString(kMore);
+  GetKey();
+  PutString(kMoreErased);
+}
+
+void PrintNameMessage(std::string_view message, const std::string& name) {
+  PutString(message);
+  PutString(name);
+  PutString(kNameEnd);
+}
+
+// Asks before an existing list file is replaced; false when the user keeps it.
+bool MayReplace(const std::string& name) {
+  int existing = OpenFile(name, "r");
+  if (existing < 0) return true;
+  PutString(kExists);
+  PutString(name);
+  bool replace = AskChoice(kReplacePrompt, "YN") == 'Y';
+  PutString(replace ? "Yes\n" : kOmitted);
+  CloseFile(existing);
+  return replace;
+}
+
+// One line per selected entry: its name without blanks and CR LF; false when a write failed.
+bool WriteNames(int handle, char prefix) {
+  for (int i = 0; i < FileTable.count; ++i) {
+    const DirEntry& entry = *FileTable.entries[i];
+    if (!Selected(prefix, entry)) continue;
+    std::string line = entry.name;
+    SqueezeBlanks(line);
+    line.append(kListLineEnd);
+    int length = static_cast<int>(line.size());
+    if (WriteFile(handle, line.data(), length) != length) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ListTagged(char prefix) {
+  PrintSelection("Q] List ", prefix, "tagged files\n\n");
+  int pageLength = kScreenPage;
+  if (SweepState.printerRequested) {
+    pageLength = kPrinterPage;
+    SweepState.printerActive = true;
+  }
+  int lines = 0;
+  for (int i = 0; i < FileTable.count; ++i) {
+    if (Selected(prefix, *FileTable.entries[i])) {
+      ShowEntry(i);
+      PutString("\n");
+      ++lines;
+    }
+    if (CheckAbort()) break;
+    if (lines >= pageLength) {
+      lines = 0;
+      EndListPage();
+    }
+  }
+  PutString("\n\n");
+}
+
+void OutputList(char prefix) {
+  PrintSelection("O]utput ", prefix, "tagged to -> ");
+  std::string name;
+  ReadLine(name);
+  SqueezeBlanks(name);
+  UpperCase(name);
+  if (name.empty() || !MayReplace(name)) return;
+  DeleteFile(name);
+  int handle = OpenFile(name, "w");
+  if (handle < 0) {
+    PrintNameMessage(kCreateError, name);
+    return;
+  }
+  bool written = WriteNames(handle, prefix);
+  CloseFile(handle);
+  if (written) return;
+  // A list cut short by a full disk is worse than none.
+  DeleteFile(name);
+  PrintNameMessage(kWriteError, name);
+}
