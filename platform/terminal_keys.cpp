@@ -39,12 +39,23 @@ int TerminalKeys::EscTimeoutLeft() const {
   return milliseconds > 0 ? static_cast<int>(milliseconds) : 0;
 }
 
-bool TerminalKeys::TakeKey(KeyEvent& key) {
-  if (!fromTerminal_ && !pending_.empty()) {
-    key = KeyEvent{static_cast<uint8_t>(pending_[0]), 0, 0};
+bool TerminalKeys::TakeRawKey(KeyEvent& key) {
+  if (pending_.empty()) return false;
+  auto first = static_cast<uint8_t>(pending_[0]);
+  if (first != 0) {
+    key = KeyEvent{first, 0, 0};
     pending_.erase(0, 1);
     return true;
   }
+  // A 0 begins an extended key: the byte after it is the scan code, as DOS reads them.
+  if (pending_.size() < 2 && !inputEnded_) return false;
+  key = KeyEvent{0, pending_.size() < 2 ? uint8_t{0} : static_cast<uint8_t>(pending_[1]), 0};
+  pending_.erase(0, 2);
+  return true;
+}
+
+bool TerminalKeys::TakeKey(KeyEvent& key) {
+  if (!fromTerminal_) return TakeRawKey(key);
   while (!pending_.empty()) {
     DecodedKey decoded = DecodeKey(pending_, !EscTimeoutPassed(), kind_);
     if (decoded.outcome == DecodeOutcome::kNeedMore) return false;
@@ -110,8 +121,10 @@ KeyEvent TerminalKeys::Wait() {
   KeyEvent key;
   for (;;) {
     if (TakeKey(key)) break;
-    int wait = pending_.empty() ? -1 : EscTimeoutLeft();
-    if (ReadInput(wait) == Input::kEnd) EndAsInterrupted();
+    int wait = pending_.empty() || !fromTerminal_ ? -1 : EscTimeoutLeft();
+    if (ReadInput(wait) != Input::kEnd) continue;
+    if (pending_.empty() || inputEnded_) EndAsInterrupted();
+    inputEnded_ = true;  // what is left is read first
   }
   lastPollWasEmpty_ = false;
   return key;

@@ -1,7 +1,8 @@
 // Keys from standard input. From a terminal the bytes go through the keyboard decoder, with
 // the short Esc timeout that tells a lone Esc from a sequence. From a pipe or a file each byte
-// is a key, read only when the program asks for one: Poll then always answers false, so that
-// piped keys never interrupt a running command. At the end of input the program ends as
+// is a key code (a 0 and the byte after it an extended key), read only when the program asks
+// for one: Poll then always answers false, so that piped keys never interrupt a running
+// command. At the end of input the program ends as
 // ctrl/C ends it.
 #pragma once
 
@@ -29,6 +30,8 @@ class TerminalKeys final : public KeySource {
   Input ReadInput(int milliseconds);
   // The next key from the bytes read so far, if they complete one.
   bool TakeKey(KeyEvent& key);
+  // The same for bytes from a pipe or a file: each byte a key code.
+  bool TakeRawKey(KeyEvent& key);
   bool EscTimeoutPassed() const;
   int EscTimeoutLeft() const;
   // Whether this empty poll follows another one with nothing done in between.
@@ -38,6 +41,7 @@ class TerminalKeys final : public KeySource {
   TerminalKind kind_;
   void (*onWake_)();
   std::string pending_;  // bytes read and not yet decoded
+  bool inputEnded_ = false;
   std::chrono::steady_clock::time_point lastInput_{};
   std::chrono::steady_clock::time_point lastEmptyPoll_{};
   bool lastPollWasEmpty_ = false;

@@ -80,6 +80,9 @@ TEST_F(TerminalKeysTest, PipedKeysAreBytesThatOnlyAReadTakes) {
   EXPECT_EQ(keys.Wait(), (KeyEvent{'[', 0, 0}));
   EXPECT_EQ(keys.Wait(), (KeyEvent{'A', 0, 0}));
   EXPECT_EQ(keys.Wait(), (KeyEvent{1, 0, 0}));
+  // A 0 and the byte after it are an extended key, as DOS reads them.
+  Type(std::string_view("\0K", 2));
+  EXPECT_EQ(keys.Wait(), (KeyEvent{0, 'K', 0}));
   // Only what was asked for is taken: the rest stays for whoever reads next.
   Type("xyz");
   EXPECT_EQ(keys.Wait(), (KeyEvent{'x', 0, 0}));
@@ -103,6 +106,15 @@ TEST_F(TerminalKeysTest, TheEndOfInputEndsTheProgramAsCtrlCDoes) {
         Type("a");
         EndInput();
         if (keys.Wait().ascii == 'a') keys.Wait();
+      },
+      ::testing::KilledBySignal(SIGINT), "");
+  // A 0 as the last byte is still read before the end.
+  EXPECT_EXIT(
+      {
+        TerminalKeys keys(false, TerminalKind::kXterm, nullptr);
+        Type(std::string_view("\0", 1));
+        EndInput();
+        if (keys.Wait() == KeyEvent{0, 0, 0}) keys.Wait();
       },
       ::testing::KilledBySignal(SIGINT), "");
 }
