@@ -153,6 +153,16 @@ INSTANTIATE_TEST_SUITE_P(Specs, BadSpecTest,
                          ::testing::Values(RefusedSpec{"q:foo", "q:foo\\*.*"}, RefusedSpec{"h:", "h:*.*"},
                                            RefusedSpec{"g:*.txt", "g:*.txt"}));
 
+TEST(StartUpTest, UsesOnlyTheDrivesAToPWhenDosReportsMore) {
+  Fenox fenox;
+  fenox.disk.MakeDirectory("z");
+  fenox.StartDos("C=;Z=z");
+  LearnDriveLetters();
+  EXPECT_EQ(SweepState.driveLetters, "ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(fenox.Run({"z:"}), 1);
+  EXPECT_EQ(fenox.machine.stdoutBytes, Out("File name string 'z:*.*' is not a valid file string\n"));
+}
+
 TEST(StartUpTest, StopsAtThreeHundredEightyFourEntries) {
   Fenox fenox;
   for (int i = 0; i < 385; ++i) fenox.disk.MakeFile("many/f" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") +
