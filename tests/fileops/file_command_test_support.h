@@ -77,11 +77,13 @@ struct Session : Fenox {
         occurrence);
   }
 
-  // Host files opened or created and never closed.
+  // Host files opened or created and never closed; `refusedOpens` opens and creates that a
+  // test made fail opened nothing.
   int FilesLeftOpen() const {
     return machine.files.Calls(pc::HostCall::kOpen) + machine.files.Calls(pc::HostCall::kCreate) -
-           machine.files.Calls(pc::HostCall::kClose);
+           machine.files.Calls(pc::HostCall::kClose) - refusedOpens;
   }
+  int refusedOpens = 0;
 
   // The output after the first banner's path line and its empty line.
   static std::string AfterBanner(const std::string& out) {
