@@ -13,18 +13,19 @@ namespace {
 
 constexpr int kInput = 0;
 
-// A program that polls again this soon after an empty poll, with no output in between, is
-// waiting for a key in a loop: the poll then waits a little for input instead of spinning.
-constexpr auto kRepeatedPollInterval = std::chrono::microseconds(200);
+// A program that polls again soon after an empty poll, having neither written nor touched a
+// file in between, is waiting for a key in a loop: the poll then waits a little for input
+// instead of spinning. A loop that computes for longer between its polls is left alone.
+constexpr auto kRepeatedPollInterval = std::chrono::milliseconds(2);
 constexpr int kRepeatedPollWaitMilliseconds = 4;
 
-bool outputSinceLastPoll = false;
+bool activitySinceLastPoll = false;
 
 using SteadyClock = std::chrono::steady_clock;
 
 }  // namespace
 
-void NoteProgramOutput() { outputSinceLastPoll = true; }
+void NoteProgramActivity() { activitySinceLastPoll = true; }
 
 TerminalKeys::TerminalKeys(bool fromTerminal, TerminalKind kind, void (*onWake)())
     : fromTerminal_(fromTerminal), kind_(kind), onWake_(onWake) {}
@@ -90,8 +91,9 @@ TerminalKeys::Input TerminalKeys::ReadInput(int milliseconds) {
 }
 
 bool TerminalKeys::PollingRepeatedly() {
-  bool repeated = lastPollWasEmpty_ && !outputSinceLastPoll && SteadyClock::now() - lastEmptyPoll_ < kRepeatedPollInterval;
-  outputSinceLastPoll = false;
+  bool repeated = lastPollWasEmpty_ && !activitySinceLastPoll &&
+                  SteadyClock::now() - lastEmptyPoll_ < kRepeatedPollInterval;
+  activitySinceLastPoll = false;
   return repeated;
 }
 

@@ -34,7 +34,7 @@ class TerminalKeys final : public KeySource {
   bool TakeRawKey(KeyEvent& key);
   bool EscTimeoutPassed() const;
   int EscTimeoutLeft() const;
-  // Whether this empty poll follows another one with nothing done in between.
+  // Whether this empty poll follows another one soon, with nothing done in between.
   bool PollingRepeatedly();
 
   bool fromTerminal_;
@@ -47,8 +47,9 @@ class TerminalKeys final : public KeySource {
   bool lastPollWasEmpty_ = false;
 };
 
-// Tells the key source that the program sent output, so that the poll that follows stays
-// cheap (as between the lines of a listing that a key may interrupt).
-void NoteProgramOutput();
+// Tells the key source that the program did work since it last polled (output, file calls),
+// so that the next poll stays cheap: a key may interrupt a listing or a copy between its
+// blocks without slowing it down. Polls with nothing done in between wait a little instead.
+void NoteProgramActivity();
 
 }  // namespace pc

@@ -14,6 +14,7 @@
 #include "platform/terminal.h"
 #include "platform/terminal_clock.h"
 #include "platform/terminal_display.h"
+#include "platform/terminal_host_files.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_modes.h"
 #include "platform/terminal_signals.h"
@@ -27,12 +28,12 @@ namespace {
 constexpr std::size_t kHeapBound = 32768;
 constexpr const char* kNeedsTerminal = "This program needs a terminal on its standard input and output.";
 
-// Standard output of the host, noting each write so that the key poll after it stays cheap.
+// Standard output of the host, noting each write as work done (see NoteProgramActivity).
 class NotedStreams final : public Streams {
  public:
   void WriteStdout(std::string_view bytes) override {
     HostStreams().WriteStdout(bytes);
-    NoteProgramOutput();
+    NoteProgramActivity();
   }
   bool WritePrinter(std::string_view bytes) override { return HostStreams().WritePrinter(bytes); }
   bool StdinIsTerminal() override { return HostStreams().StdinIsTerminal(); }
@@ -90,6 +91,7 @@ void StartTerminalMachine(TerminalMode mode) {
   static HostClock clock;
   static TerminalSpeaker speaker(display);
   static NotedStreams streams;
+  static NotedHostFiles files(PosixHostFiles());
 
   InstallTerminalSignalHandlers();
   std::atexit(&RestoreAtExit);
@@ -103,7 +105,7 @@ void StartTerminalMachine(TerminalMode mode) {
   machine.display = &display;
   machine.streams = &streams;
   machine.programs = &HostPrograms();
-  machine.files = &PosixHostFiles();
+  machine.files = &files;
   InstallMachine(machine, MonochromeChosen());
   ResetHeap(kHeapBound);
 
