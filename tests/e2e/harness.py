@@ -301,7 +301,7 @@ class Terminal:
             if time.monotonic() > deadline:
                 raise AssertionError("the program did not end; the screen shows:\n%s" % self.capture())
             time.sleep(0.05)
-        status, number = (self._pane("#{pane_dead_status} #{pane_dead_signal}").split(" ") + ["", ""])[:2]
+        status, number = (self._pane("#{pane_dead_status}|#{pane_dead_signal}").split("|") + ["", ""])[:2]
         return (int(status) if status else None, int(number) if number else None)
 
     def pane_pid(self) -> int:
