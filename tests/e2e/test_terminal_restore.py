@@ -84,6 +84,18 @@ def test_another_program_gets_the_terminal_in_normal_mode_and_the_page_comes_bac
     assert wait_for_file(os.path.join(directory, "child")) == wait_for_file(os.path.join(directory, "before"))
 
 
+def test_a_stopped_program_gives_the_terminal_back_until_it_continues(build):
+    with Terminal([build.program("screen_fixture")]) as terminal:
+        terminal.wait_for_text("ready")
+        terminal.kill("screen_fixture", signal.SIGTSTP)
+        terminal.wait_until(lambda s: "ready" not in s, "the shell's screen")
+        terminal.kill("screen_fixture", signal.SIGCONT)
+        screen = terminal.wait_for_text("ready")
+        assert screen.text(1).startswith("│┤╡╢"), screen
+        terminal.send_keys("C-Enter")
+        terminal.wait_for_text("#1 10,0,4")
+
+
 def test_a_small_terminal_shows_a_notice_and_a_resize_redraws_the_page(build):
     with Terminal([build.program("screen_fixture")]) as terminal:
         terminal.wait_for_text("ready")
