@@ -29,11 +29,11 @@ struct SignalState {
 SignalState signals;
 
 void Wake() {
+  if (signals.wakePipe[1] < 0) return;
   int savedErrno = errno;
   char byte = 1;
-  if (signals.wakePipe[1] >= 0 && write(signals.wakePipe[1], &byte, 1) < 0) {
-    // A full pipe already wakes the reader.
-  }
+  // A full pipe wakes the reader already, so a write that fails loses nothing.
+  [[maybe_unused]] ssize_t written = write(signals.wakePipe[1], &byte, 1);
   errno = savedErrno;
 }
 
