@@ -53,8 +53,7 @@ void LaunchShell() {
 void LaunchEditor() {
   HandOverScreen();
   // The editor opens the include file only right after "Make procedures".
-  const Str80 fileName = IncludeFileName;
   const bool withFile = IncludeMade;
   IncludeMade = false;
-  RunAndComeBack(kEditorProgram, withFile ? View(fileName) : "", 'E');
+  RunAndComeBack(kEditorProgram, withFile ? View(IncludeFileName) : std::string_view(), 'E');
 }
