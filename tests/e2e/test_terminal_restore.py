@@ -3,6 +3,7 @@ while it runs redraws the page."""
 import os
 import shlex
 import signal
+import subprocess
 import time
 
 import harness
@@ -94,6 +95,14 @@ def test_a_stopped_program_gives_the_terminal_back_until_it_continues(build):
         assert screen.text(1).startswith("│┤╡╢"), screen
         terminal.send_keys("C-Enter")
         terminal.wait_for_text("#1 10,0,4")
+
+
+def test_the_screen_mode_refuses_to_run_without_a_terminal(build):
+    done = subprocess.run([build.program("screen_fixture")], stdin=subprocess.DEVNULL,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=10)
+    assert done.returncode == 1, done
+    assert done.stdout == b"", done
+    assert done.stderr == b"This program needs a terminal on its standard input and output.\n", done
 
 
 def test_a_small_terminal_shows_a_notice_and_a_resize_redraws_the_page(build):
