@@ -89,7 +89,7 @@ struct ListSession : Session {
     for (int i = 1; i <= files; ++i) File(Name(i, "f%02d.txt"), "abc");
   }
   static std::string Name(int i, const char* format) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, format, i);
     return name;
   }
