@@ -42,7 +42,10 @@ void TerminalDisplay::Flush(const ScreenState& screen) {
 }
 
 void TerminalDisplay::Suspend() {
-  LeaveProgramMode();
+  // The other program starts on the page as the program left it (the shell's prompt below
+  // the lines written for it), not on the user's own screen.
+  if (mode_ == TerminalMode::kScreen) Flush(CurrentScreen());
+  HandOverTerminal();
   SetOtherProgramRunning(true);
 }
 

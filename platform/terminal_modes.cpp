@@ -13,10 +13,14 @@ namespace {
 constexpr int kInput = 0;
 constexpr int kOutput = 1;
 
-// What the screen mode sends on taking the terminal and on giving it back.
+// What the screen mode sends on taking the terminal, on giving it back, on handing it to
+// another program (which sees the page as the program left it), and on giving back a terminal
+// that was handed over.
 struct ModeSequences {
   const char* enter;
   const char* leave;
+  const char* handOver;
+  const char* leaveHandedOver;
 };
 
 constexpr ModeSequences kScreenSequences{
@@ -29,18 +33,23 @@ constexpr ModeSequences kScreenSequences{
     "\x1B[0m\x1B[0 q\x1B[?25h"  // plain colours, the user's cursor
     "\x1B[?7h"      // wrap again
     "\x1B[?1049l",  // the shell's screen
+    "\x1B[<u\x1B[>4m\x1B[0m\x1B[0 q\x1B[?25h\x1B[?7h",  // as leave, on the program's page
+    "\x1B[?1049l",
 };
 // The Linux console has neither the alternate screen nor the keyboard protocols; its cursor
 // shape has a sequence of its own. The program's page is cleared away instead.
 constexpr ModeSequences kLinuxConsoleSequences{
     "\x1B[?7l",
     "\x1B[0m\x1B[?0c\x1B[?25h\x1B[?7h\x1B[H\x1B[2J",
+    "\x1B[0m\x1B[?0c\x1B[?25h\x1B[?7h",
+    "\x1B[H\x1B[2J",
 };
-constexpr ModeSequences kNoSequences{"", ""};
+constexpr ModeSequences kNoSequences{"", "", "", ""};
 
 struct ModeState {
   volatile sig_atomic_t entered = 0;
   volatile sig_atomic_t on = 0;
+  volatile sig_atomic_t handedOver = 0;  // another program has the terminal, on our page
   bool setLineDiscipline = false;
   termios normal{};
   termios program{};
@@ -83,14 +92,28 @@ void EnterProgramMode(TerminalMode mode, TerminalKind kind, bool inputIsTerminal
 }
 
 void LeaveProgramMode() {
+  if (modes.handedOver) {
+    modes.handedOver = 0;
+    Send(modes.sequences.leaveHandedOver);
+    return;
+  }
   if (!modes.on) return;
   modes.on = 0;
   Send(modes.sequences.leave);
   if (modes.setLineDiscipline) tcsetattr(kInput, TCSANOW, &modes.normal);
 }
 
+void HandOverTerminal() {
+  if (!modes.on) return;
+  modes.on = 0;
+  modes.handedOver = 1;
+  Send(modes.sequences.handOver);
+  if (modes.setLineDiscipline) tcsetattr(kInput, TCSANOW, &modes.normal);
+}
+
 void ReenterProgramMode() {
   if (!modes.entered || modes.on) return;
+  modes.handedOver = 0;
   if (modes.setLineDiscipline) tcsetattr(kInput, TCSANOW, &modes.program);
   Send(modes.sequences.enter);
   modes.on = 1;

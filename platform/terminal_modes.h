@@ -18,7 +18,12 @@ void EnterProgramMode(TerminalMode mode, TerminalKind kind, bool inputIsTerminal
 // Safe in a signal handler.
 void LeaveProgramMode();
 
-// Takes the terminal again after LeaveProgramMode (another program ran, or the program was
+// Gives the terminal to another program in its normal mode but on the program's own page, so
+// that the other program starts on the screen as the program left it. ReenterProgramMode
+// takes it back; LeaveProgramMode gives it back to the user as it was before the program.
+void HandOverTerminal();
+
+// Takes the terminal again after LeaveProgramMode or HandOverTerminal (another program ran, or the program was
 // stopped and continued). Does nothing when the program's mode was never entered or is on.
 // Safe in a signal handler.
 void ReenterProgramMode();

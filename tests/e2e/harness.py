@@ -301,8 +301,13 @@ class Terminal:
             if time.monotonic() > deadline:
                 raise AssertionError("the program did not end; the screen shows:\n%s" % self.capture())
             time.sleep(0.05)
-        status, number = (self._pane("#{pane_dead_status}|#{pane_dead_signal}").split("|") + ["", ""])[:2]
-        return (int(status) if status else None, int(number) if number else None)
+        # tmux may see the pane's end of output before it has collected the exit status.
+        settle = time.monotonic() + 3.0
+        while True:
+            status, number = (self._pane("#{pane_dead_status}|#{pane_dead_signal}").split("|") + ["", ""])[:2]
+            if status or number or time.monotonic() > settle:
+                return (int(status) if status else None, int(number) if number else None)
+            time.sleep(0.05)
 
     def pane_pid(self) -> int:
         return int(self._pane("#{pane_pid}"))

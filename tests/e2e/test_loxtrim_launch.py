@@ -51,7 +51,11 @@ def test_key_8_and_exit_come_back_with_success_and_the_design_unchanged(build):
     with start(build, directory) as terminal:
         load_design(terminal)
         terminal.send_text("8")
-        terminal.wait_for_text(SHELL_PROMPT)
+        screen = terminal.wait_for_text(SHELL_PROMPT)
+        # The shell starts on the cleared screen below the lines written for it.
+        assert screen.text(1).rstrip() == "Type 'EXIT' to return to Loxtrim.", str(screen)
+        assert screen.text(2).strip() == "" and screen.text(3).strip() == "", str(screen)
+        assert screen.text(4).startswith(SHELL_PROMPT), str(screen)
         terminal.send_text("exit")
         terminal.send_keys("Enter")
         screen = wait_for_message(terminal, "Success")

@@ -64,7 +64,7 @@ def test_normal_mode_is_back_after_the_program_is_killed(build):
             check_restored(terminal, directory, 128 + number)
 
 
-def test_another_program_gets_the_terminal_in_normal_mode_and_the_page_comes_back(build):
+def test_another_program_gets_the_terminal_in_normal_mode_on_the_page_and_the_page_comes_back(build):
     directory = harness.temporary_directory()
     d = shlex.quote(directory)
     script = "stty -g > {d}/before; {p}".format(d=d, p=shlex.quote(build.program("screen_fixture")))
@@ -72,7 +72,8 @@ def test_another_program_gets_the_terminal_in_normal_mode_and_the_page_comes_bac
         terminal.wait_for_text("ready")
         terminal.send_keys("r")
         screen = terminal.wait_for_text("in-child")
-        assert "╔" not in screen, "the page is still shown:\n%s" % screen
+        # The other program starts on the screen as the program left it.
+        assert "╔" in screen, "the page is gone:\n%s" % screen
         terminal.send_text("echoed")
         terminal.wait_for_text("echoed")  # the line discipline echoes again
         terminal.send_keys("Enter")
