@@ -11,7 +11,7 @@
 namespace {
 
 constexpr std::string_view kTitle = "\n\t\t\t    FENOX version 2.15";
-constexpr std::string_view kRightsNotice = "\n\t    FENOX directory sweep, 1986. Free to copy and share.\n\n";
+constexpr std::string_view kRightsNotice = "\n\t    FENOX directory sweep, 2026. Free to copy and share.\n\n";
 
 constexpr std::string_view kMainPage[] = {
     "\t sp/cr Advance to next file      [M]  Mass copy tagged files\n",
@@ -57,7 +57,7 @@ constexpr std::string_view kSettingsPage[] = {
 };
 
 constexpr std::string_view kRightsPage[] = {
-    "\t\tFENOX directory sweep, 1986. Free to copy and share.\n",
+    "\t\tFENOX directory sweep, 2026. Free to copy and share.\n",
     "\t\tThe FENOX project\n",
     "\t\tQuestions and reports go to the project's issue tracker\n",
 };

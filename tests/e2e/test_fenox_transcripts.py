@@ -31,7 +31,7 @@ def typed(line):
     return line + "\r\r\n"
 
 
-TITLE = out("\n\t\t\t    FENOX version 2.15\n\t    FENOX directory sweep, 1986. Free to copy and share.\n\n")
+TITLE = out("\n\t\t\t    FENOX version 2.15\n\t    FENOX directory sweep, 2026. Free to copy and share.\n\n")
 
 MAIN_PAGE = out(
     "\t sp/cr Advance to next file      [M]  Mass copy tagged files\n"

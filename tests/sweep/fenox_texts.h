@@ -9,7 +9,7 @@ namespace fenox_test {
 
 inline const std::string kTitleLines = Out(
     "\n\t\t\t    FENOX version 2.15"
-    "\n\t    FENOX directory sweep, 1986. Free to copy and share.\n\n");
+    "\n\t    FENOX directory sweep, 2026. Free to copy and share.\n\n");
 
 inline const std::string kMainHelpPage = Out(
     "\t sp/cr Advance to next file      [M]  Mass copy tagged files\n"
