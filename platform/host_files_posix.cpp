@@ -152,7 +152,11 @@ class PosixFiles final : public HostFiles {
     HostError error = KeepRegularOnly(fd, file);
     if (error != HostError::kNone) return error;
     // Emptied only once it is known to be a regular file, so a fifo or device is never touched.
-    if (!exclusive && ::ftruncate(file, 0) != 0) {
+    // A file that is empty already is left alone: emptying it would make ext4 write the whole
+    // new contents out at the close (its guard for files replaced by truncation).
+    struct stat st;
+    bool empty = ::fstat(file, &st) == 0 && st.st_size == 0;
+    if (!exclusive && !empty && ::ftruncate(file, 0) != 0) {
       error = LastError();
       ::close(file);
       return error;

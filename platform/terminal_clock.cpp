@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/terminal_keys.h"
 #include "platform/video.h"
 
 namespace pc {
 
 TimeOfDay HostClock::Now() {
+  NoteClockRead();
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   std::tm local{};

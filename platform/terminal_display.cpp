@@ -38,7 +38,6 @@ void TerminalDisplay::Flush(const ScreenState& screen) {
   renderer_.Update(screen, out_);
   if (out_.empty()) return;
   WriteAll(kOutput, out_);
-  NoteProgramActivity();
 }
 
 void TerminalDisplay::Suspend() {

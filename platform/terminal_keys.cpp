@@ -7,25 +7,28 @@
 
 #include "platform/key_decoder.h"
 #include "platform/terminal_signals.h"
+#include "platform/video.h"
 
 namespace pc {
 namespace {
 
 constexpr int kInput = 0;
 
-// A program that polls again soon after an empty poll, having neither written nor touched a
-// file in between, is waiting for a key in a loop: the poll then waits a little for input
-// instead of spinning. A loop that computes for longer between its polls is left alone.
+// A program that polls again soon after an empty poll and read the clock in between is
+// waiting for a key in a loop (the toolkit's key wait watches the clock to blank the screen):
+// the poll then waits a little for input instead of spinning. Polls between the items of a
+// listing or the bytes of a view never read the clock, so they stay cheap however little the
+// program prints between them.
 constexpr auto kRepeatedPollInterval = std::chrono::milliseconds(2);
 constexpr int kRepeatedPollWaitMilliseconds = 4;
 
-bool activitySinceLastPoll = false;
+bool clockReadSinceLastPoll = false;
 
 using SteadyClock = std::chrono::steady_clock;
 
 }  // namespace
 
-void NoteProgramActivity() { activitySinceLastPoll = true; }
+void NoteClockRead() { clockReadSinceLastPoll = true; }
 
 TerminalKeys::TerminalKeys(bool fromTerminal, TerminalKind kind, void (*onWake)())
     : fromTerminal_(fromTerminal), kind_(kind), onWake_(onWake) {}
@@ -91,10 +94,12 @@ TerminalKeys::Input TerminalKeys::ReadInput(int milliseconds) {
 }
 
 bool TerminalKeys::PollingRepeatedly() {
-  bool repeated = lastPollWasEmpty_ && !activitySinceLastPoll &&
+  bool repeated = lastPollWasEmpty_ && clockReadSinceLastPoll &&
                   SteadyClock::now() - lastEmptyPoll_ < kRepeatedPollInterval;
-  activitySinceLastPoll = false;
-  return repeated;
+  clockReadSinceLastPoll = false;
+  // With the picture switched off the program only watches for the key that lights it again.
+  bool dark = lastPollWasEmpty_ && !CurrentScreen().pictureOn;
+  return repeated || dark;
 }
 
 bool TerminalKeys::Poll(KeyEvent& key) {

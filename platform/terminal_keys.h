@@ -47,9 +47,9 @@ class TerminalKeys final : public KeySource {
   bool lastPollWasEmpty_ = false;
 };
 
-// Tells the key source that the program did work since it last polled (output, file calls),
-// so that the next poll stays cheap: a key may interrupt a listing or a copy between its
-// blocks without slowing it down. Polls with nothing done in between wait a little instead.
-void NoteProgramActivity();
+// Tells the key source that the program read the clock: an empty poll soon after an empty
+// poll with the clock read in between belongs to a loop that waits for a key, and waits a
+// little for input. Other polls (between the blocks of a copy, the bytes of a view) never wait.
+void NoteClockRead();
 
 }  // namespace pc

@@ -14,7 +14,6 @@
 #include "platform/terminal.h"
 #include "platform/terminal_clock.h"
 #include "platform/terminal_display.h"
-#include "platform/terminal_host_files.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_modes.h"
 #include "platform/terminal_signals.h"
@@ -27,17 +26,6 @@ namespace {
 
 constexpr std::size_t kHeapBound = 32768;
 constexpr const char* kNeedsTerminal = "This program needs a terminal on its standard input and output.";
-
-// Standard output of the host, noting each write as work done (see NoteProgramActivity).
-class NotedStreams final : public Streams {
- public:
-  void WriteStdout(std::string_view bytes) override {
-    HostStreams().WriteStdout(bytes);
-    NoteProgramActivity();
-  }
-  bool WritePrinter(std::string_view bytes) override { return HostStreams().WritePrinter(bytes); }
-  bool StdinIsTerminal() override { return HostStreams().StdinIsTerminal(); }
-};
 
 bool Set(const char* name) {
   const char* value = std::getenv(name);
@@ -90,8 +78,6 @@ void StartTerminalMachine(TerminalMode mode) {
   static TerminalKeys keys(inputIsTerminal, kind, &RedrawNow);
   static HostClock clock;
   static TerminalSpeaker speaker(display);
-  static NotedStreams streams;
-  static NotedHostFiles files(PosixHostFiles());
 
   InstallTerminalSignalHandlers();
   std::atexit(&RestoreAtExit);
@@ -103,9 +89,9 @@ void StartTerminalMachine(TerminalMode mode) {
   machine.clock = &clock;
   machine.speaker = &speaker;
   machine.display = &display;
-  machine.streams = &streams;
+  machine.streams = &HostStreams();
   machine.programs = &HostPrograms();
-  machine.files = &files;
+  machine.files = &PosixHostFiles();
   InstallMachine(machine, MonochromeChosen());
   ResetHeap(kHeapBound);
 

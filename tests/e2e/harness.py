@@ -223,6 +223,10 @@ class Terminal:
         argv = ["env"]
         argv += ["-u%s" % name for name, value in settings.items() if value is None]
         argv += ["%s=%s" % (name, value) for name, value in settings.items() if value is not None]
+        self._status_directory = tempfile.mkdtemp(prefix="e2e-status-")
+        self._status_file = os.path.join(self._status_directory, "status")
+        argv += [sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "exit_status.py"),
+                 self._status_file]
         argv += ["/bin/sh", "-c", command] if isinstance(command, str) else list(command)
         self._tmux(
             "-f", "/dev/null", "start-server", ";",
@@ -244,6 +248,7 @@ class Terminal:
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        shutil.rmtree(self._status_directory, ignore_errors=True)
 
     def _tmux(self, *arguments) -> str:
         done = subprocess.run(["tmux", "-L", self.socket] + list(arguments),
@@ -301,15 +306,18 @@ class Terminal:
             if time.monotonic() > deadline:
                 raise AssertionError("the program did not end; the screen shows:\n%s" % self.capture())
             time.sleep(0.05)
-        # tmux may see the pane's end of output before it has collected the exit status.
-        settle = time.monotonic() + 3.0
-        while True:
-            status, number = (self._pane("#{pane_dead_status}|#{pane_dead_signal}").split("|") + ["", ""])[:2]
-            if status or number or time.monotonic() > settle:
-                return (int(status) if status else None, int(number) if number else None)
-            time.sleep(0.05)
+        # The wrapper around the program writes how it ended just before the pane dies.
+        try:
+            with open(self._status_file) as f:
+                ended = f.read().split()
+        except FileNotFoundError:
+            return (None, None)
+        if ended and ended[0] == "signal":
+            return (None, int(ended[1]))
+        return (int(ended[0]) if ended else None, None)
 
     def pane_pid(self) -> int:
+        """The pane's own process: the wrapper that waits for the program."""
         return int(self._pane("#{pane_pid}"))
 
     def pids(self, name: str):

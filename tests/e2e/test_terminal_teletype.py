@@ -59,7 +59,7 @@ def cpu_seconds(pid):
 def test_a_program_polling_for_a_key_does_not_burn_a_core(build):
     with Terminal([build.program("screen_fixture"), "--poll"]) as terminal:
         terminal.wait_for_text("ready")
-        pid = terminal.pane_pid()
+        pid = terminal.pids("screen_fixture")[0]
         before = cpu_seconds(pid)
         time.sleep(2)
         used = cpu_seconds(pid) - before

@@ -91,17 +91,19 @@ TEST_F(TerminalKeysTest, PipedKeysAreBytesThatOnlyAReadTakes) {
   EXPECT_EQ(std::string_view(rest, 2), "yz");
 }
 
-TEST_F(TerminalKeysTest, PollsBetweenWorkNeverWaitButPollsInAnIdleLoopDo) {
+TEST_F(TerminalKeysTest, PollsBetweenWorkNeverWaitButPollsInAClockWatchingLoopDo) {
   TerminalKeys keys(true, TerminalKind::kXterm, nullptr);
   KeyEvent key;
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 100; ++i) {
-    NoteProgramActivity();  // a line of a listing, a block of a copy
-    EXPECT_FALSE(keys.Poll(key));
+    EXPECT_FALSE(keys.Poll(key));  // between the bytes of a view, printing nothing
   }
   Milliseconds working = std::chrono::steady_clock::now() - start;
   start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 20; ++i) EXPECT_FALSE(keys.Poll(key));
+  for (int i = 0; i < 20; ++i) {
+    NoteClockRead();  // the key wait watches the clock between its polls
+    EXPECT_FALSE(keys.Poll(key));
+  }
   Milliseconds idle = std::chrono::steady_clock::now() - start;
   EXPECT_LT(working.count(), 100.0);  // 100 polls that do not wait
   EXPECT_GE(idle.count(), 19 * 3.0);  // each poll after the first waits a few milliseconds
