@@ -38,6 +38,33 @@ TEST(UpdateCrcTest, KeepsACarryOfTheLowByteOutOfTheHighByte) {
   EXPECT_EQ(CrcOf(std::string("\xFF\xFF", 2)), 0x01FD);
 }
 
+// The checksum as defined, one byte after the other.
+uint16_t DefinedCrc(const std::string& bytes, uint16_t crc) {
+  for (char c : bytes) {
+    bool high = (crc & 0x8000) != 0;
+    crc = static_cast<uint16_t>(crc << 1);
+    crc = static_cast<uint16_t>((crc & 0xFF00) | ((crc + static_cast<uint8_t>(c)) & 0x00FF));
+    if (high) crc ^= 0xA097;
+  }
+  return crc;
+}
+
+TEST(UpdateCrcTest, EqualsTheDefinitionForEveryLengthAndStartingValue) {
+  std::string bytes = MixedBytes(300);
+  for (uint32_t start : {0x0000u, 0xFFFFu, 0x8000u, 0x00FFu, 0xA097u, 0x1234u}) {
+    for (std::size_t length = 1; length <= bytes.size(); ++length) {
+      std::string part = bytes.substr(0, length);
+      ASSERT_EQ(CrcOf(part, static_cast<uint16_t>(start)), DefinedCrc(part, static_cast<uint16_t>(start)))
+          << "length " << length << " from " << start;
+    }
+  }
+  // Runs of 0xFF and of 0x00 drive the feedback on every step and on none.
+  for (char fill : {'\xFF', '\x00', '\x80'}) {
+    std::string run(1000, fill);
+    EXPECT_EQ(CrcOf(run, 0x7FFF), DefinedCrc(run, 0x7FFF)) << static_cast<int>(fill);
+  }
+}
+
 TEST(UpdateCrcTest, DoesNotDependOnTheBlocksTheBytesComeIn) {
   std::string bytes = MixedBytes(5000);
   uint16_t whole = CrcOf(bytes);
