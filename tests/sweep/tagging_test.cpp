@@ -164,6 +164,23 @@ TEST(WildcardTagTest, SaysWhenNothingMatchedAndRefusesAnIllegalPattern) {
                      first + "W]ildcard matching ->" + Typed("") + ExitAt(EntryLine(1, "C:", kFooTx, 1)));
 }
 
+TEST(WildcardTagTest, TagsCopiedEntriesAndLeavesTaggedOnesAsTheyAre) {
+  Fenox fenox;
+  fenox.StartDos();
+  SweepState.viewedDrive = "C:";
+  AddTestEntry("A       .   ", 3, 0x0A65, 0, 0x20, kCopied);
+  AddTestEntry("B       .   ", 2000, 0x0A65, 0, 0x20, kTagged);
+  SweepState.taggedBytes = 2000;
+  SweepState.taggedK = 2;
+  fenox.machine.TypeWhenAsked("*.*\r");
+  WildcardTag(' ');
+  EXPECT_EQ(fenox.machine.stdoutBytes, "W]ildcard matching ->" + Typed("*.*") + EntryLine(1, "C:", "A       .   ", 1, '#') +
+                                           Totals("Tagging    ", "   3", "   2003") +
+                                           Out("\n\t1 files tagged, using 3 bytes (1K)\n\n"));
+  EXPECT_EQ(FileTable.entries[0]->mark, kTagged);
+  ExpectTotalsOfTaggedEntries("after W");
+}
+
 TEST(RetagCopiedTest, TagsTheCopiedEntriesAgainWithTheirTotals) {
   Fenox fenox;
   fenox.StartDos();
