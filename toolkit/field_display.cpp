@@ -58,11 +58,26 @@ bool LoadField(FieldState& f) {
   return true;
 }
 
+namespace {
+
+// The cells the field takes on the screen: its width, or a longer starting text and the cell
+// after it, where the cursor stands at the end of that text.
+int ShownWidth(const FieldState& f) {
+  const int start = static_cast<int>(f.savedText.size());
+  return start > f.maxLen ? start + 1 : f.maxLen;
+}
+
+}  // namespace
+
 void ShowField(FieldState& f) {
   std::string s = f.text;
   if (static_cast<int>(s.size()) < f.maxLen)
     s.append(static_cast<std::size_t>(f.maxLen) - s.size(), f.ending ? ' ' : '_');
+  // Cells of a longer starting text that the text no longer covers are blanked.
+  if (static_cast<int>(s.size()) < ShownWidth(f)) s.append(static_cast<std::size_t>(ShownWidth(f)) - s.size(), ' ');
   ScreenRite(s, static_cast<int16_t>(f.col), static_cast<int16_t>(f.row), f.fieldAttr);
+  for (std::size_t i = kStr80Capacity; i < s.size(); ++i)
+    CellOut(CellOffset(f.col + static_cast<long>(i), f.row), static_cast<uint8_t>(s[i]), f.fieldAttr);
   if (f.done) return;
   const char under = f.pos >= 1 && f.pos <= static_cast<int>(s.size()) ? s[static_cast<std::size_t>(f.pos - 1)] : ' ';
   CellOut(CellOffset(f.col + f.pos - 1, f.row), static_cast<uint8_t>(under), f.cursorAttr);

@@ -7,6 +7,8 @@
 //             kind letter that does not belong to that type, or to any, returns -1 at once.
 //   col, row  window-relative position of the field's first cell (like WinRite).
 //   maxLen    the field's width, 1..80 (a wider one counts as 80).
+//             A starting text longer than that is shown whole, with one cell after it
+//             for the cursor, and never grows.
 //   decimals  digits after the point of an 'R' value's starting text.
 //   termKeys  key codes that end the edit besides Enter (control codes and scan codes of
 //             extended keys share one number space).

@@ -191,6 +191,18 @@ TEST(FieldEditText, ATextLongerThanTheFieldIsShownWholeAndEditable) {
   EXPECT_EQ(ErrorBeeps(t.machine), 0);
 }
 
+TEST(FieldEditText, ATextLongerThanTheFieldLeavesNothingOfItselfOrItsCursorBeyondItsCells) {
+  Toolkit t;
+  Str80 value = ToStr80("abcdef");
+  // End puts the cursor after the text; Ctrl+X and two letters leave a shorter text.
+  TypeKeys(t.machine, kEnd + "\x18" + "ab\r");
+  EXPECT_EQ(FieldEdit(value, 'S', kCol, kRow, 3, 0, kFieldAttr, kCursorAttr, {}), 13);
+  EXPECT_EQ(View(value), "ab");
+  EXPECT_EQ(t.machine.RowText(kRow, kCol, 8), "ab      ");
+  for (int col = kCol; col <= kCol + 6; ++col) EXPECT_EQ(t.machine.AttrAt(col, kRow), kFieldAttr) << col;
+  EXPECT_EQ(t.machine.AttrAt(kCol + 7, kRow), 0x07) << "the cell after the cursor's is not touched";
+}
+
 TEST(FieldEditText, AKindThatDoesNotFitReturnsMinusOneAndDrawsNothing) {
   Toolkit t;
   const std::vector<uint8_t> before = PageBytes();
