@@ -57,8 +57,8 @@ class WatchedKeys final : public pc::KeySource {
       looked_ = false;
       return true;
     }
-    if (machine_.KeysLeft() == 0 && ++emptyPolls_ > kSpentAfterEmptyPolls)
-      throw pc::ScriptExhausted("the fuzz input's keys are spent");
+    const int limit = machine_.KeysLeft() == 0 ? kSpentAfterEmptyPolls : kBusyAfterEmptyPolls;
+    if (++emptyPolls_ > limit) throw pc::ScriptExhausted("the fuzz input's keys are spent or never asked for");
     return false;
   }
 
@@ -77,6 +77,8 @@ class WatchedKeys final : public pc::KeySource {
   }
 
   static constexpr int kSpentAfterEmptyPolls = 1000;
+  // Keys typed only when asked never reach a program that keeps polling.
+  static constexpr int kBusyAfterEmptyPolls = 100000;
   pc::ScriptedMachine& machine_;
   int emptyPolls_ = 0;
   bool looked_ = false;
@@ -96,24 +98,47 @@ inline void InstallKeys(pc::ScriptedMachine& machine, pc::KeySource& keys, bool 
   pc::InstallMachine(installed, monochrome);
 }
 
-// Queues the keys of a fuzz input, typed ahead: a 0 and the byte after it are an extended key
-// (its scan code); a 0 followed by 0 is the next byte typed with Ctrl held; any other byte is
-// that character. At most `limit` keys, so that one run stays short.
-inline void TypeKeys(pc::ScriptedMachine& machine, std::string_view bytes, std::size_t limit) {
+// How the keys of a fuzz input are typed: all ahead (the program's polls see them at once), or
+// each when the program waits for a key, except one after kPressedDuringWork, which is typed
+// ahead, as a key pressed while the program works.
+enum class Typing { kAhead, kWhenAsked };
+inline constexpr uint8_t kPressedDuringWork = 0xFF;
+
+// Queues the keys of a fuzz input: a 0 and the byte after it are an extended key (its scan
+// code); a 0 followed by 0 is the next byte typed with Ctrl held; any other byte is that
+// character. At most `limit` keys, so that one run stays short.
+inline void TypeKeys(pc::ScriptedMachine& machine, std::string_view bytes, std::size_t limit,
+                     Typing typing = Typing::kAhead) {
   std::size_t keys = 0;
-  for (std::size_t i = 0; i < bytes.size() && keys < limit; ++i, ++keys) {
+  bool ahead = typing == Typing::kAhead;
+  auto queue = [&](pc::KeyEvent key) {
+    if (ahead) {
+      machine.TypeAheadKey(key);
+    } else {
+      machine.TypeWhenAskedKey(key);
+    }
+    ahead = typing == Typing::kAhead;
+  };
+  for (std::size_t i = 0; i < bytes.size() && keys < limit; ++i) {
     const auto code = static_cast<uint8_t>(bytes[i]);
+    if (typing == Typing::kWhenAsked && code == kPressedDuringWork) {
+      ahead = true;
+      continue;
+    }
+    ++keys;
     if (code != 0) {
-      machine.TypeAhead(bytes.substr(i, 1));
+      // A control code typed on the keyboard is a letter with Ctrl held, as the machine queues it.
+      const bool ctrlLetter = code >= 1 && code <= 26 && code != '\t' && code != '\r' && code != '\b';
+      queue(pc::KeyEvent{code, 0, ctrlLetter ? pc::kCtrl : uint8_t{0}});
       continue;
     }
     const auto scan = static_cast<uint8_t>(i + 1 < bytes.size() ? bytes[++i] : 0);
     if (scan != 0) {
-      machine.PressExtended(scan);
+      queue(pc::KeyEvent{0, scan, 0});
       continue;
     }
     const auto ctrlCode = static_cast<uint8_t>(i + 1 < bytes.size() ? bytes[++i] : '\r');
-    machine.TypeAheadKey(pc::KeyEvent{ctrlCode, 0, pc::kCtrl});
+    queue(pc::KeyEvent{ctrlCode, 0, pc::kCtrl});
   }
 }
 

@@ -85,12 +85,12 @@ def field_edit_seeds():
     write("field_edit", "text_edits", field_edit_seed("S", 8, 10, 5, 1, [esc, 72, 80, 10, 11], b"ab ",
                                                        b"\t" + ext(15) + ext(79) + ext(71) + b"\x7f\x07xyz" + ext(82) +
                                                        b"q\x15\x0c" + ext(115) + ext(116) + b"\x05\x1b"))
-    write("field_edit", "int_bounds", field_edit_seed("I", 5, 30, 10, 2, [esc, 72, 80], b"\x07\x00",
+    write("field_edit", "int_bounds", field_edit_seed("I", 5, 30, 10, 4, [esc, 72, 80], b"\x07\x00",
                                                        b"\x1870000\r\x181 2\r\x181234\r"))
     write("field_edit", "real", field_edit_seed("R", 12, 1, 1, 0, [esc], b"\x00\x00\x00\x00\x00\x00\xf8\x3f",
                                                  b"\x181.5E3\r"))
     write("field_edit", "byte", field_edit_seed("B", 3, 70, 25, 0, [], b"\xff", b"\x18300\r\x1812\r"))
-    write("field_edit", "upper_ctrl_enter", field_edit_seed("U", 10, 40, 12, 4, [esc], b"abc", b"xyz" + ctrl(enter)))
+    write("field_edit", "upper_ctrl_enter", field_edit_seed("U", 10, 40, 12, 0, [esc], b"abc", b"xyz" + ctrl(enter)))
     write("field_edit", "long_value", field_edit_seed("X", 5, 1, 20, 1, [esc, 80], b"a" * 60,
                                                        ext(82) + b"bbbb" + ext(79) + b"c\t\r"))
     write("field_edit", "mask_abandon", field_edit_seed("M", 80, 1, 2, 8, [esc, 72], b"", b"0123" + ext(72)))
@@ -100,14 +100,18 @@ def field_edit_seeds():
 # ---- fenox_loop: a byte that chooses the command line, then keys.
 
 def fenox_loop_seeds():
+    during = b"\xff"  # the next key is pressed while FENOX works
     seeds = {
         "walk": b"\x00   bb\x08 ?x",
         "tag_and_copy": b"\x00tt tcd:\rmd:v\ra-t x",
+        "copy_stopped": b"\x00 cd:\r" + during + b" tt " + during + b"x",
         "wildcards": b"\x01w*.TXT\r-w*.*\r+w\rtu-q+q x",
         "erase_rename": b"\x00rNEW.TXT\rdy e\rny x",
         "view_and_lists": b"\x02v\rh\rn-n+n-ochk.lst\ry+q f x",
         "dirs_and_specs": b"\x00zSUB\rz..\rlD:*.*\rjR\rsd=\x1b x",
         "protected_copy": b"\x03ttpd:\\\rcD:NEW.TXT:V\ry x",
+        "full_disk": b"\x08   tmb:\rcb:\r-ob:list.txt\rx",
+        "piped": b"\x10tmb:v\rrx.txt\rx",
     }
     for name, keys in seeds.items():
         write("fenox_loop", name, keys)
