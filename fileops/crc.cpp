@@ -7,6 +7,7 @@
 #include "fileops/console_services.h"
 #include "fileops/file_services.h"
 #include "fileops/formatting.h"
+#include "fileops/listing_pages.h"
 #include "fileops/string_services.h"
 #include "platform/heap.h"
 #include "sweep/banner.h"
@@ -16,15 +17,10 @@
 namespace {
 
 constexpr uint16_t kCrcFeedback = 0xA097;
-constexpr int kScreenPage = 22;
-constexpr int kPrinterPage = 60;
-constexpr char kFormFeed = 0x0C;
 
 constexpr std::string_view kOpenError = "\nError opening file for CRC: ";
 constexpr std::string_view kNoSpace = "Error allocating space\n";
 constexpr std::string_view kReadError = "I/O error\n";
-constexpr std::string_view kMore = "[More]\r";
-constexpr std::string_view kMoreErased = "      \r";
 
 // One byte exactly as the checksum is defined: remember bit 15, shift left, add the byte to
 // the low half alone (a carry never reaches the high byte), fold in 0xA097 when the bit was 1.
@@ -103,20 +99,6 @@ uint16_t UpdateCrcByFours(const uint8_t* buffer, int count, uint16_t crc) {
   return static_cast<uint16_t>((high & 0xFF) << 8 | (low & 0xFF));
 }
 
-bool SelectedFor(char prefix, const DirEntry& entry) {
-  return prefix == '-' ? entry.mark == kTagged : entry.mark != kTagged;
-}
-
-// Between two entries of a list: stops the page after its last line until a key.
-void EndPage() {
-  if (SweepState.printerRequested) {
-    PrinterChar(kFormFeed);
-    return;
-  }
-  PutString(kMore);
-  GetKey();
-  PutString(kMoreErased);
-}
 
 }  // namespace
 
@@ -171,27 +153,10 @@ bool CrcFile(int index) {
 }
 
 void CrcList(char prefix) {
-  PutString("N] CRC for ");
-  if (prefix == '+') PutString("un");
-  PutString("tagged files\n\n");
-  int pageLength = kScreenPage;
-  if (SweepState.printerRequested) {
-    pageLength = kPrinterPage;
-    SweepState.printerActive = true;
-  }
-  int lines = 0;
-  for (int i = 0; i < FileTable.count; ++i) {
-    if (SelectedFor(prefix, *FileTable.entries[i])) {
-      ShowEntry(i);
-      PutString(" CRC = ");
-      CrcFile(i);
-      ++lines;
-    }
-    if (CheckAbort()) break;
-    if (lines >= pageLength) {
-      lines = 0;
-      EndPage();
-    }
-  }
-  PutString("\n\n");
+  PrintSelectionTitle("N] CRC for ", prefix, "tagged files\n\n");
+  ListSelectedEntries(prefix, [](int index) {
+    ShowEntry(index);
+    PutString(" CRC = ");
+    CrcFile(index);
+  });
 }

@@ -5,6 +5,7 @@
 
 #include "fileops/console_services.h"
 #include "fileops/file_services.h"
+#include "fileops/listing_pages.h"
 #include "fileops/string_services.h"
 #include "sweep/banner.h"
 #include "sweep/file_table.h"
@@ -12,13 +13,6 @@
 
 namespace {
 
-// Entries per page on the screen and on the printer.
-constexpr int kScreenPage = 22;
-constexpr int kPrinterPage = 60;
-constexpr char kFormFeed = 0x0C;
-
-constexpr std::string_view kMore = "[More]\r";
-constexpr std::string_view kMoreErased = "      \r";
 constexpr std::string_view kExists = "\aOutput file '";
 constexpr std::string_view kReplacePrompt = "' exists.  Delete (Y/N) --> ";
 constexpr std::string_view kOmitted = "No - omitted\n";
@@ -27,27 +21,6 @@ constexpr std::string_view kWriteError = "\aError writing output file '";
 constexpr std::string_view kNameEnd = "'\n\n";
 // The line end of a list file, whatever the console writes.
 constexpr std::string_view kListLineEnd = "\r\n";
-
-// '-' selects the tagged entries, '+' all others ('#' entries and directories too).
-bool Selected(char prefix, const DirEntry& entry) {
-  return prefix == '-' ? entry.mark == kTagged : entry.mark != kTagged;
-}
-
-void PrintSelection(std::string_view start, char prefix, std::string_view end) {
-  PutString(start);
-  if (prefix == '+') PutString("un");
-  PutString(end);
-}
-
-void EndListPage() {
-  if (SweepState.printerRequested) {
-    PrinterChar(kFormFeed);
-    return;
-  }
-  PutString(kMore);
-  GetKey();
-  PutString(kMoreErased);
-}
 
 void PrintNameMessage(std::string_view message, const std::string& name) {
   PutString(message);
@@ -71,7 +44,7 @@ bool MayReplace(const std::string& name) {
 bool WriteNames(int handle, char prefix) {
   for (int i = 0; i < FileTable.count; ++i) {
     const DirEntry& entry = *FileTable.entries[i];
-    if (!Selected(prefix, entry)) continue;
+    if (!InSelection(prefix, entry)) continue;
     std::string line = entry.name;
     SqueezeBlanks(line);
     line.append(kListLineEnd);
@@ -84,30 +57,15 @@ bool WriteNames(int handle, char prefix) {
 }  // namespace
 
 void ListTagged(char prefix) {
-  PrintSelection("Q] List ", prefix, "tagged files\n\n");
-  int pageLength = kScreenPage;
-  if (SweepState.printerRequested) {
-    pageLength = kPrinterPage;
-    SweepState.printerActive = true;
-  }
-  int lines = 0;
-  for (int i = 0; i < FileTable.count; ++i) {
-    if (Selected(prefix, *FileTable.entries[i])) {
-      ShowEntry(i);
-      PutString("\n");
-      ++lines;
-    }
-    if (CheckAbort()) break;
-    if (lines >= pageLength) {
-      lines = 0;
-      EndListPage();
-    }
-  }
-  PutString("\n\n");
+  PrintSelectionTitle("Q] List ", prefix, "tagged files\n\n");
+  ListSelectedEntries(prefix, [](int index) {
+    ShowEntry(index);
+    PutString("\n");
+  });
 }
 
 void OutputList(char prefix) {
-  PrintSelection("O]utput ", prefix, "tagged to -> ");
+  PrintSelectionTitle("O]utput ", prefix, "tagged to -> ");
   std::string name;
   ReadLine(name);
   SqueezeBlanks(name);

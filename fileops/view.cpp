@@ -7,6 +7,7 @@
 #include "fileops/console_services.h"
 #include "fileops/file_services.h"
 #include "fileops/formatting.h"
+#include "fileops/listing_pages.h"
 #include "fileops/string_services.h"
 #include "platform/heap.h"
 #include "sweep/file_table.h"
@@ -17,8 +18,6 @@ namespace {
 // Bytes read from the file at a time, and the size of the command's buffer.
 constexpr int kViewBlockSize = 4096;
 // Lines of a View page on the screen and on the printer.
-constexpr int kScreenPage = 22;
-constexpr int kPrinterPage = 60;
 // Blocks of 256 dumped bytes per printer page.
 constexpr int kDumpBlocksPerPrinterPage = 3;
 // The dump labels the first byte of every file with this address.
@@ -39,8 +38,6 @@ constexpr std::string_view kOpenError = "Error opening file '";
 constexpr std::string_view kOpenErrorEnd = "' for output\n\n";
 constexpr std::string_view kNoSpace = "Error allocating space\n";
 constexpr std::string_view kAbortHint = "\nUse <CR> or <ESC> to abort, any other key to pause/continue\n";
-constexpr std::string_view kMore = "[More]\r";
-constexpr std::string_view kMoreErased = "      \r";
 constexpr std::string_view kDumpHeader =
     "\n Addr  0- 1- 2- 3- 4- 5- 6- 7- 8- 9- A- B- C- D- E- F-   <<<ASCII DUMP>>>\n";
 constexpr std::string_view kMissingByte = "   ";
@@ -97,19 +94,6 @@ bool NextByte(ShownFile& file, uint8_t& byte) {
   }
   byte = file.buffer[file.next++];
   return true;
-}
-
-// Holds the screen until a key, then clears the word.
-void WaitAtMore() {
-  PutString(kMore);
-  GetKey();
-  PutString(kMoreErased);
-}
-
-// Switches the printer copy on when '@' was typed for this command.
-bool StartPrinterCopy() {
-  if (SweepState.printerRequested) SweepState.printerActive = true;
-  return SweepState.printerRequested;
 }
 
 // ---- View.
@@ -239,8 +223,8 @@ void ViewFile(int index, char prefix) {
   if (!OpenShown(index, file)) return;
   PutString(kAbortHint);
   PutString("\n");
-  ViewPage page{prefix == '-', StartPrinterCopy(), kScreenPage};
-  if (page.printer) page.length = kPrinterPage;
+  int length = StartListingPages();
+  ViewPage page{prefix == '-', SweepState.printerRequested, length};
   char previous = 0;
   uint8_t byte = 0;
   while (NextByte(file, byte)) {
@@ -259,7 +243,8 @@ void HexDump(int index, char prefix) {
   ShownFile file;
   if (!OpenShown(index, file)) return;
   PutString(kAbortHint);
-  DumpPage page{prefix == '-', StartPrinterCopy(), 1};
+  StartListingPages();  // the printer copy after '@'; a dump's pages count blocks, not lines
+  DumpPage page{prefix == '-', SweepState.printerRequested, 1};
   if (page.printer) page.blocksPerPage = kDumpBlocksPerPrinterPage;
   char characters[kDumpLineBytes];
   uint32_t address = kFirstAddress;
