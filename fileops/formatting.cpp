@@ -26,8 +26,8 @@ std::string DigitsOf(uint32_t value, uint32_t base) {
 }
 
 std::string DecimalText(int64_t value, int width, char fill) {
-  std::string text = value < 0 ? "-" + DigitsOf(static_cast<uint32_t>(-value), 10)
-                               : DigitsOf(static_cast<uint32_t>(value), 10);
+  std::string text = DigitsOf(static_cast<uint32_t>(value < 0 ? -value : value), 10);
+  if (value < 0) text.insert(text.begin(), '-');
   return FilledInFront(text, width, fill);
 }
 
