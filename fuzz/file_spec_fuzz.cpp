@@ -103,8 +103,9 @@ void CheckParse(std::string_view text) {
     fuzz::Check(qualified.size() <= kSpecBuffer, "a qualified name fits the 80 places of a spec");
     for (auto use : {dos::NameUse::kExisting, dos::NameUse::kPattern}) {
       dos::ResolvedPath resolved;
-      if (dos::ResolvePath(qualified, use, resolved) == dos::kSuccess)
-        fuzz::Check(Inside(resolved.HostPath(), DriveRoot(resolved.drive)), "a qualified name stays on its drive");
+      if (dos::ResolvePath(qualified, use, resolved) != dos::kSuccess) continue;
+      const std::string host = resolved.hasName ? resolved.HostPath() : resolved.hostDirectory;
+      fuzz::Check(Inside(host, DriveRoot(resolved.drive)), "a qualified name stays on its drive");
     }
   }
   fuzz::Check(pc::HeapInUse() == heapBefore, "the names leave no heap block taken");

@@ -62,6 +62,8 @@ def file_spec_seeds():
         "drive_letter_only": "\nq:",
         "stars": "\nC:\\SUB\\RE*.T?T",
         "dots": "\n..",
+        # Bit 7 cleared turns \xae into '.', so the extension becomes "/..": a name that ends at the root.
+        "extension_up": "\xdf./\xae\xae",
     }
     for name, text in seeds.items():
         write("file_spec", name, text.encode("latin-1"))
