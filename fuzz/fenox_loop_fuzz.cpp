@@ -9,15 +9,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/host_tree.h"
 #include "platform/scripted_disk.h"
 #include "platform/scripted_machine.h"
 #include "sweep/file_table.h"
@@ -67,33 +65,8 @@ const pc::ScriptedDisk& Disk() {
   return disk;
 }
 
-// Everything a program could change of a tree: names, kinds, contents, permissions, times.
-struct EntryState {
-  bool directory;
-  std::string contents;
-  fs::perms permissions;
-  fs::file_time_type modified;
-  bool operator==(const EntryState&) const = default;
-};
-using TreeState = std::map<std::string, EntryState>;
-
-std::string ContentsOf(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-TreeState StateOf(const std::string& root) {
-  TreeState state;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-    const bool directory = entry.is_directory();
-    state[entry.path().string()] = EntryState{directory, directory ? std::string() : ContentsOf(entry.path()),
-                                              entry.status().permissions(), entry.last_write_time()};
-  }
-  return state;
-}
-
-const TreeState& OutsideAtStart() {
-  static const TreeState state = StateOf(Disk().HostPath("outside"));
+const fuzz::HostTreeState& OutsideAtStart() {
+  static const fuzz::HostTreeState state = fuzz::StateOfTree(Disk().HostPath("outside"));
   return state;
 }
 
@@ -133,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::Input input(data, size);
   const uint8_t options = input.Byte();
   const pc::ScriptedDisk& disk = Disk();
-  const TreeState& outside = OutsideAtStart();
+  const fuzz::HostTreeState& outside = OutsideAtStart();
   MakeSandbox(disk);
 
   pc::ScriptedMachine machine(pc::ScriptedOptions{.stdinIsTerminal = (options & 0x10) == 0});
@@ -149,6 +122,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   keys.beforeRead = nullptr;
 
   fuzz::Check(disk.Names() == std::vector<std::string>{"box", "outside"}, "nothing is made beside the sandbox");
-  fuzz::Check(StateOf(disk.HostPath("outside")) == outside, "nothing outside the sandbox changes");
+  fuzz::Check(fuzz::StateOfTree(disk.HostPath("outside")) == outside, "nothing outside the sandbox changes");
   return 0;
 }

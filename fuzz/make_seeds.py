@@ -119,8 +119,30 @@ def fenox_loop_seeds():
         write("fenox_loop", name, keys)
 
 
+# ---- loxtrim_menu: a byte of options, then keys typed ahead.
+
+def loxtrim_menu_seeds():
+    ext = lambda scan: bytes([0, scan])
+    f1, f2, f10, up, down, left, right = ext(59), ext(60), ext(68), ext(72), ext(80), ext(75), ext(77)
+    clear = b"\x18"
+    store_hello = b"\r" + down + b"\r" + down * 14 + b"\r\r" + clear + b"5\rHelloy"
+    seeds = {
+        "define_and_place": b"\x00" + b"3\r\r\r\r\r" + right + right + down + f1 + store_hello + f10 +
+                            b"B\r4\ryDemo\rnQ",
+        "load_and_replace": b"\x00" + b"1\r" + right + f1 + b"r" + down + f1 + b"y" + store_hello + f10 +
+                            b"6" + f2 + b"x" + f10 + b"Q",
+        "load_wild": b"\x00" + b"1" + clear + b"WILD.DAT\r" + up + left + f1 + b"o" + store_hello + f10 + b"4\r\x1bQ",
+        "launches": b"\x00" + b"78E" + b"1\r" + f10 + b"4\ryDemo\ryEQ",
+        "full_disk": b"\x02" + b"1\r" + f10 + b"B\r2\r4\ryDemo\rnQ",
+        "monochrome": b"\x01" + b"3\r\r\r\r" + f1 + store_hello + f2 + b" " + f10 + b"5yQ",
+    }
+    for name, keys in seeds.items():
+        write("loxtrim_menu", name, keys)
+
+
 if __name__ == "__main__":
     screen_file_seeds()
     file_spec_seeds()
     field_edit_seeds()
     fenox_loop_seeds()
+    loxtrim_menu_seeds()
