@@ -70,7 +70,8 @@ def test_a_long_view_pauses_at_a_key_resumes_at_another_and_ends_at_carriage_ret
         # The view's closing line end leaves an empty line above the prompt, and the last file
         # line (whole or cut where the key came) above that, or above one more empty line.
         assert lines[at - 1] == "", ended
-        assert lines[at - 2].startswith("Line ") or (lines[at - 2] == "" and lines[at - 3].startswith("Line ")), ended
+        # (A line cut where the key came may end anywhere, even right after "Line".)
+        assert lines[at - 2].startswith("Line") or (lines[at - 2] == "" and lines[at - 3].startswith("Line")), ended
         assert last_line_shown(ended) < LINES, "the view ran to the end instead of stopping:\n%s" % ended
 
         terminal.send_text("x")
