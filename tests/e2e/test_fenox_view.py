@@ -40,6 +40,11 @@ def wait_until_still(terminal, seconds=0.6, timeout=10.0):
         before = now
 
 
+def begins_a_file_line(text):
+    """True for a line of the file, whole or cut anywhere by the key that ended the view."""
+    return text != "" and "Line 000000 of a long file".startswith(re.sub(r"\d", "0", text))
+
+
 def prompt_rows(screen):
     return [line for line in screen.lines() if ENTRY.match(line)]
 
@@ -70,8 +75,7 @@ def test_a_long_view_pauses_at_a_key_resumes_at_another_and_ends_at_carriage_ret
         # The view's closing line end leaves an empty line above the prompt, and the last file
         # line (whole or cut where the key came) above that, or above one more empty line.
         assert lines[at - 1] == "", ended
-        # (A line cut where the key came may end anywhere, even right after "Line".)
-        assert lines[at - 2].startswith("Line") or (lines[at - 2] == "" and lines[at - 3].startswith("Line")), ended
+        assert begins_a_file_line(lines[at - 2]) or (lines[at - 2] == "" and begins_a_file_line(lines[at - 3])), ended
         assert last_line_shown(ended) < LINES, "the view ran to the end instead of stopping:\n%s" % ended
 
         terminal.send_text("x")
