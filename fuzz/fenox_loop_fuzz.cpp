@@ -58,17 +58,7 @@ void MakeOutside(const pc::ScriptedDisk& disk) {
   disk.MakeDirectory("outside/empty");
 }
 
-const pc::ScriptedDisk& Disk() {
-  static const pc::ScriptedDisk disk;
-  static const bool made = (MakeOutside(disk), true);
-  (void)made;
-  return disk;
-}
-
-const fuzz::HostTreeState& OutsideAtStart() {
-  static const fuzz::HostTreeState state = fuzz::StateOfTree(Disk().HostPath("outside"));
-  return state;
-}
+const pc::ScriptedDisk& Disk() { return fuzz::FuzzDisk(&MakeOutside); }
 
 void CheckTagTotals() {
   int32_t bytes = 0, kilobytes = 0;
@@ -106,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::Input input(data, size);
   const uint8_t options = input.Byte();
   const pc::ScriptedDisk& disk = Disk();
-  const fuzz::HostTreeState& outside = OutsideAtStart();
+  const fuzz::HostTreeState& outside = fuzz::OutsideAtStart(disk);
   MakeSandbox(disk);
 
   pc::ScriptedMachine machine(pc::ScriptedOptions{.stdinIsTerminal = (options & 0x10) == 0});

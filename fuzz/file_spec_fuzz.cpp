@@ -14,6 +14,7 @@
 
 #include "fileops/disk_services.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/host_tree.h"
 #include "platform/dos.h"
 #include "platform/dos_paths.h"
 #include "platform/heap.h"
@@ -41,12 +42,7 @@ void MakeTree(const pc::ScriptedDisk& disk) {
   disk.MakeFile("outside/secret.txt", "s");
 }
 
-const pc::ScriptedDisk& Disk() {
-  static const pc::ScriptedDisk disk;
-  static const bool made = (MakeTree(disk), true);
-  (void)made;
-  return disk;
-}
+const pc::ScriptedDisk& Disk() { return fuzz::FuzzDisk(&MakeTree); }
 
 // The host directory of each drive's root, by drive index (0 = A); empty for no disk.
 std::string DriveRoot(uint8_t drive) {

@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include "platform/scripted_disk.h"
+
 namespace fuzz {
 
 struct HostEntryState {
@@ -34,6 +36,21 @@ inline HostTreeState StateOfTree(const std::string& root) {
         HostEntryState{directory, directory ? std::string() : HostFileContents(entry.path()),
                        entry.status().permissions(), entry.last_write_time()};
   }
+  return state;
+}
+
+// The scripted disk of this fuzz process, made once by `make`: the tree beside the sandbox that
+// no run may touch, and whatever else stays from run to run.
+inline const pc::ScriptedDisk& FuzzDisk(void (*make)(const pc::ScriptedDisk& disk)) {
+  static const pc::ScriptedDisk disk;
+  static const bool made = (make(disk), true);
+  (void)made;
+  return disk;
+}
+
+// The tree beside the sandbox ("outside" on the disk) as it stood before the first run.
+inline const HostTreeState& OutsideAtStart(const pc::ScriptedDisk& disk) {
+  static const HostTreeState state = StateOfTree(disk.HostPath("outside"));
   return state;
 }
 

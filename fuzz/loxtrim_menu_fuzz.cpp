@@ -15,6 +15,7 @@
 #include "designer/design_table.h"
 #include "designer/menu.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/page_guard.h"
 #include "fuzz/host_tree.h"
 #include "platform/heap.h"
 #include "platform/scripted_disk.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr std::size_t kMostKeys = 200;
 constexpr uint64_t kNearlyFullDisk = 400;
-constexpr std::size_t kColourBuffer = 0x4000;
-constexpr std::size_t kMonoBuffer = 0x1000;
 
 void AppendInt16(std::string& bytes, int value) {
   bytes.push_back(static_cast<char>(value & 0xFF));
@@ -67,29 +66,7 @@ void MakeOutside(const pc::ScriptedDisk& disk) {
   disk.MakeFile("outside/dir/SCREEN.INC", "keep");
 }
 
-const pc::ScriptedDisk& Disk() {
-  static const pc::ScriptedDisk disk;
-  static const bool made = (MakeOutside(disk), true);
-  (void)made;
-  return disk;
-}
-
-const fuzz::HostTreeState& OutsideAtStart() {
-  static const fuzz::HostTreeState state = fuzz::StateOfTree(Disk().HostPath("outside"));
-  return state;
-}
-
-std::vector<uint8_t> BeyondThePage(std::size_t buffer) {
-  std::vector<uint8_t> bytes(buffer - pc::kPageBytes);
-  pc::CopyFromMemory(bytes.data(), VideoPtr + static_cast<uint32_t>(pc::kPageBytes), bytes.size());
-  return bytes;
-}
-
-void FillBeyondThePage(std::size_t buffer) {
-  std::vector<uint8_t> pattern(buffer - pc::kPageBytes);
-  for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<uint8_t>(0x5A ^ i);
-  pc::CopyToMemory(VideoPtr + static_cast<uint32_t>(pc::kPageBytes), pattern.data(), pattern.size());
-}
+const pc::ScriptedDisk& Disk() { return fuzz::FuzzDisk(&MakeOutside); }
 
 }  // namespace
 
@@ -98,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const uint8_t options = input.Byte();
   const bool monochrome = (options & 1) != 0;
   const pc::ScriptedDisk& disk = Disk();
-  const fuzz::HostTreeState& outside = OutsideAtStart();
+  const fuzz::HostTreeState& outside = fuzz::OutsideAtStart(disk);
   MakeSandbox(disk);
 
   pc::ScriptedMachine machine(pc::ScriptedOptions{.monochrome = monochrome});
@@ -108,9 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   disk.StartDos("C=box", "box");
   pc::ResetHeap(32768);
   ToolkitInit();
-  const std::size_t buffer = monochrome ? kMonoBuffer : kColourBuffer;
-  FillBeyondThePage(buffer);
-  const std::vector<uint8_t> beyond = BeyondThePage(buffer);
+  const std::size_t buffer = monochrome ? fuzz::kMonoBuffer : fuzz::kColourBuffer;
+  fuzz::FillBeyondThePage(buffer, 0x5A);
+  const std::vector<uint8_t> beyond = fuzz::BeyondThePage(buffer);
   keys.beforeRead = [] {
     fuzz::Check(EntryCount >= 1 && EntryCount <= MaxEntries, "EntryCount stays within 1..300");
   };
@@ -122,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   keys.beforeRead = nullptr;
 
-  fuzz::Check(BeyondThePage(buffer) == beyond, "nothing is written past the visible page");
+  fuzz::Check(fuzz::BeyondThePage(buffer) == beyond, "nothing is written past the visible page");
   fuzz::Check(disk.Names() == std::vector<std::string>{"box", "outside"}, "nothing is made beside the sandbox");
   fuzz::Check(fuzz::StateOfTree(disk.HostPath("outside")) == outside, "nothing outside the sandbox changes");
   return 0;

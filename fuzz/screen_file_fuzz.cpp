@@ -15,6 +15,7 @@
 #include "designer/design_table.h"
 #include "designer/menu.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/page_guard.h"
 #include "platform/scripted_disk.h"
 #include "platform/scripted_machine.h"
 #include "platform/video.h"
@@ -24,9 +25,6 @@ namespace {
 
 constexpr char kFileName[] = "FUZZ.DAT";
 constexpr std::size_t kMarkerOffset = 9;
-// The adapter's buffer: the colour adapter's 16 KB, the monochrome adapter's 4 KB.
-constexpr std::size_t kColourBuffer = 0x4000;
-constexpr std::size_t kMonoBuffer = 0x1000;
 
 pc::ScriptedDisk& Disk() {
   static pc::ScriptedDisk disk;
@@ -41,19 +39,6 @@ std::string Shaped(std::string_view bytes) {
   file[kMarkerOffset] = static_cast<char>(kScreenFileMarker.size());
   file.replace(kMarkerOffset + 1, kScreenFileMarker.size(), kScreenFileMarker);
   return file;
-}
-
-// The buffer past the visible page: filled with a pattern before the run, compared after it.
-std::vector<uint8_t> BeyondThePage(std::size_t buffer) {
-  std::vector<uint8_t> bytes(buffer - pc::kPageBytes);
-  pc::CopyFromMemory(bytes.data(), VideoPtr + static_cast<uint32_t>(pc::kPageBytes), bytes.size());
-  return bytes;
-}
-
-void FillBeyondThePage(std::size_t buffer) {
-  std::vector<uint8_t> pattern(buffer - pc::kPageBytes);
-  for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<uint8_t>(0xA5 ^ i);
-  pc::CopyToMemory(VideoPtr + static_cast<uint32_t>(pc::kPageBytes), pattern.data(), pattern.size());
 }
 
 int LastEntry() { return std::min<int>(EntryCount, MaxEntries); }
@@ -122,9 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   DesignerInit();
   Disk().MakeFile(kFileName, file);
   Disk().StartDos();
-  const std::size_t buffer = monochrome ? kMonoBuffer : kColourBuffer;
-  FillBeyondThePage(buffer);
-  const std::vector<uint8_t> beyond = BeyondThePage(buffer);
+  const std::size_t buffer = monochrome ? fuzz::kMonoBuffer : fuzz::kColourBuffer;
+  fuzz::FillBeyondThePage(buffer, 0xA5);
+  const std::vector<uint8_t> beyond = fuzz::BeyondThePage(buffer);
 
   const ScreenFileOutcome outcome = ReadScreenFile(kFileName);
   CheckTableShape();
@@ -134,6 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   EraseEverything();
   RedrawDesign();
   CheckTableShape();
-  fuzz::Check(BeyondThePage(buffer) == beyond, "nothing is written past the visible page");
+  fuzz::Check(fuzz::BeyondThePage(buffer) == beyond, "nothing is written past the visible page");
   return 0;
 }

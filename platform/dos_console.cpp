@@ -16,7 +16,6 @@ namespace dos {
 namespace {
 
 constexpr uint8_t kCtrlC = 0x03;
-constexpr uint8_t kBell = 0x07;
 constexpr uint8_t kBackspace = 0x08;
 constexpr uint8_t kLineFeed = 0x0A;
 constexpr uint8_t kReturn = 0x0D;
@@ -89,7 +88,7 @@ bool EditLine(uint8_t code, uint8_t maximum, bool fromTerminal, std::string& lin
     line.clear();
   } else if (code >= 0x20) {
     if (line.size() + 1 >= maximum) {
-      Echo(std::string_view("\a", 1));
+      Echo("\a");  // the key past the limit
     } else {
       line.push_back(static_cast<char>(code));
       Echo(std::string_view(line).substr(line.size() - 1));
