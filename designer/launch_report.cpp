@@ -27,8 +27,6 @@ constexpr Outcome kOutcomes[] = {
     {dos::kNotEnoughMemory, kAnyKey, kInsufficientMemory},
 };
 
-char Capital(char key) { return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key; }
-
 std::string OutcomeText(uint16_t error, char key) {
   for (const Outcome& outcome : kOutcomes) {
     if (outcome.error == error && (outcome.key == kAnyKey || outcome.key == Capital(key)))

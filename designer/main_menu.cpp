@@ -116,8 +116,6 @@ constexpr MenuBranch kMenuBranches[] = {
     {'Q', QuitKey},  {'9', NothingKey},
 };
 
-char Capital(char key) { return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key; }
-
 void ActOn(char key) {
   for (const MenuBranch& branch : kMenuBranches) {
     if (branch.key == Capital(key)) {

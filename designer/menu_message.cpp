@@ -24,14 +24,6 @@ void MenuMessage(std::string_view text) {
   Beep();
 }
 
-namespace {
-
-uint8_t FoldedToUpper(uint8_t key) {
-  return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 'a' + 'A') : key;
-}
-
-}  // namespace
-
 char ReadKeyFrom(const CharSet& allowed, bool foldUpper) {
   const int col = pc::CursorColumn();
   const int row = pc::CursorRow();
@@ -42,7 +34,7 @@ char ReadKeyFrom(const CharSet& allowed, bool foldUpper) {
   for (;;) {
     uint8_t key = pc::ReadKey();
     if (key == 0) key = pc::ReadKey();
-    if (foldUpper) key = FoldedToUpper(key);
+    if (foldUpper) key = static_cast<uint8_t>(Capital(static_cast<char>(key)));
     if (allowed.Contains(key)) {
       pc::WriteText(std::string(1, static_cast<char>(key)));
       return static_cast<char>(key);

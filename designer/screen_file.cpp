@@ -4,6 +4,7 @@
 #include "designer/design_table.h"
 #include "designer/menu.h"
 #include "designer/menu_texts.h"
+#include "designer/safe_save.h"
 #include "platform/dos.h"
 
 namespace {
@@ -26,14 +27,6 @@ bool ReadRecord(uint16_t handle, DesignRec& rec) {
   if (done != kDesignRecBytes) return false;
   rec = DecodeDesignRec(bytes);
   return true;
-}
-
-bool WriteRecord(uint16_t handle, const DesignRec& rec) {
-  uint8_t bytes[kDesignRecBytes];
-  EncodeDesignRec(rec, bytes);
-  uint16_t done = 0;
-  return dos::WriteFile(handle, bytes, kDesignRecBytes, done) == dos::kSuccess &&
-         done == kDesignRecBytes;
 }
 
 // The screen window as the header keeps it, taken as stored.
@@ -67,18 +60,16 @@ ScreenFileOutcome ReadObjects(uint16_t handle, uint32_t records) {
   return ScreenFileOutcome::kLoaded;
 }
 
-// The directory part of a DOS path, as the temporary-file service takes it.
-std::string DirectoryOf(std::string_view name) {
-  const std::size_t cut = name.find_last_of("\\/:");
-  return cut == std::string_view::npos ? std::string() : std::string(name.substr(0, cut + 1));
-}
-
-bool WriteDesign(uint16_t handle) {
+// The records of the design as the file holds them; deleted entries are left out.
+std::string DesignBytes() {
+  std::string bytes;
   for (int n = 1; n <= EntryCount && n <= MaxEntries; ++n) {
     if (DesignTable[n].Typ == 'X') continue;
-    if (!WriteRecord(handle, DesignTable[n])) return false;
+    uint8_t record[kDesignRecBytes];
+    EncodeDesignRec(DesignTable[n], record);
+    bytes.append(reinterpret_cast<const char*>(record), kDesignRecBytes);
   }
-  return true;
+  return bytes;
 }
 
 }  // namespace
@@ -106,13 +97,4 @@ ScreenFileOutcome ReadScreenFile(std::string_view name) {
   return outcome;
 }
 
-bool WriteScreenFile(std::string_view name) {
-  std::string tempPath;
-  uint16_t handle = 0;
-  if (dos::CreateTempFile(DirectoryOf(name), tempPath, handle) != dos::kSuccess) return false;
-  const bool written = WriteDesign(handle);
-  const bool closed = dos::CloseFile(handle) == dos::kSuccess;
-  if (written && closed && dos::ReplaceFile(tempPath, name) == dos::kSuccess) return true;
-  dos::DeleteFile(tempPath);
-  return false;
-}
+bool WriteScreenFile(std::string_view name) { return WriteFileSafely(name, DesignBytes()); }
