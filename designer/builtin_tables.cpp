@@ -9,15 +9,8 @@ namespace {
 constexpr uint8_t kMenuText = 0x1F;  // white on blue
 constexpr uint8_t kField = 0x4E;     // yellow on red
 
-constexpr Str80 Text(std::string_view s) {
-  Str80 result{};
-  result.length = static_cast<uint8_t>(s.size());
-  for (std::size_t i = 0; i < s.size() && i < kStr80Capacity; ++i) result.text[i] = s[i];
-  return result;
-}
-
 constexpr FldTyp T(uint8_t col, uint8_t row, uint8_t len, std::string_view txt) {
-  return FldTyp{'T', col, row, kMenuText, len, Text(txt)};
+  return FldTyp{'T', col, row, kMenuText, len, ToStr80(txt)};
 }
 constexpr FldTyp F(uint8_t col, uint8_t row, uint8_t len) {
   return FldTyp{'F', col, row, kField, len, Str80{}};
@@ -30,7 +23,7 @@ static_assert(kPromptLabels.size() == 77);
 // Chart cell k: background k mod 8 across, foreground k div 8 down.
 constexpr FldTyp ChartCell(int k) {
   return FldTyp{'T', static_cast<uint8_t>(2 + 8 * (k % 8)), static_cast<uint8_t>(2 + k / 8),
-                static_cast<uint8_t>(16 * (k % 8) + k / 8), 8, Text(" A1B2C3 ")};
+                static_cast<uint8_t>(16 * (k % 8) + k / 8), 8, ToStr80(" A1B2C3 ")};
 }
 
 constexpr BuiltinScreenTables MakeTables() {

@@ -18,7 +18,7 @@ struct Str80 {
 static_assert(std::is_trivial_v<Str80> && std::is_standard_layout_v<Str80>);
 
 // The text cut to 80 characters; the unused places are zero.
-inline Str80 ToStr80(std::string_view text) {
+constexpr Str80 ToStr80(std::string_view text) {
   Str80 result{};
   if (text.size() > kStr80Capacity) text = text.substr(0, kStr80Capacity);
   result.length = static_cast<uint8_t>(text.size());
