@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "fileops/string_services.h"
 #include "platform/dos.h"
 #include "sweep/sweep_state.h"
 
@@ -45,8 +46,6 @@ void PrinterWithLineEnd(char c) {
     dos::PrinterOutput(static_cast<uint8_t>(c));
   }
 }
-
-char UpperCaseOf(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void DropWaitingKeys() {
   while (dos::KeyWaiting()) dos::ReadKeyNoEcho();

@@ -25,8 +25,6 @@ constexpr std::string_view kLogPrompt = "L]og in drive and files -> ";
 constexpr std::string_view kJumpPrompt = "J]ump to -> ";
 constexpr std::string_view kIllegalName = "\aIllegal file name string\n";
 
-char UpperCaseOf(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool NamesDrive(const std::string& line) { return line.size() >= 2 && line[1] == ':'; }
 
 // A directory change concerns the viewed drive when it names that drive, or names none while

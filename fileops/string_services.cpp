@@ -9,11 +9,9 @@ void AddBackslash(std::string& path) {
 void SqueezeBlanks(std::string& text) { std::erase(text, ' '); }
 
 void UpperCase(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : text) c = UpperCaseOf(c);
 }
 
 void LowerCase(std::string& text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : text) c = LowerCaseOf(c);
 }

@@ -10,6 +10,7 @@
 #include "fileops/formatting.h"
 #include "fileops/output_list.h"
 #include "fileops/rename.h"
+#include "fileops/string_services.h"
 #include "fileops/view.h"
 #include "sweep/banner.h"
 #include "sweep/directory_scan.h"
@@ -54,9 +55,6 @@ struct Loop {
 };
 
 bool Holds(std::string_view keys, char key) { return keys.find(key) != std::string_view::npos; }
-
-char LowerCaseOf(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char UpperCaseOf(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool TableEmpty() { return FileTable.count == 0; }
 

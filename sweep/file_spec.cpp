@@ -13,8 +13,6 @@ constexpr std::size_t kExtensionField = 3;
 constexpr char kFirstDrive = 'A';
 constexpr char kLastDrive = 'P';
 
-char UpperCaseOf(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::size_t RecordSize(std::size_t pathLength) { return sizeof(SpecRecord) + pathLength + 1; }
 
 bool IsRoot(const std::string& path) { return path.size() == 3 && path[2] == '\\'; }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "fileops/console_services.h"
+#include "fileops/string_services.h"
 #include "sweep/banner.h"
 #include "sweep/sweep_state.h"
 
@@ -31,9 +32,6 @@ constexpr Toggle kToggles[] = {
 };
 
 bool Holds(std::string_view keys, char key) { return keys.find(key) != std::string_view::npos; }
-
-char LowerCaseOf(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char UpperCaseOf(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 const Toggle* ToggleOf(char key) {
   for (const Toggle& toggle : kToggles)

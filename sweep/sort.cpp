@@ -23,8 +23,6 @@ constexpr std::string_view kSortChoices[] = {
     "\t\tPrefix with '-' for inverted order\n\n",
 };
 
-char LowerCaseOf(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Byte by byte as unsigned values; the first difference decides.
 int CompareText(const char* first, const char* second) {
   const auto* a = reinterpret_cast<const unsigned char*>(first);
@@ -109,7 +107,7 @@ bool AskSortOrder() {
     bool inverted = line[0] == '-' && line.size() > 1;
     char key = inverted ? line[1] : line[0];
     if (kSortKeys.find(key) != std::string_view::npos) {
-      SweepState.sortKey = inverted ? static_cast<char>(key - 'a' + 'A') : key;
+      SweepState.sortKey = inverted ? UpperCaseOf(key) : key;
       return true;
     }
     PrintSortChoices();

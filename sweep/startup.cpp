@@ -21,9 +21,6 @@ constexpr std::size_t kHeapBound = 60 * 1024;
 constexpr int kExitDone = 0;
 constexpr int kExitRefused = 1;
 
-char LowerCaseOf(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char UpperCaseOf(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 void ToggleMenuPrinting(char) { SweepState.menuPrinting = !SweepState.menuPrinting; }
 void TogglePathDisplay(char) { SweepState.pathDisplay = !SweepState.pathDisplay; }
 void ToggleCtrlZ(char) { SweepState.ctrlZProcessing = !SweepState.ctrlZProcessing; }
