@@ -8,11 +8,11 @@
 #include "fileops/disk_services.h"
 #include "fileops/formatting.h"
 #include "fileops/string_services.h"
-#include "sweep/banner.h"
 #include "sweep/directory_scan.h"
 #include "sweep/file_spec.h"
 #include "sweep/file_table.h"
 #include "sweep/sort.h"
+#include "sweep/startup.h"
 #include "sweep/sweep_state.h"
 
 namespace {
@@ -32,12 +32,6 @@ bool NamesDrive(const std::string& line) { return line.size() >= 2 && line[1] ==
 bool ConcernsViewedDrive(const std::string& line) {
   if (NamesDrive(line)) return line[0] == SweepState.viewedDrive[0];
   return SweepState.startDrive == SweepState.viewedDrive;
-}
-
-// A lone drive letter gets ':', a drive alone gets "*.*".
-void CompleteLoggedSpec(std::string& line) {
-  if (line.size() == 1 && SweepState.driveLetters.find(UpperCaseOf(line[0])) != std::string::npos) line += ':';
-  if (line.size() == 2 && line.find(':') != std::string::npos) line += "*.*";
 }
 
 bool ValidSpec(const std::string& spec) {
@@ -85,16 +79,10 @@ bool LogNew(std::string& fileSpec) {
   std::string line;
   ReadLine(line);
   if (line.empty()) return false;
-  CompleteLoggedSpec(line);
+  CompleteSpec(line);  // the line is not empty, so only a drive is completed
   if (!ValidSpec(line)) return false;
   fileSpec = line;
-  FreeEntries();
-  if (ScanDirectory(fileSpec)) {
-    SortTable();
-    Banner(' ', SweepState.menuPrinting);
-  } else {
-    FileTable.count = 0;
-  }
+  RescanDirectory(fileSpec);
   return true;
 }
 

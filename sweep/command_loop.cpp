@@ -68,13 +68,7 @@ bool PrefixAllows(char prefix, char key) {
 }
 
 void Rescan(Loop& loop) {
-  FreeEntries();
-  if (ScanDirectory(*loop.fileSpec)) {
-    SortTable();
-    Banner(' ', SweepState.menuPrinting);
-  } else {
-    FileTable.count = 0;
-  }
+  RescanDirectory(*loop.fileSpec);
   ResetWalk(loop.currentIndex);
 }
 

@@ -3,8 +3,10 @@
 #include "fileops/console_services.h"
 #include "fileops/disk_services.h"
 #include "fileops/string_services.h"
+#include "sweep/banner.h"
 #include "sweep/file_spec.h"
 #include "sweep/file_table.h"
+#include "sweep/sort.h"
 #include "sweep/sweep_state.h"
 
 namespace {
@@ -98,5 +100,15 @@ bool ScanDirectory(std::string& spec) {
     }
     ReadEntries(answer);
     return true;
+  }
+}
+
+void RescanDirectory(std::string& spec) {
+  FreeEntries();
+  if (ScanDirectory(spec)) {
+    SortTable();
+    Banner(' ', SweepState.menuPrinting);
+  } else {
+    FileTable.count = 0;
   }
 }

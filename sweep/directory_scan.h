@@ -9,3 +9,7 @@
 // directory named explicitly, says so and shows the drive's current directory instead. The
 // table is left in DOS's order.
 bool ScanDirectory(std::string& spec);
+
+// A new table for `spec`: the old entries released, the scan, then on success the sort and the
+// banner with its main page when menuPrinting is on; after a failed scan the table is empty.
+void RescanDirectory(std::string& spec);
