@@ -53,7 +53,7 @@ void FreeSpace() {
   PutString("' is ");
   PrintNumber(freeBytes, 0, ' ');
   PutString(" bytes (");
-  PrintNumber(static_cast<int32_t>((static_cast<int64_t>(freeBytes) + 1023) / 1024), 0, ' ');
+  PrintNumber(KilobytesOf(freeBytes), 0, ' ');
   PutString("K)\n\n");
 }
 

@@ -94,7 +94,7 @@ void PrintTotals() {
     kilobytes += static_cast<uint32_t>(FileTable.entries[i]->sizeK);
   }
   int32_t freeBytes = SweepState.freeBytes;
-  int32_t freeK = static_cast<int32_t>((static_cast<int64_t>(freeBytes) + 1023) / 1024);
+  int32_t freeK = KilobytesOf(freeBytes);
   PutString("\n\t");
   PrintNumber(FileTable.count, 0, ' ');
   PutString(" files, using ");

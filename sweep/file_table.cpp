@@ -18,8 +18,6 @@ std::string_view FoundName() {
   return std::string_view(name, strnlen(name, sizeof findData.bytes - 30));
 }
 
-int32_t KilobytesOf(int32_t size) { return static_cast<int32_t>((static_cast<int64_t>(size) + 1023) / 1024); }
-
 // Totals are 32-bit counters that wrap as the original's do, never undefined.
 int32_t WrappedDifference(int32_t total, int32_t amount) {
   return static_cast<int32_t>(static_cast<uint32_t>(total) - static_cast<uint32_t>(amount));
@@ -31,6 +29,8 @@ void FileTableInit() {
   for (DirEntry*& entry : FileTable.entries) entry = nullptr;
   FileTable.count = 0;
 }
+
+int32_t KilobytesOf(int32_t bytes) { return static_cast<int32_t>((static_cast<int64_t>(bytes) + 1023) / 1024); }
 
 bool IsDirectory(const DirEntry& entry) { return (entry.attr & dos::kDirectory) != 0; }
 

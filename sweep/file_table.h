@@ -40,6 +40,8 @@ void FileTableInit();
 
 // True when the entry is a directory.
 bool IsDirectory(const DirEntry& entry);
+// Bytes in kilobytes, a partial kilobyte counting as a whole one.
+int32_t KilobytesOf(int32_t bytes);
 // Puts a Name12 into the entry's name field.
 void SetEntryName(DirEntry& entry, const Name12& name);
 
