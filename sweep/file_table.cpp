@@ -7,6 +7,7 @@
 #include "platform/heap.h"
 #include "sweep/file_spec.h"
 #include "sweep/sweep_state.h"
+#include "sweep/tagging.h"
 
 FileTableRecord FileTable;
 
@@ -16,11 +17,6 @@ namespace {
 std::string_view FoundName() {
   const char* name = findData.Name();
   return std::string_view(name, strnlen(name, sizeof findData.bytes - 30));
-}
-
-// Totals are 32-bit counters that wrap as the original's do, never undefined.
-int32_t WrappedDifference(int32_t total, int32_t amount) {
-  return static_cast<int32_t>(static_cast<uint32_t>(total) - static_cast<uint32_t>(amount));
 }
 
 }  // namespace
@@ -74,10 +70,7 @@ void FreeEntries() {
 void RemoveEntry(int& index) {
   if (index < 0 || index >= FileTable.count) return;
   DirEntry* entry = FileTable.entries[index];
-  if (entry->mark == kTagged) {
-    SweepState.taggedBytes = WrappedDifference(SweepState.taggedBytes, entry->size);
-    SweepState.taggedK = WrappedDifference(SweepState.taggedK, entry->sizeK);
-  }
+  SetMark(*entry, kUntagged);  // a tagged entry leaves the totals with it
   pc::HeapFree(entry, sizeof(DirEntry));
   for (int i = index; i + 1 < FileTable.count; ++i) FileTable.entries[i] = FileTable.entries[i + 1];
   FileTable.entries[--FileTable.count] = nullptr;
