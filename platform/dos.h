@@ -45,9 +45,16 @@ constexpr uint16_t kStdin = 0, kStdout = 1, kStderr = 2, kStdaux = 3, kStdprn = 
 
 // How the drives are mapped and where the printer goes; read from the environment by the
 // terminal backend (DOS_DRIVES, DOS_PRINTER), given by tests to the scripted one.
+// 30h: the DOS version.
+struct Version {
+  uint8_t major;
+  uint8_t minor;
+};
+
 struct Settings {
   std::string drives;            // "A=/media/floppy;C=/"; empty: C: is the host root
   std::string hostWorkingDirectory;  // where the program was started
+  Version version{3, 30};        // what 30h reports (tests try older versions)
 };
 
 // Sets up drives, current directories and the handle table for a new program run.
@@ -56,11 +63,7 @@ void Start(const Settings& settings);
 // drives and the searches. Every service then answers as for a drive without a disk.
 void Stop();
 
-// 30h: the DOS version (this DOS reports 3.30).
-struct Version {
-  uint8_t major;
-  uint8_t minor;
-};
+// 30h: the version the settings name, 3.30 unless they say otherwise.
 Version GetVersion();
 
 // 19h: the default drive, 0 = A.

@@ -167,8 +167,6 @@ std::string DirectoryText(const std::vector<std::string>& components) {
   return text;
 }
 
-Version GetVersion() { return Version{3, 30}; }
-
 uint8_t GetDefaultDrive() { return table.defaultDrive; }
 
 uint8_t SelectDisk(uint8_t drive) {

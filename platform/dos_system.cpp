@@ -8,8 +8,14 @@
 #include "platform/dos_search.h"
 
 namespace dos {
+namespace {
+
+Version reportedVersion{3, 30};
+
+}  // namespace
 
 void Start(const Settings& settings) {
+  reportedVersion = settings.version;
   ResetHandles();
   ResetSearches();
   ResetConsoleInput();
@@ -22,6 +28,8 @@ void Stop() {
   ResetConsoleInput();
   ForgetDrives();
 }
+
+Version GetVersion() { return reportedVersion; }
 
 pc::TimeOfDay GetTime() { return pc::GetTimeOfDay(); }
 

@@ -193,7 +193,8 @@ int64_t ScriptedDisk::ModifiedTime(std::string_view relative) const {
   return st.st_mtim.tv_sec;
 }
 
-void ScriptedDisk::StartDos(std::string_view drives, std::string_view workingDirectory) const {
+void ScriptedDisk::StartDos(std::string_view drives, std::string_view workingDirectory,
+                            dos::Version version) const {
   std::string mapping;
   while (!drives.empty()) {
     std::size_t end = std::min(drives.find(';'), drives.size());
@@ -204,7 +205,7 @@ void ScriptedDisk::StartDos(std::string_view drives, std::string_view workingDir
     if (!mapping.empty()) mapping.push_back(';');
     mapping += std::string(entry.substr(0, equals + 1)) + HostPath(entry.substr(equals + 1));
   }
-  dos::Start(dos::Settings{mapping, HostPath(workingDirectory)});
+  dos::Start(dos::Settings{mapping, HostPath(workingDirectory), version});
 }
 
 }  // namespace pc

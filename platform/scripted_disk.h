@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos.h"
 #include "platform/host_files_faulty.h"
 
 namespace pc {
@@ -45,8 +46,10 @@ class ScriptedDisk {
   int64_t ModifiedTime(std::string_view relative) const;
 
   // Starts DOS with drives mapped into the tree: "C=;D=sub" maps C: to the root and D: to
-  // "sub". `workingDirectory` is where the program started, inside the tree.
-  void StartDos(std::string_view drives = "C=", std::string_view workingDirectory = "") const;
+  // "sub". `workingDirectory` is where the program started, inside the tree. `version` is the
+  // DOS version the program is told.
+  void StartDos(std::string_view drives = "C=", std::string_view workingDirectory = "",
+                dos::Version version = {3, 30}) const;
 
  private:
   void MakeParents(std::string_view relative) const;

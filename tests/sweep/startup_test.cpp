@@ -153,6 +153,35 @@ INSTANTIATE_TEST_SUITE_P(Specs, BadSpecTest,
                          ::testing::Values(RefusedSpec{"q:foo", "q:foo\\*.*"}, RefusedSpec{"h:", "h:*.*"},
                                            RefusedSpec{"g:*.txt", "g:*.txt"}));
 
+// The major version as DOS reports it, and whether FENOX runs on it (bit 7 is not part of
+// the version; a reported 0 is DOS 1).
+struct DosVersionCase {
+  uint8_t major;
+  bool runs;
+};
+
+class DosVersionTest : public ::testing::TestWithParam<DosVersionCase> {};
+
+TEST_P(DosVersionTest, RefusesDosOneBeforeAnythingElse) {
+  Fenox fenox;
+  MakeSampleDirectory(fenox.disk, "work");
+  fenox.disk.StartDos("C=", "work", dos::Version{GetParam().major, 0});
+  fenox.machine.TypeWhenAsked("x");
+  if (GetParam().runs) {
+    EXPECT_EQ(fenox.Run({}), 0);
+    EXPECT_NE(fenox.machine.stdoutBytes.find(SampleEntry(0)), std::string::npos);
+  } else {
+    EXPECT_EQ(fenox.Run({}), 1);
+    EXPECT_EQ(fenox.machine.stdoutBytes, Out("Requires DOS 2.0 or greater\n"));
+    EXPECT_EQ(fenox.machine.KeysLeft(), 1u) << "no key is read";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, DosVersionTest,
+                         ::testing::Values(DosVersionCase{1, false}, DosVersionCase{0, false},
+                                           DosVersionCase{0x81, false}, DosVersionCase{2, true},
+                                           DosVersionCase{0x83, true}));
+
 TEST(StartUpTest, UsesOnlyTheDrivesAToPWhenDosReportsMore) {
   Fenox fenox;
   fenox.disk.MakeDirectory("z");
