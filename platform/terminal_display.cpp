@@ -41,9 +41,8 @@ void TerminalDisplay::Flush(const ScreenState& screen) {
 }
 
 void TerminalDisplay::Suspend() {
-  // The other program starts on the page as the program left it (the shell's prompt below
-  // the lines written for it), not on the user's own screen.
-  if (mode_ == TerminalMode::kScreen) Flush(CurrentScreen());
+  // The other program starts on the page as the program left it (DOS has just shown it, with
+  // the shell's lines), not on the user's own screen.
   HandOverTerminal();
   SetOtherProgramRunning(true);
 }
