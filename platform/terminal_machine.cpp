@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform/dos.h"
@@ -13,6 +14,7 @@
 #include "platform/printer.h"
 #include "platform/terminal.h"
 #include "platform/terminal_clock.h"
+#include "platform/terminal_colours.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_modes.h"
@@ -47,6 +49,32 @@ std::string WorkingDirectory() {
   return path;
 }
 
+// The 24-bit colour of the VGA palette where the settings, the terminal's variables or the
+// terminal itself say it is shown; `typed` receives keys typed while the terminal was asked.
+ColourDepth ChooseColourDepth(std::string& typed) {
+  ColourVariables variables{std::getenv("DOS_DISPLAY"), std::getenv("COLORTERM"), std::getenv("TERM"),
+                            std::getenv("XTERM_VERSION")};
+  switch (ColourPromiseOf(variables)) {
+    case ColourPromise::kTrueColour: return ColourDepth::kTrueColour;
+    case ColourPromise::kAnsi16: return ColourDepth::kAnsi16;
+    case ColourPromise::kAskTheTerminal: break;
+  }
+  ColourQueryAnswers answers = AskTerminalForTrueColour(0, 1);
+  typed = answers.typed;
+  return answers.trueColour ? ColourDepth::kTrueColour : ColourDepth::kAnsi16;
+}
+
+// What the terminal's two backspace bytes mean: its Backspace key sends the byte the tty's
+// erase setting names. The screen's keyboard protocols make Ctrl+letters come in forms of
+// their own, so that a BS there is Ctrl+Backspace; the teletype reads it as Ctrl+H.
+BackspaceBytes BackspaceBytesOf(TerminalMode mode, TerminalKind kind) {
+  BackspaceBytes bytes;
+  termios normal{};
+  if (tcgetattr(0, &normal) == 0 && normal.c_cc[VERASE] == 0x08) bytes.erase = 0x08;
+  bytes.ctrlLettersTold = mode == TerminalMode::kScreen && kind == TerminalKind::kXterm;
+  return bytes;
+}
+
 void RestoreAtExit() { LeaveProgramMode(); }
 
 [[noreturn]] void EndTerminalProgram(int code, std::string_view message) {
@@ -72,17 +100,21 @@ void StartTerminalMachine(TerminalMode mode) {
     std::exit(1);
   }
   TerminalKind kind = TerminalKindFromTerm(std::getenv("TERM"));
-  ColourDepth depth = ColourDepthFromColorterm(std::getenv("COLORTERM"));
-
-  static TerminalDisplay display(mode, depth, kind);
-  static TerminalKeys keys(inputIsTerminal, kind, &RedrawNow);
-  static HostClock clock;
-  static TerminalSpeaker speaker(display);
+  BackspaceBytes backspace = BackspaceBytesOf(mode, kind);
+  bool monochrome = MonochromeChosen();
 
   InstallTerminalSignalHandlers();
   std::atexit(&RestoreAtExit);
   SetEndHandler(&EndTerminalProgram);
   EnterProgramMode(mode, kind, inputIsTerminal);
+
+  std::string typed;
+  ColourDepth depth = mode == TerminalMode::kScreen && !monochrome ? ChooseColourDepth(typed) : ColourDepth::kAnsi16;
+  static TerminalDisplay display(mode, depth, kind);
+  static TerminalKeys keys(inputIsTerminal, kind, &RedrawNow, backspace);
+  keys.Unread(typed);
+  static HostClock clock;
+  static TerminalSpeaker speaker(display);
 
   Machine machine;
   machine.keys = &keys;
@@ -92,7 +124,7 @@ void StartTerminalMachine(TerminalMode mode) {
   machine.streams = &HostStreams();
   machine.programs = &HostPrograms();
   machine.files = &PosixHostFiles();
-  InstallMachine(machine, MonochromeChosen());
+  InstallMachine(machine, monochrome);
   ResetHeap(kHeapBound);
 
   std::string workingDirectory = WorkingDirectory();

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int kInput = 0;
 constexpr int kOutput = 1;
+constexpr int kErrorOutput = 2;
 
 // What the screen mode sends on taking the terminal, on giving it back, on handing it to
 // another program (which sees the page as the program left it), and on giving back a terminal
@@ -44,6 +46,15 @@ constexpr ModeSequences kLinuxConsoleSequences{
     "\x1B[0m\x1B[?0c\x1B[?25h\x1B[?7h",
     "\x1B[H\x1B[2J",
 };
+// The teletype asks xterm to send Alt and Meta keys as an Esc before the key, as the other
+// terminals do, rather than as the key's character with the eighth bit set; the terminal's own
+// setting is saved first and put back on the way out (XTSAVE, XTRESTORE).
+constexpr ModeSequences kTeletypeSequences{
+    "\x1B[?1036;1039s\x1B[?1036;1039h",
+    "\x1B[?1036;1039r",
+    "\x1B[?1036;1039r",
+    "",
+};
 constexpr ModeSequences kNoSequences{"", "", "", ""};
 
 struct ModeState {
@@ -51,6 +62,7 @@ struct ModeState {
   volatile sig_atomic_t on = 0;
   volatile sig_atomic_t handedOver = 0;  // another program has the terminal, on our page
   bool setLineDiscipline = false;
+  int terminal = -1;  // where the mode sequences go: the terminal of standard input
   termios normal{};
   termios program{};
   ModeSequences sequences = kNoSequences;
@@ -77,14 +89,34 @@ termios ProgramLineDiscipline(const termios& normal, TerminalMode mode) {
   return t;
 }
 
-void Send(const char* sequence) { WriteAll(kOutput, sequence, std::strlen(sequence)); }
+void Send(const char* sequence) {
+  if (modes.terminal >= 0) WriteAll(modes.terminal, sequence, std::strlen(sequence));
+}
+
+// The first of standard output and standard error that is the terminal standard input reads
+// from, or -1: mode sequences never go into a file or a pipe.
+int OutputToInputTerminal() {
+  struct stat input {};
+  if (isatty(kInput) != 1 || fstat(kInput, &input) != 0) return -1;
+  for (int fd : {kOutput, kErrorOutput}) {
+    struct stat output {};
+    if (isatty(fd) == 1 && fstat(fd, &output) == 0 && output.st_rdev == input.st_rdev) return fd;
+  }
+  return -1;
+}
 
 }  // namespace
 
 void EnterProgramMode(TerminalMode mode, TerminalKind kind, bool inputIsTerminal) {
   if (modes.entered) return;
-  if (mode == TerminalMode::kScreen)
+  if (mode == TerminalMode::kScreen) {
     modes.sequences = kind == TerminalKind::kLinuxConsole ? kLinuxConsoleSequences : kScreenSequences;
+    modes.terminal = kOutput;
+  } else if (inputIsTerminal && kind == TerminalKind::kXterm) {
+    // The Linux console sends Alt as an Esc prefix already.
+    modes.sequences = kTeletypeSequences;
+    modes.terminal = OutputToInputTerminal();
+  }
   modes.setLineDiscipline = inputIsTerminal && tcgetattr(kInput, &modes.normal) == 0;
   if (modes.setLineDiscipline) modes.program = ProgramLineDiscipline(modes.normal, mode);
   modes.entered = 1;
