@@ -15,6 +15,7 @@
 #include "platform/terminal.h"
 #include "platform/terminal_clock.h"
 #include "platform/terminal_colours.h"
+#include "platform/terminal_query.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_modes.h"
@@ -49,19 +50,22 @@ std::string WorkingDirectory() {
   return path;
 }
 
-// The 24-bit colour of the VGA palette where the settings, the terminal's variables or the
-// terminal itself say it is shown; `typed` receives keys typed while the terminal was asked.
-ColourDepth ChooseColourDepth(std::string& typed) {
+// What the screen learns of the terminal at start: the 24-bit colour of the VGA palette
+// where the settings, the terminal's variables or the terminal itself say it is shown, and the
+// cursor style to give back. `typed` receives keys typed while the terminal was asked.
+ColourDepth LearnTerminal(TerminalKind kind, bool monochrome, std::string& typed) {
   ColourVariables variables{std::getenv("DOS_DISPLAY"), std::getenv("COLORTERM"), std::getenv("TERM"),
                             std::getenv("XTERM_VERSION")};
-  switch (ColourPromiseOf(variables)) {
-    case ColourPromise::kTrueColour: return ColourDepth::kTrueColour;
-    case ColourPromise::kAnsi16: return ColourDepth::kAnsi16;
-    case ColourPromise::kAskTheTerminal: break;
-  }
-  ColourQueryAnswers answers = AskTerminalForTrueColour(0, 1);
+  ColourPromise promise = monochrome ? ColourPromise::kAnsi16 : ColourPromiseOf(variables);
+  StartQuestions questions;
+  questions.trueColour = promise == ColourPromise::kAskTheTerminal;
+  questions.cursorStyle = kind == TerminalKind::kXterm;  // the Linux console's has no style
+  if (!questions.trueColour && !questions.cursorStyle) return ColourDepth::kAnsi16;
+  StartAnswers answers = AskTerminal(questions, 0, 1);
   typed = answers.typed;
-  return answers.trueColour ? ColourDepth::kTrueColour : ColourDepth::kAnsi16;
+  SetNormalCursorStyle(answers.cursorStyle);
+  bool trueColour = promise == ColourPromise::kTrueColour || (questions.trueColour && answers.trueColour);
+  return trueColour ? ColourDepth::kTrueColour : ColourDepth::kAnsi16;
 }
 
 // What the terminal's two backspace bytes mean: its Backspace key sends the byte the tty's
@@ -109,7 +113,7 @@ void StartTerminalMachine(TerminalMode mode) {
   EnterProgramMode(mode, kind, inputIsTerminal);
 
   std::string typed;
-  ColourDepth depth = mode == TerminalMode::kScreen && !monochrome ? ChooseColourDepth(typed) : ColourDepth::kAnsi16;
+  ColourDepth depth = mode == TerminalMode::kScreen ? LearnTerminal(kind, monochrome, typed) : ColourDepth::kAnsi16;
   static TerminalDisplay display(mode, depth, kind);
   static TerminalKeys keys(inputIsTerminal, kind, &RedrawNow, backspace);
   keys.Unread(typed);

@@ -15,14 +15,15 @@ constexpr int kInput = 0;
 constexpr int kOutput = 1;
 constexpr int kErrorOutput = 2;
 
-// What the screen mode sends on taking the terminal, on giving it back, on handing it to
-// another program (which sees the page as the program left it), and on giving back a terminal
-// that was handed over.
+// What a mode sends on taking the terminal, on giving it back, on handing it to another
+// program (which sees the page as the program left it), and on giving back a terminal that was
+// handed over; and whether giving back or handing over puts back the terminal's cursor style.
 struct ModeSequences {
   const char* enter;
   const char* leave;
   const char* handOver;
   const char* leaveHandedOver;
+  bool restoresCursorStyle = false;
 };
 
 constexpr ModeSequences kScreenSequences{
@@ -32,11 +33,12 @@ constexpr ModeSequences kScreenSequences{
     "\x1B[>1u",     // the CSI u keyboard protocol, where the terminal has it
     "\x1B[<u"       // the keyboard protocol as it was
     "\x1B[>4m"      // modifyOtherKeys as it was
-    "\x1B[0m\x1B[0 q\x1B[?25h"  // plain colours, the user's cursor
+    "\x1B[0m\x1B[?25h"  // plain colours, the cursor shown (its style put back before)
     "\x1B[?7h"      // wrap again
     "\x1B[?1049l",  // the shell's screen
-    "\x1B[<u\x1B[>4m\x1B[0m\x1B[0 q\x1B[?25h\x1B[?7h",  // as leave, on the program's page
+    "\x1B[<u\x1B[>4m\x1B[0m\x1B[?25h\x1B[?7h",  // as leave, on the program's page
     "\x1B[?1049l",
+    true,
 };
 // The Linux console has neither the alternate screen nor the keyboard protocols; its cursor
 // shape has a sequence of its own. The program's page is cleared away instead.
@@ -63,6 +65,7 @@ struct ModeState {
   volatile sig_atomic_t handedOver = 0;  // another program has the terminal, on our page
   bool setLineDiscipline = false;
   int terminal = -1;  // where the mode sequences go: the terminal of standard input
+  volatile sig_atomic_t cursorStyle = 0;  // the terminal's own (DECSCUSR), 0 its default
   termios normal{};
   termios program{};
   ModeSequences sequences = kNoSequences;
@@ -91,6 +94,14 @@ termios ProgramLineDiscipline(const termios& normal, TerminalMode mode) {
 
 void Send(const char* sequence) {
   if (modes.terminal >= 0) WriteAll(modes.terminal, sequence, std::strlen(sequence));
+}
+
+// Puts back the cursor style the terminal had before the program. Safe in a signal handler.
+void SendCursorStyle() {
+  if (!modes.sequences.restoresCursorStyle) return;
+  char sequence[] = "\x1B[0 q";
+  sequence[2] = static_cast<char>('0' + modes.cursorStyle);
+  Send(sequence);
 }
 
 // The first of standard output and standard error that is the terminal standard input reads
@@ -131,6 +142,7 @@ void LeaveProgramMode() {
   }
   if (!modes.on) return;
   modes.on = 0;
+  SendCursorStyle();
   Send(modes.sequences.leave);
   if (modes.setLineDiscipline) tcsetattr(kInput, TCSANOW, &modes.normal);
 }
@@ -139,6 +151,7 @@ void HandOverTerminal() {
   if (!modes.on) return;
   modes.on = 0;
   modes.handedOver = 1;
+  SendCursorStyle();
   Send(modes.sequences.handOver);
   if (modes.setLineDiscipline) tcsetattr(kInput, TCSANOW, &modes.normal);
 }
@@ -152,5 +165,9 @@ void ReenterProgramMode() {
 }
 
 bool ProgramModeIsOn() { return modes.on != 0; }
+
+void SetNormalCursorStyle(int style) {
+  if (style >= 0 && style <= 6) modes.cursorStyle = style;
+}
 
 }  // namespace pc

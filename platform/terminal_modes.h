@@ -31,4 +31,8 @@ void ReenterProgramMode();
 
 bool ProgramModeIsOn();
 
+// The cursor style (DECSCUSR 0-6) the terminal had before the program, which the screen puts
+// back when it gives the terminal back or hands it over; 0, the terminal's default, until told.
+void SetNormalCursorStyle(int style);
+
 }  // namespace pc
