@@ -181,13 +181,13 @@ def test_fenox_backspace_when_xterms_backarrow_key_sends_bs(build):
     make_files(work)
     fenox = q(build.program("fenox"))
     # The tty's erase byte first left as DEL, then set to BS as it matches the key.
-    script = "%s -?; stty erase '^H'; %s -?" % (fenox, fenox)
+    script = "%s -?; stty erase '^H'; echo erase is BS; %s -?" % (fenox, fenox)
     with xterm.XServer() as server, \
             xterm.XTerm(server, script, resources=BACKARROW_SENDS_BS, env={"DOS_DRIVES": "C=" + root}, cwd=work) as term:
         term.wait_for_log(lambda log: log.endswith(b"[ ]\b\b"), "FENOX's first entry")
         backs = fenox_walk_back(term, 0, back_keys=("BackSpace", "ctrl+h"))
         term.keys("x")
-        term.wait_for_log(lambda log: log.count(b"C:ALPHA   .TXT") >= 2 and log.endswith(b"[ ]\b\b"), "FENOX again")
+        term.wait_for_log(lambda log: b"erase is BS" in log and log.endswith(b"[ ]\b\b"), "FENOX again")
         backs = fenox_walk_back(term, backs, back_keys=("BackSpace", "ctrl+h"))
         # With BS as the erase byte, Ctrl+Backspace sends DEL: Ctrl+Backspace (127), no Back.
         term.keys("ctrl+BackSpace", "i")

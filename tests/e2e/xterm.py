@@ -122,7 +122,8 @@ def read_xwd(data: bytes) -> Picture:
 
 
 class XTerm:
-    """An xterm of 80 x 25 cells running `script` under /bin/sh.
+    """An xterm of 80 x 25 cells running `script` under /bin/sh; the window stays open after
+    the script until the test closes it.
 
     resources: extra X resources ("*backarrowKey: true"). env: settings for the shell; a value
     of None removes the variable. COLORTERM is removed (xterm removes it too) and so are the
@@ -130,6 +131,7 @@ class XTerm:
     """
 
     COLUMNS, ROWS = 80, 25
+    END = "xterm-script-ended"
 
     def __init__(self, server, script, *, resources=(), env=None, cwd=None):
         self._directory = tempfile.mkdtemp(prefix="e2e-xterm-")
@@ -147,7 +149,7 @@ class XTerm:
                 "-l", "-lf", self.log_path]
         for resource in resources:
             argv += ["-xrm", resource]
-        argv += ["-e", "/bin/sh", "-c", script]
+        argv += ["-e", "/bin/sh", "-c", "%s; printf '\\n%s\\n'; exec sleep 600" % (script, self.END)]
         self._process = subprocess.Popen(argv, env=settings, cwd=cwd, stdout=subprocess.DEVNULL,
                                          stderr=subprocess.DEVNULL, start_new_session=True)
         self._env = {"DISPLAY": server.display, "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
@@ -172,9 +174,9 @@ class XTerm:
 
     def _xdotool(self, *arguments) -> str:
         done = subprocess.run(["xdotool"] + list(arguments), env=self._env, stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL, timeout=30)
+                              stderr=subprocess.PIPE, timeout=30)
         if done.returncode != 0:
-            raise AssertionError("xdotool %s failed" % " ".join(arguments))
+            raise AssertionError("xdotool %s failed: %s" % (" ".join(arguments), done.stderr.decode().strip()))
         return done.stdout.decode()
 
     # -- Keys.
@@ -250,7 +252,5 @@ class XTerm:
             time.sleep(0.05)
 
     def wait_for_end(self, timeout=15.0):
-        deadline = time.monotonic() + timeout
-        while self._process.poll() is None:
-            _deadline_passed(deadline, "the xterm to close")
-            time.sleep(0.05)
+        """Waits until the script has ended."""
+        self.wait_for_log(lambda log: self.END.encode() in log, "the end of the script", timeout)
