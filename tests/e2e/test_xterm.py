@@ -181,7 +181,8 @@ def test_fenox_backspace_when_xterms_backarrow_key_sends_bs(build):
     make_files(work)
     fenox = q(build.program("fenox"))
     # The tty's erase byte first left as DEL, then set to BS as it matches the key.
-    script = "%s -?; stty erase '^H'; echo erase is BS; %s -?" % (fenox, fenox)
+    out = os.path.join(root, "out.txt")
+    script = "%s -?; stty erase '^H'; echo erase is BS; %s -?; %s -? > %s" % (fenox, fenox, fenox, q(out))
     with xterm.XServer() as server, \
             xterm.XTerm(server, script, resources=BACKARROW_SENDS_BS, env={"DOS_DRIVES": "C=" + root}, cwd=work) as term:
         term.wait_for_log(lambda log: log.endswith(b"[ ]\b\b"), "FENOX's first entry")
@@ -195,7 +196,17 @@ def test_fenox_backspace_when_xterms_backarrow_key_sends_bs(build):
                                 "Info after Ctrl+Backspace")
         assert log.count(b"B]ack") == backs, log[-300:]
         term.keys("x")
+
+        # With its output in a file, FENOX still asks the terminal for Alt as Esc (on standard
+        # error), and the file gets none of it.
+        def written():
+            return open(out, "rb").read() if os.path.exists(out) else b""
+
+        term.wait_for_log(lambda log: written().endswith(b"[ ]\b\b"), "FENOX writing to a file")
+        term.keys("alt+a", "x")
         term.wait_for_end()
+        assert written().count(b"] Illegal command") == 2 and written().endswith(b"X] eXit\n\r"), written()
+        assert b"\x1b" not in written(), written()
 
 
 if __name__ == "__main__":
