@@ -43,11 +43,12 @@ def test_redirected_output_keeps_dos_bytes(build):
 def test_keys_from_the_terminal_with_output_redirected_send_no_mode_sequence_into_the_file(build):
     root, work = make_tree()
     out = os.path.join(root, "out.txt")
-    script = "%s -? > %s; echo fenox-ended" % (shlex.quote(build.program("fenox")), shlex.quote(out))
+    script = "%s -? > %s" % (shlex.quote(build.program("fenox")), shlex.quote(out))
     with Terminal(script, env={"DOS_DRIVES": "C=" + root}, cwd=work) as terminal:
-        terminal.wait_until(lambda s: os.path.exists(out) and ENTRY.encode() in open(out, "rb").read(), "the first entry")
+        terminal.wait_until(lambda s: os.path.exists(out) and open(out, "rb").read().endswith(b"[ ]\b\b"),
+                            "the first entry")
         terminal.send_text("x")
-        terminal.wait_for_text("fenox-ended")
+        assert terminal.wait_for_end() == (0, None)
     with open(out, "rb") as f:
         written = f.read()
     assert b"X] eXit" in written, written
