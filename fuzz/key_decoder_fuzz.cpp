@@ -15,10 +15,10 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-void DecodeAll(std::string_view input, pc::TerminalKind kind) {
+void DecodeAll(std::string_view input, pc::TerminalKind kind, pc::BackspaceBytes backspace = {}) {
   while (!input.empty()) {
-    pc::DecodedKey decoded = pc::DecodeKey(input, true, kind);
-    if (decoded.outcome == pc::DecodeOutcome::kNeedMore) decoded = pc::DecodeKey(input, false, kind);
+    pc::DecodedKey decoded = pc::DecodeKey(input, true, kind, backspace);
+    if (decoded.outcome == pc::DecodeOutcome::kNeedMore) decoded = pc::DecodeKey(input, false, kind, backspace);
     Check(decoded.outcome != pc::DecodeOutcome::kNeedMore);
     Check(decoded.length >= 1 && decoded.length <= input.size());
     if (decoded.outcome == pc::DecodeOutcome::kKey) {
@@ -35,5 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   DecodeAll(input, pc::TerminalKind::kXterm);
   DecodeAll(input, pc::TerminalKind::kLinuxConsole);
+  DecodeAll(input, pc::TerminalKind::kXterm, pc::BackspaceBytes{0x08, false});
   return 0;
 }

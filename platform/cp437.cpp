@@ -95,4 +95,24 @@ int Cp437FromUnicode(char32_t character) {
   return -1;
 }
 
+std::string Cp437TeletypeText(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (char c : bytes) {
+    auto code = static_cast<uint8_t>(c);
+    if (code < 0x80) {
+      text += c;
+    } else {
+      text += Cp437Glyph(code);
+    }
+  }
+  return text;
+}
+
+bool Cp437NeedsGlyphs(std::string_view bytes) {
+  for (char c : bytes)
+    if (static_cast<uint8_t>(c) >= 0x80) return true;
+  return false;
+}
+
 }  // namespace pc

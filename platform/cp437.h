@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace pc {
@@ -18,5 +19,11 @@ char32_t Cp437CodePoint(uint8_t code);
 // fonts commonly draw for the same glyph (the German sharp s for beta, the micro sign for mu)
 // give the same code.
 int Cp437FromUnicode(char32_t character);
+
+// DOS's bytes as a UTF-8 terminal shows them, written as a teletype: the codes from 0x80 up
+// become their glyphs; text and the control codes a teletype obeys stay as they are.
+std::string Cp437TeletypeText(std::string_view bytes);
+// Whether Cp437TeletypeText changes the bytes.
+bool Cp437NeedsGlyphs(std::string_view bytes);
 
 }  // namespace pc

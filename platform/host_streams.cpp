@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
+#include "platform/cp437.h"
 #include "platform/host_services.h"
 #include "platform/printer.h"
 
@@ -13,6 +15,13 @@ namespace {
 class HostStreamSet final : public Streams {
  public:
   void WriteStdout(std::string_view bytes) override {
+    // A terminal shows the PC's characters from 0x80 up as their glyphs; a file or a pipe gets
+    // DOS's bytes.
+    std::string glyphs;
+    if (stdoutIsTerminal_ && Cp437NeedsGlyphs(bytes)) {
+      glyphs = Cp437TeletypeText(bytes);
+      bytes = glyphs;
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
       ssize_t put = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
@@ -33,6 +42,9 @@ class HostStreamSet final : public Streams {
   bool StdinIsTerminal() override { return ::isatty(STDIN_FILENO) == 1; }
 
   HostPrinter printer;
+
+ private:
+  bool stdoutIsTerminal_ = ::isatty(STDOUT_FILENO) == 1;
 };
 
 HostStreamSet& TheStreams() {

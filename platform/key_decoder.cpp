@@ -13,10 +13,13 @@ constexpr uint8_t kShift = kLeftShift;  // a terminal does not say which Shift k
 
 // Sequences longer than this are garbage, however they go on.
 constexpr std::size_t kLongestSequence = 32;
+// A terminal's answer in a control string (DCS ... ST) is dropped up to this length at most.
+constexpr std::size_t kLongestControlString = 256;
 
 // ---- Keys and what the modifiers make of them.
 
-// A key with a scan code of its own: its scan code plain and with Shift, Ctrl and Alt held.
+// A key with a scan code of its own: its scan code plain and with Shift, Ctrl and Alt held
+// (0: no key with that modifier).
 struct ExtendedKey {
   uint8_t plain, shift, ctrl, alt;
 };
@@ -31,6 +34,9 @@ constexpr ExtendedKey kPageUp{73, 73, 132, 153};
 constexpr ExtendedKey kPageDown{81, 81, 118, 161};
 constexpr ExtendedKey kInsert{82, 82, 146, 162};
 constexpr ExtendedKey kDelete{83, 83, 147, 163};
+// Keypad 5 as the cursor pad reads it (Num Lock off, or Shift with Num Lock on); Alt with the
+// keypad's digits types a character code instead.
+constexpr ExtendedKey kKeypadCentre{76, 76, 143, 0};
 constexpr ExtendedKey kF1{59, 84, 94, 104};
 constexpr ExtendedKey kF2{60, 85, 95, 105};
 constexpr ExtendedKey kF3{61, 86, 96, 106};
@@ -113,6 +119,12 @@ struct FinalByteKey {
 constexpr FinalByteKey kFinalByteKeys[] = {
     {'A', kUp},  {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome},
     {'F', kEnd}, {'P', kF1},   {'Q', kF2},    {'R', kF3},   {'S', kF4},
+    {'E', kKeypadCentre},
+};
+
+// The Linux console's keypad 5: ESC [ G.
+constexpr FinalByteKey kLinuxConsoleFinalByteKeys[] = {
+    {'G', kKeypadCentre},
 };
 
 // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
@@ -144,6 +156,12 @@ constexpr NumberedKey kLinuxConsoleNumberedKeys[] = {
 
 // xterm's modifyOtherKeys: CSI 27 ; modifiers ; character ~.
 constexpr int kModifyOtherKeys = 27;
+
+// What the bytes are decoded for: the terminal's family and its backspace bytes.
+struct Context {
+  TerminalKind kind;
+  BackspaceBytes backspace;
+};
 
 // ---- The key found, before the modifiers are applied.
 
@@ -190,14 +208,19 @@ uint8_t ModifiersFromParameter(int parameter) {
   return modifiers;
 }
 
+constexpr uint8_t kBackspaceByte = 0x08;
+constexpr uint8_t kDeleteByte = 0x7F;
+
 // A byte below 32, or 127, as the key that types it.
-FoundKey ControlByte(uint8_t byte) {
+FoundKey ControlByte(uint8_t byte, const BackspaceBytes& backspace) {
+  bool eraseIsBackspaceByte = backspace.erase == kBackspaceByte;
+  if (byte == (eraseIsBackspaceByte ? kBackspaceByte : kDeleteByte)) return Character(U'\x7F', 0);  // Backspace
+  if (byte == kDeleteByte) return Character(U'\x7F', kCtrl);  // Ctrl+Backspace beside an erase of BS
+  if (byte == kBackspaceByte && backspace.ctrlLettersTold) return Character(U'\x7F', kCtrl);
   switch (byte) {
-    case 0x08: return Character(U'\x7F', kCtrl);  // Ctrl+Backspace
     case 0x09: return Character(U'\t', 0);
     case 0x0D: return Character(U'\r', 0);
     case 0x1B: return Character(U'\x1B', 0);
-    case 0x7F: return Character(U'\x7F', 0);       // Backspace
     // Ctrl with the key whose character lies 64 above: 1 is Ctrl+A, 0 Ctrl+@, 28 Ctrl+\.
     default: return Character(static_cast<char32_t>(byte + 0x40), kCtrl);
   }
@@ -205,11 +228,12 @@ FoundKey ControlByte(uint8_t byte) {
 
 // ---- Turning a found key into the PC's codes.
 
-bool ToKeyEvent(const FoundKey& found, KeyEvent& key) {
+bool ToKeyEvent(const FoundKey& found, const BackspaceBytes& backspace, KeyEvent& key) {
   uint8_t m = found.modifiers;
   if (found.kind == FoundKey::kExtended) {
     const ExtendedKey& e = found.extended;
     uint8_t scan = (m & kAlt) ? e.alt : (m & kCtrl) ? e.ctrl : (m & kShift) ? e.shift : e.plain;
+    if (scan == 0) return false;
     key = KeyEvent{0, scan, m};
     return true;
   }
@@ -222,7 +246,7 @@ bool ToKeyEvent(const FoundKey& found, KeyEvent& key) {
     return true;
   }
   for (const KeypadKey& k : kKeypadKeys)
-    if (k.number == c) return ToKeyEvent(Character(static_cast<char32_t>(k.character), m), key);
+    if (k.number == c) return ToKeyEvent(Character(static_cast<char32_t>(k.character), m), backspace, key);
   bool lower = c >= U'a' && c <= U'z';
   bool upper = c >= U'A' && c <= U'Z';
   if (lower || upper) {
@@ -242,7 +266,7 @@ bool ToKeyEvent(const FoundKey& found, KeyEvent& key) {
     key = KeyEvent{static_cast<uint8_t>(c), 0, m};
     return true;
   }
-  if (c < 0x20) return ToKeyEvent(ControlByte(static_cast<uint8_t>(c)), key);
+  if (c < 0x20) return ToKeyEvent(ControlByte(static_cast<uint8_t>(c), backspace), backspace, key);
   int code = Cp437FromUnicode(c);
   if (code < 0x80 || (m & (kAlt | kCtrl))) return false;
   key = KeyEvent{static_cast<uint8_t>(code), 0, m};
@@ -312,6 +336,10 @@ FoundKey NumberedLookup(int number, uint8_t modifiers, TerminalKind kind) {
 
 FoundKey CsiKey(const Parameters& p, char final, TerminalKind kind) {
   uint8_t modifiers = ModifiersFromParameter(Parameter(p, 1));
+  if (kind == TerminalKind::kLinuxConsole) {
+    FoundKey key = FinalByteLookup(kLinuxConsoleFinalByteKeys, std::size(kLinuxConsoleFinalByteKeys), final, modifiers);
+    if (key.kind != FoundKey::kNone) return key;
+  }
   switch (final) {
     case '~':
       if (Parameter(p, 0) == kModifyOtherKeys) {
@@ -411,43 +439,67 @@ Parsed ParseUtf8(std::string_view input, bool moreMayCome) {
   return Found(length, Character(c, 0));
 }
 
-Parsed ParseAny(std::string_view input, bool moreMayCome, TerminalKind kind);
+// Whether a control string (ESC P) that begins so is a terminal's answer: a report of a
+// setting (ESC P 1 $ r, ESC P 0 $ r), of capabilities (ESC P 1 + r) or of the version
+// (ESC P > |). Pre: ESC P and one more byte have been read.
+bool BeginsAnswer(char third) { return (third >= '0' && third <= '9') || third == '>'; }
+
+// Pre: ESC P and a byte for which BeginsAnswer holds have been read. The answer is dropped up
+// to its string terminator (ESC \ or BEL); an Esc that begins anything else cuts it there.
+Parsed ParseControlStringAnswer(std::string_view input, bool moreMayCome) {
+  for (std::size_t i = 3; i < input.size(); ++i) {
+    if (i >= kLongestControlString) return Dropped(i);
+    if (input[i] == '\a') return Dropped(i + 1);
+    if (input[i] != kEsc) continue;
+    if (i + 1 == input.size()) return Unfinished(i + 1, moreMayCome);
+    return Dropped(input[i + 1] == '\\' ? i + 2 : i);
+  }
+  return Unfinished(input.size(), moreMayCome);
+}
+
+Parsed ParseAny(std::string_view input, bool moreMayCome, const Context& context);
 
 // Pre: ESC has been read.
-Parsed ParseEscape(std::string_view input, bool moreMayCome, TerminalKind kind) {
+Parsed ParseEscape(std::string_view input, bool moreMayCome, const Context& context) {
   if (input.size() == 1) return moreMayCome ? NeedMore() : Found(1, Character(U'\x1B', 0));
   char second = input[1];
-  if (second == '[') return ParseCsi(input, moreMayCome, kind);
+  if (second == '[') return ParseCsi(input, moreMayCome, context.kind);
   if (second == 'O') return ParseSs3(input, moreMayCome);
+  if (second == 'P') {
+    // Alt+P, or a terminal's answer to a query: the next byte tells.
+    if (input.size() == 2 && moreMayCome) return NeedMore();
+    if (input.size() > 2 && BeginsAnswer(input[2])) return ParseControlStringAnswer(input, moreMayCome);
+  }
   if (second == kEsc) {
     // Esc before a sequence is Alt held with its key; otherwise the first Esc is a key.
     if (input.size() == 2) return moreMayCome ? NeedMore() : Found(1, Character(U'\x1B', 0));
     if (input[2] != '[' && input[2] != 'O') return Found(1, Character(U'\x1B', 0));
-    Parsed inner = ParseEscape(input.substr(1), moreMayCome, kind);
+    Parsed inner = ParseEscape(input.substr(1), moreMayCome, context);
     if (inner.outcome == DecodeOutcome::kNeedMore) return inner;
     inner.key.modifiers |= kAlt;
     return {inner.outcome, inner.length + 1, inner.key};
   }
-  Parsed inner = ParseAny(input.substr(1), moreMayCome, kind);
+  Parsed inner = ParseAny(input.substr(1), moreMayCome, context);
   if (inner.outcome == DecodeOutcome::kNeedMore) return inner;
   inner.key.modifiers |= kAlt;
   return {inner.outcome, inner.length + 1, inner.key};
 }
 
-Parsed ParseAny(std::string_view input, bool moreMayCome, TerminalKind kind) {
+Parsed ParseAny(std::string_view input, bool moreMayCome, const Context& context) {
   auto first = static_cast<unsigned char>(input[0]);
-  if (first == 0x1B) return ParseEscape(input, moreMayCome, kind);
-  if (first < 0x20 || first == 0x7F) return Found(1, ControlByte(first));
+  if (first == 0x1B) return ParseEscape(input, moreMayCome, context);
+  if (first < 0x20 || first == 0x7F) return Found(1, ControlByte(first, context.backspace));
   if (first < 0x80) return Found(1, Character(first, 0));
   return ParseUtf8(input, moreMayCome);
 }
 
 }  // namespace
 
-DecodedKey DecodeKey(std::string_view input, bool moreMayCome, TerminalKind kind) {
-  Parsed parsed = ParseAny(input, moreMayCome, kind);
+DecodedKey DecodeKey(std::string_view input, bool moreMayCome, TerminalKind kind, BackspaceBytes backspace) {
+  Context context{kind, backspace};
+  Parsed parsed = ParseAny(input, moreMayCome, context);
   DecodedKey decoded{parsed.outcome, parsed.length, {}};
-  if (parsed.outcome == DecodeOutcome::kKey && !ToKeyEvent(parsed.key, decoded.key))
+  if (parsed.outcome == DecodeOutcome::kKey && !ToKeyEvent(parsed.key, backspace, decoded.key))
     decoded.outcome = DecodeOutcome::kDropped;
   return decoded;
 }

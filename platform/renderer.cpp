@@ -249,4 +249,21 @@ void Renderer::Update(const ScreenState& screen, std::string& out) {
   ShowCursor(screen, out);
 }
 
+void Renderer::ShowForAnotherProgram(const ScreenState& screen, std::string& out) {
+  Invalidate();
+  ClearTerminal(out);
+  for (int row = 1; row <= kScreenRows && row <= rows_; ++row) {
+    for (int column = 1; column <= kScreenColumns && column <= columns_; ++column) {
+      std::size_t offset = static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1)) * 2;
+      uint8_t character = screen.page[offset];
+      if (character == ' ' || character == 0) continue;
+      MoveTo(column, row, out);
+      out += Cp437Glyph(character);
+      cursorColumn_ = column < kScreenColumns ? column + 1 : -1;
+    }
+  }
+  MoveTo(screen.cursorColumn, screen.cursorRow, out);
+  Invalidate();
+}
+
 }  // namespace pc

@@ -35,6 +35,10 @@ class Renderer {
 
   // Appends to `out` the bytes that make the terminal show `screen`.
   void Update(const ScreenState& screen, std::string& out);
+  // Appends to `out` the bytes that hand the page to another program: the screen cleared in
+  // the terminal's own colours, the page's characters on it in those colours, the cursor where
+  // the page has it. The next Update redraws everything.
+  void ShowForAnotherProgram(const ScreenState& screen, std::string& out);
 
  private:
   // The look of a cell as SGR sets it.

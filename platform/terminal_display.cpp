@@ -42,7 +42,13 @@ void TerminalDisplay::Flush(const ScreenState& screen) {
 
 void TerminalDisplay::Suspend() {
   // The other program starts on the page as the program left it (DOS has just shown it, with
-  // the shell's lines), not on the user's own screen.
+  // the shell's lines), not on the user's own screen; in the terminal's own colours, which the
+  // other program writes in.
+  if (mode_ == TerminalMode::kScreen && ProgramModeIsOn()) {
+    out_.clear();
+    renderer_.ShowForAnotherProgram(CurrentScreen(), out_);
+    WriteAll(kOutput, out_);
+  }
   HandOverTerminal();
   SetOtherProgramRunning(true);
 }

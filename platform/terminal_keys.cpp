@@ -30,8 +30,14 @@ using SteadyClock = std::chrono::steady_clock;
 
 void NoteClockRead() { clockReadSinceLastPoll = true; }
 
-TerminalKeys::TerminalKeys(bool fromTerminal, TerminalKind kind, void (*onWake)())
-    : fromTerminal_(fromTerminal), kind_(kind), onWake_(onWake) {}
+TerminalKeys::TerminalKeys(bool fromTerminal, TerminalKind kind, void (*onWake)(), BackspaceBytes backspace)
+    : fromTerminal_(fromTerminal), kind_(kind), backspace_(backspace), onWake_(onWake) {}
+
+void TerminalKeys::Unread(std::string_view bytes) {
+  if (bytes.empty()) return;
+  pending_.insert(0, bytes);
+  lastInput_ = SteadyClock::now();
+}
 
 bool TerminalKeys::EscTimeoutPassed() const {
   return SteadyClock::now() - lastInput_ >= std::chrono::milliseconds(kEscTimeoutMilliseconds);
@@ -61,7 +67,7 @@ bool TerminalKeys::TakeRawKey(KeyEvent& key) {
 bool TerminalKeys::TakeKey(KeyEvent& key) {
   if (!fromTerminal_) return TakeRawKey(key);
   while (!pending_.empty()) {
-    DecodedKey decoded = DecodeKey(pending_, !EscTimeoutPassed(), kind_);
+    DecodedKey decoded = DecodeKey(pending_, !EscTimeoutPassed(), kind_, backspace_);
     if (decoded.outcome == DecodeOutcome::kNeedMore) return false;
     pending_.erase(0, decoded.length);
     if (decoded.outcome == DecodeOutcome::kKey) {

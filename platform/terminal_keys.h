@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
+#include "platform/key_decoder.h"
 #include "platform/machine.h"
 #include "platform/terminal_kind.h"
 
@@ -16,9 +18,14 @@ namespace pc {
 
 class TerminalKeys final : public KeySource {
  public:
-  // `fromTerminal`: standard input is a terminal whose bytes are decoded.
+  // `fromTerminal`: standard input is a terminal whose bytes are decoded, with `backspace`
+  // saying what its two backspace bytes mean.
   // `onWake` is called when a signal asks for a redraw while the program waits.
-  TerminalKeys(bool fromTerminal, TerminalKind kind, void (*onWake)());
+  TerminalKeys(bool fromTerminal, TerminalKind kind, void (*onWake)(), BackspaceBytes backspace = {});
+
+  // Bytes read from the terminal before the keys were (typed while the terminal answered a
+  // query at start): they are the first keys.
+  void Unread(std::string_view bytes);
 
   bool Poll(KeyEvent& key) override;
   KeyEvent Wait() override;
@@ -39,6 +46,7 @@ class TerminalKeys final : public KeySource {
 
   bool fromTerminal_;
   TerminalKind kind_;
+  BackspaceBytes backspace_;
   void (*onWake_)();
   std::string pending_;  // bytes read and not yet decoded
   bool inputEnded_ = false;

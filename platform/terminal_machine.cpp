@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform/dos.h"
@@ -13,9 +14,11 @@
 #include "platform/printer.h"
 #include "platform/terminal.h"
 #include "platform/terminal_clock.h"
+#include "platform/terminal_colours.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_modes.h"
+#include "platform/terminal_query.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_speaker.h"
 #include "platform/terminal_write.h"
@@ -47,6 +50,35 @@ std::string WorkingDirectory() {
   return path;
 }
 
+// What the screen learns of the terminal at start: the 24-bit colour of the VGA palette
+// where the settings, the terminal's variables or the terminal itself say it is shown, and the
+// cursor style to give back. `typed` receives keys typed while the terminal was asked.
+ColourDepth LearnTerminal(TerminalKind kind, bool monochrome, std::string& typed) {
+  ColourVariables variables{std::getenv("DOS_DISPLAY"), std::getenv("COLORTERM"), std::getenv("TERM"),
+                            std::getenv("XTERM_VERSION")};
+  ColourPromise promise = monochrome ? ColourPromise::kAnsi16 : ColourPromiseOf(variables);
+  StartQuestions questions;
+  questions.trueColour = promise == ColourPromise::kAskTheTerminal;
+  questions.cursorStyle = kind == TerminalKind::kXterm;  // the Linux console's has no style
+  if (!questions.trueColour && !questions.cursorStyle) return ColourDepth::kAnsi16;
+  StartAnswers answers = AskTerminal(questions, 0, 1);
+  typed = answers.typed;
+  SetNormalCursorStyle(answers.cursorStyle);
+  bool trueColour = promise == ColourPromise::kTrueColour || (questions.trueColour && answers.trueColour);
+  return trueColour ? ColourDepth::kTrueColour : ColourDepth::kAnsi16;
+}
+
+// What the terminal's two backspace bytes mean: its Backspace key sends the byte the tty's
+// erase setting names. The screen's keyboard protocols make Ctrl+letters come in forms of
+// their own, so that a BS there is Ctrl+Backspace; the teletype reads it as Ctrl+H.
+BackspaceBytes BackspaceBytesOf(TerminalMode mode, TerminalKind kind) {
+  BackspaceBytes bytes;
+  termios normal{};
+  if (tcgetattr(0, &normal) == 0 && normal.c_cc[VERASE] == 0x08) bytes.erase = 0x08;
+  bytes.ctrlLettersTold = mode == TerminalMode::kScreen && kind == TerminalKind::kXterm;
+  return bytes;
+}
+
 void RestoreAtExit() { LeaveProgramMode(); }
 
 [[noreturn]] void EndTerminalProgram(int code, std::string_view message) {
@@ -72,17 +104,21 @@ void StartTerminalMachine(TerminalMode mode) {
     std::exit(1);
   }
   TerminalKind kind = TerminalKindFromTerm(std::getenv("TERM"));
-  ColourDepth depth = ColourDepthFromColorterm(std::getenv("COLORTERM"));
-
-  static TerminalDisplay display(mode, depth, kind);
-  static TerminalKeys keys(inputIsTerminal, kind, &RedrawNow);
-  static HostClock clock;
-  static TerminalSpeaker speaker(display);
+  BackspaceBytes backspace = BackspaceBytesOf(mode, kind);
+  bool monochrome = MonochromeChosen();
 
   InstallTerminalSignalHandlers();
   std::atexit(&RestoreAtExit);
   SetEndHandler(&EndTerminalProgram);
   EnterProgramMode(mode, kind, inputIsTerminal);
+
+  std::string typed;
+  ColourDepth depth = mode == TerminalMode::kScreen ? LearnTerminal(kind, monochrome, typed) : ColourDepth::kAnsi16;
+  static TerminalDisplay display(mode, depth, kind);
+  static TerminalKeys keys(inputIsTerminal, kind, &RedrawNow, backspace);
+  keys.Unread(typed);
+  static HostClock clock;
+  static TerminalSpeaker speaker(display);
 
   Machine machine;
   machine.keys = &keys;
@@ -92,7 +128,7 @@ void StartTerminalMachine(TerminalMode mode) {
   machine.streams = &HostStreams();
   machine.programs = &HostPrograms();
   machine.files = &PosixHostFiles();
-  InstallMachine(machine, MonochromeChosen());
+  InstallMachine(machine, monochrome);
   ResetHeap(kHeapBound);
 
   std::string workingDirectory = WorkingDirectory();

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,15 +13,17 @@ namespace {
 
 constexpr int kInput = 0;
 constexpr int kOutput = 1;
+constexpr int kErrorOutput = 2;
 
-// What the screen mode sends on taking the terminal, on giving it back, on handing it to
-// another program (which sees the page as the program left it), and on giving back a terminal
-// that was handed over.
+// What a mode sends on taking the terminal, on giving it back, on handing it to another
+// program (which sees the page as the program left it), and on giving back a terminal that was
+// handed over; and whether giving back or handing over puts back the terminal's cursor style.
 struct ModeSequences {
   const char* enter;
   const char* leave;
   const char* handOver;
   const char* leaveHandedOver;
+  bool restoresCursorStyle = false;
 };
 
 constexpr ModeSequences kScreenSequences{
@@ -30,11 +33,12 @@ constexpr ModeSequences kScreenSequences{
     "\x1B[>1u",     // the CSI u keyboard protocol, where the terminal has it
     "\x1B[<u"       // the keyboard protocol as it was
     "\x1B[>4m"      // modifyOtherKeys as it was
-    "\x1B[0m\x1B[0 q\x1B[?25h"  // plain colours, the user's cursor
+    "\x1B[0m\x1B[?25h"  // plain colours, the cursor shown (its style put back before)
     "\x1B[?7h"      // wrap again
     "\x1B[?1049l",  // the shell's screen
-    "\x1B[<u\x1B[>4m\x1B[0m\x1B[0 q\x1B[?25h\x1B[?7h",  // as leave, on the program's page
+    "\x1B[<u\x1B[>4m\x1B[0m\x1B[?25h\x1B[?7h",  // as leave, on the program's page
     "\x1B[?1049l",
+    true,
 };
 // The Linux console has neither the alternate screen nor the keyboard protocols; its cursor
 // shape has a sequence of its own. The program's page is cleared away instead.
@@ -44,6 +48,15 @@ constexpr ModeSequences kLinuxConsoleSequences{
     "\x1B[0m\x1B[?0c\x1B[?25h\x1B[?7h",
     "\x1B[H\x1B[2J",
 };
+// The teletype asks xterm to send Alt and Meta keys as an Esc before the key, as the other
+// terminals do, rather than as the key's character with the eighth bit set; the terminal's own
+// setting is saved first and put back on the way out (XTSAVE, XTRESTORE).
+constexpr ModeSequences kTeletypeSequences{
+    "\x1B[?1036;1039s\x1B[?1036;1039h",
+    "\x1B[?1036;1039r",
+    "\x1B[?1036;1039r",
+    "",
+};
 constexpr ModeSequences kNoSequences{"", "", "", ""};
 
 struct ModeState {
@@ -51,6 +64,8 @@ struct ModeState {
   volatile sig_atomic_t on = 0;
   volatile sig_atomic_t handedOver = 0;  // another program has the terminal, on our page
   bool setLineDiscipline = false;
+  int terminal = -1;  // where the mode sequences go: the terminal of standard input
+  volatile sig_atomic_t cursorStyle = 0;  // the terminal's own (DECSCUSR), 0 its default
   termios normal{};
   termios program{};
   ModeSequences sequences = kNoSequences;
@@ -77,14 +92,42 @@ termios ProgramLineDiscipline(const termios& normal, TerminalMode mode) {
   return t;
 }
 
-void Send(const char* sequence) { WriteAll(kOutput, sequence, std::strlen(sequence)); }
+void Send(const char* sequence) {
+  if (modes.terminal >= 0) WriteAll(modes.terminal, sequence, std::strlen(sequence));
+}
+
+// Puts back the cursor style the terminal had before the program. Safe in a signal handler.
+void SendCursorStyle() {
+  if (!modes.sequences.restoresCursorStyle) return;
+  char sequence[] = "\x1B[0 q";
+  sequence[2] = static_cast<char>('0' + modes.cursorStyle);
+  Send(sequence);
+}
+
+// The first of standard output and standard error that is the terminal standard input reads
+// from, or -1: mode sequences never go into a file or a pipe.
+int OutputToInputTerminal() {
+  struct stat input {};
+  if (isatty(kInput) != 1 || fstat(kInput, &input) != 0) return -1;
+  for (int fd : {kOutput, kErrorOutput}) {
+    struct stat output {};
+    if (isatty(fd) == 1 && fstat(fd, &output) == 0 && output.st_rdev == input.st_rdev) return fd;
+  }
+  return -1;
+}
 
 }  // namespace
 
 void EnterProgramMode(TerminalMode mode, TerminalKind kind, bool inputIsTerminal) {
   if (modes.entered) return;
-  if (mode == TerminalMode::kScreen)
+  if (mode == TerminalMode::kScreen) {
     modes.sequences = kind == TerminalKind::kLinuxConsole ? kLinuxConsoleSequences : kScreenSequences;
+    modes.terminal = kOutput;
+  } else if (inputIsTerminal && kind == TerminalKind::kXterm) {
+    // The Linux console sends Alt as an Esc prefix already.
+    modes.sequences = kTeletypeSequences;
+    modes.terminal = OutputToInputTerminal();
+  }
   modes.setLineDiscipline = inputIsTerminal && tcgetattr(kInput, &modes.normal) == 0;
   if (modes.setLineDiscipline) modes.program = ProgramLineDiscipline(modes.normal, mode);
   modes.entered = 1;
@@ -99,6 +142,7 @@ void LeaveProgramMode() {
   }
   if (!modes.on) return;
   modes.on = 0;
+  SendCursorStyle();
   Send(modes.sequences.leave);
   if (modes.setLineDiscipline) tcsetattr(kInput, TCSANOW, &modes.normal);
 }
@@ -107,6 +151,7 @@ void HandOverTerminal() {
   if (!modes.on) return;
   modes.on = 0;
   modes.handedOver = 1;
+  SendCursorStyle();
   Send(modes.sequences.handOver);
   if (modes.setLineDiscipline) tcsetattr(kInput, TCSANOW, &modes.normal);
 }
@@ -120,5 +165,9 @@ void ReenterProgramMode() {
 }
 
 bool ProgramModeIsOn() { return modes.on != 0; }
+
+void SetNormalCursorStyle(int style) {
+  if (style >= 0 && style <= 6) modes.cursorStyle = style;
+}
 
 }  // namespace pc

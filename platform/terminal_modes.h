@@ -1,7 +1,8 @@
 // The terminal's modes while a program runs: the line discipline of standard input (raw for
-// the screen, characters without echo for the teletype) and, for the screen, the alternate
-// screen and the keyboard protocols that tell modified keys apart. Everything that leaves the
-// program's mode is safe in a signal handler.
+// the screen, characters without echo for the teletype); for the screen, the alternate screen
+// and the keyboard protocols that tell modified keys apart; for the teletype, Alt keys sent as
+// an Esc prefix. Mode sequences go to the terminal only, never into redirected output.
+// Everything that leaves the program's mode is safe in a signal handler.
 #pragma once
 
 #include "platform/terminal.h"
@@ -14,7 +15,7 @@ namespace pc {
 void EnterProgramMode(TerminalMode mode, TerminalKind kind, bool inputIsTerminal);
 
 // Gives the terminal back in its normal mode (main screen, keyboard protocols off, cursor
-// shown, the line discipline as it was). Does nothing when the program's mode is not on.
+// shown, the Alt setting and the line discipline as they were). Does nothing when the program's mode is not on.
 // Safe in a signal handler.
 void LeaveProgramMode();
 
@@ -29,5 +30,9 @@ void HandOverTerminal();
 void ReenterProgramMode();
 
 bool ProgramModeIsOn();
+
+// The cursor style (DECSCUSR 0-6) the terminal had before the program, which the screen puts
+// back when it gives the terminal back or hands it over; 0, the terminal's default, until told.
+void SetNormalCursorStyle(int style);
 
 }  // namespace pc

@@ -11,10 +11,12 @@
 namespace pc {
 namespace {
 
-// Signals whose default action ends the program. The crashes are among them: the terminal
-// is restored before the core is dumped.
-constexpr int kEndingSignals[] = {SIGINT,  SIGQUIT, SIGHUP,  SIGTERM, SIGPIPE, SIGSEGV, SIGBUS,
-                                  SIGFPE,  SIGILL,  SIGABRT, SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ};
+// The catchable signals whose default action ends the program. The crashes are among them:
+// the terminal is restored before the core is dumped. SIGPIPE is not: it is ignored, so that a
+// write to a pipe whose reader has gone fails (EPIPE) and the program decides what follows.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,   SIGFPE,
+                                  SIGUSR1, SIGSEGV, SIGUSR2,   SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ,
+                                  SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
 // Signals that a user sends from the keyboard, and that a program running in the
 // foreground with us receives as well.
 constexpr int kKeyboardSignals[] = {SIGINT, SIGQUIT};
@@ -86,6 +88,13 @@ void Install(int signal, void (*handler)(int)) {
   sigaction(signal, &action, nullptr);
 }
 
+void Ignore(int signal) {
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
 // A signal that the program was started with ignored stays ignored, as the shell meant it.
 bool StartedIgnored(int signal) {
   struct sigaction old {};
@@ -107,6 +116,7 @@ void InstallTerminalSignalHandlers() {
   OpenWakePipe();
   for (int signal : kEndingSignals)
     if (!StartedIgnored(signal)) Install(signal, &OnEndingSignal);
+  Ignore(SIGPIPE);
   Install(SIGWINCH, &OnResize);
   Install(SIGCONT, &OnContinue);
   if (!StartedIgnored(SIGTSTP)) Install(SIGTSTP, &OnStop);

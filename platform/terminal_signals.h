@@ -1,8 +1,9 @@
 // The signals of a terminal program: every signal that ends it (interrupt, quit, hang-up,
-// terminate, broken pipe, crashes) first gives the terminal back in its normal mode, using
-// only calls that are safe in a signal handler, and then ends the program as the signal
-// would; a resize and a continue after a stop ask for a redraw; a stop from outside gives the
-// terminal back until the program continues.
+// terminate, alarms, user signals, crashes) first gives the terminal back in its normal mode,
+// using only calls that are safe in a signal handler, and then ends the program as the signal
+// would; a broken pipe is ignored, so that the write that met it fails instead; a resize and a
+// continue after a stop ask for a redraw; a stop from outside gives the terminal back until
+// the program continues.
 #pragma once
 
 namespace pc {

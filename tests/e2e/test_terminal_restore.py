@@ -64,6 +64,53 @@ def test_normal_mode_is_back_after_the_program_is_killed(build):
             check_restored(terminal, directory, 128 + number)
 
 
+# Every catchable signal whose default action ends a program, by its name for the shell.
+ENDING_SIGNALS = ["HUP", "INT", "QUIT", "ILL", "TRAP", "ABRT", "BUS", "FPE", "USR1", "SEGV", "USR2", "ALRM",
+                  "TERM", "STKFLT", "XCPU", "XFSZ", "VTALRM", "PROF", "IO", "PWR", "SYS"]
+# Python names a few of them otherwise, or not at all.
+SIGNAL_NUMBERS = {"IO": signal.SIGIO, "STKFLT": getattr(signal, "SIGSTKFLT", 16), "PWR": getattr(signal, "SIGPWR", 30)}
+
+
+def signal_number(name):
+    return SIGNAL_NUMBERS.get(name) or getattr(signal, "SIG" + name)
+
+
+def test_every_signal_that_ends_the_program_gives_the_terminal_back(build):
+    directory = harness.temporary_directory()
+    d = shlex.quote(directory)
+    # One run of the fixture per signal in one shell, each between two `stty -g`.
+    script = ("ulimit -c 0; for s in {names}; do stty -g > {d}/before-$s; {p}; echo $? > {d}/status-$s; "
+              "stty -g > {d}/after-$s; done; echo all-ended").format(
+                  names=" ".join(ENDING_SIGNALS), d=d, p=shlex.quote(build.program("screen_fixture")))
+    with Terminal(script) as terminal:
+        previous = None
+        for name in ENDING_SIGNALS:
+            terminal.wait_until(lambda s: "ready" in s and terminal.pids("screen_fixture") not in ([], previous),
+                                "the fixture before SIG%s" % name)
+            previous = terminal.pids("screen_fixture")
+            terminal.kill("screen_fixture", signal_number(name))
+        screen = terminal.wait_for_text("all-ended")
+        assert "╔" not in screen, "the fixture's page is still shown:\n%s" % screen
+    for name in ENDING_SIGNALS:
+        with open(os.path.join(directory, "status-" + name)) as f:
+            status = f.read().strip()
+        assert status == str(128 + signal_number(name)), "SIG%s: the fixture ended with %s" % (name, status)
+        with open(os.path.join(directory, "before-" + name)) as f, open(os.path.join(directory, "after-" + name)) as g:
+            before, after = f.read(), g.read()
+        assert before == after, "SIG%s left the terminal in another mode:\n%s\n%s" % (name, before, after)
+
+
+def test_a_broken_pipe_signal_leaves_the_program_running(build):
+    """SIGPIPE is ignored: a write to a pipe whose reader has gone fails instead."""
+    with Terminal([build.program("screen_fixture")]) as terminal:
+        terminal.wait_for_text("ready")
+        terminal.kill("screen_fixture", signal.SIGPIPE)
+        terminal.send_keys("a")
+        terminal.wait_for_text("#1 97,0,0")
+        terminal.send_keys("q")
+        assert terminal.wait_for_end() == (0, None)
+
+
 def test_another_program_gets_the_terminal_in_normal_mode_on_the_page_and_the_page_comes_back(build):
     directory = harness.temporary_directory()
     d = shlex.quote(directory)

@@ -52,5 +52,32 @@ TEST(Cp437, TheWayBackFindsEveryCode) {
   EXPECT_EQ(Cp437FromUnicode(U'\U0001F600'), -1);
 }
 
+// Whether `text` is well-formed UTF-8.
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+TEST(Cp437, TeletypeTextShowsTheUpperHalfAsGlyphsAndKeepsTextAndControls) {
+  EXPECT_EQ(Cp437TeletypeText("caf\x82 \xA0 \xB0\r\n\a\b"), "café á ░\r\n\a\b");
+  EXPECT_FALSE(Cp437NeedsGlyphs("plain\r\n\x7F"));
+  EXPECT_TRUE(Cp437NeedsGlyphs("\xFF"));
+  std::string every;
+  for (int code = 0; code < 256; ++code) every += static_cast<char>(code);
+  std::string shown = Cp437TeletypeText(every);
+  EXPECT_TRUE(IsUtf8(shown));
+  EXPECT_EQ(shown.substr(0, 128), every.substr(0, 128));
+  for (int code = 0x80; code < 256; ++code)
+    EXPECT_EQ(Cp437TeletypeText(std::string(1, static_cast<char>(code))), Cp437Glyph(static_cast<uint8_t>(code)));
+}
+
 }  // namespace
 }  // namespace pc

@@ -17,10 +17,11 @@ namespace {
 constexpr uint8_t kS = kLeftShift;
 
 // Every key the bytes hold, decoded as they would be once no more bytes come.
-std::vector<KeyEvent> DecodeAll(std::string_view bytes, TerminalKind kind = TerminalKind::kXterm) {
+std::vector<KeyEvent> DecodeAll(std::string_view bytes, TerminalKind kind = TerminalKind::kXterm,
+                                BackspaceBytes backspace = {}) {
   std::vector<KeyEvent> keys;
   while (!bytes.empty()) {
-    DecodedKey decoded = DecodeKey(bytes, false, kind);
+    DecodedKey decoded = DecodeKey(bytes, false, kind, backspace);
     EXPECT_NE(decoded.outcome, DecodeOutcome::kNeedMore);
     EXPECT_GT(decoded.length, 0u);
     if (decoded.length == 0) break;
@@ -53,19 +54,20 @@ struct Row {
   std::string bytes;
   KeyEvent key;
   TerminalKind kind = TerminalKind::kXterm;
+  BackspaceBytes backspace = {};
 };
 
 // Each row's bytes make one key; while they arrive one by one, every part before the last
 // byte waits for more (except a lone byte that is a key by itself).
 void ExpectRows(const std::vector<Row>& rows) {
   for (const Row& row : rows) {
-    std::vector<KeyEvent> keys = DecodeAll(row.bytes, row.kind);
+    std::vector<KeyEvent> keys = DecodeAll(row.bytes, row.kind, row.backspace);
     ASSERT_EQ(keys.size(), 1u) << "input " << Visible(row.bytes);
     EXPECT_EQ(keys[0], row.key) << "input " << Visible(row.bytes);
     for (std::size_t length = 1; length < row.bytes.size(); ++length)
-      EXPECT_EQ(DecodeKey(row.bytes.substr(0, length), true, row.kind).outcome, DecodeOutcome::kNeedMore)
+      EXPECT_EQ(DecodeKey(row.bytes.substr(0, length), true, row.kind, row.backspace).outcome, DecodeOutcome::kNeedMore)
           << "input " << Visible(row.bytes) << " cut after " << length << " bytes";
-    DecodedKey whole = DecodeKey(row.bytes, true, row.kind);
+    DecodedKey whole = DecodeKey(row.bytes, true, row.kind, row.backspace);
     EXPECT_EQ(whole.outcome, DecodeOutcome::kKey) << "input " << Visible(row.bytes);
     EXPECT_EQ(whole.length, row.bytes.size()) << "input " << Visible(row.bytes);
   }
@@ -90,6 +92,61 @@ TEST(KeyDecoder, TheKeysOfTheirOwnAndBackspace) {
       {"Z", Chr('Z')},
       {"~", Chr('~')},
   });
+}
+
+TEST(KeyDecoder, TheEraseByteIsBackspaceAndTheOtherByteCtrlBackspaceOrCtrlH) {
+  constexpr TerminalKind kX = TerminalKind::kXterm;
+  const BackspaceBytes eraseDelScreen{0x7F, true};    // Ctrl+letters come in forms of their own
+  const BackspaceBytes eraseDelTeletype{0x7F, false};
+  const BackspaceBytes eraseBsScreen{0x08, true};
+  const BackspaceBytes eraseBsTeletype{0x08, false};
+  ExpectRows({
+      {"\x7F", Chr(8), kX, eraseDelScreen},
+      {"\x08", Chr(127, kCtrl), kX, eraseDelScreen},    // xterm's Ctrl+Backspace
+      {"\x7F", Chr(8), kX, eraseDelTeletype},
+      {"\x08", Chr(8, kCtrl), kX, eraseDelTeletype},    // Ctrl+H, as a PC reads it
+      {"\x08", Chr(8), kX, eraseBsScreen},              // Backspace where the tty erases with BS
+      {"\x7F", Chr(127, kCtrl), kX, eraseBsScreen},
+      {"\x08", Chr(8), kX, eraseBsTeletype},
+      {"\x7F", Chr(127, kCtrl), kX, eraseBsTeletype},
+      {"\x1B\x08", Ext(14, kAlt), kX, eraseBsTeletype},  // Alt+Backspace
+      {"\x1B\x7F", Ext(14, kAlt), kX, eraseDelTeletype},
+      // The keyboard protocols' forms mean the same whatever the erase byte.
+      {"\x1B[27;5;104~", Chr(8, kCtrl), kX, eraseBsScreen},
+      {"\x1B[27;5;127~", Chr(127, kCtrl), kX, eraseBsScreen},
+      {"\x1B[127;5u", Chr(127, kCtrl), kX, eraseDelTeletype},
+  });
+}
+
+TEST(KeyDecoder, KeypadFiveIsTheCursorPadsCentreKey) {
+  ExpectRows({
+      {"\x1B[E", Ext(76)},                                  // Num Lock off
+      {"\x1B[1;2E", Ext(76, kS)},                           // Shift with Num Lock on
+      {"\x1BOE", Ext(76)},                                  // application cursor mode
+      {"\x1B[1;5E", Ext(143, kCtrl)},
+      {"\x1B[G", Ext(76), TerminalKind::kLinuxConsole},
+  });
+  EXPECT_TRUE(DecodeAll("\x1B[1;3E").empty());  // Alt with the keypad types a code instead
+  EXPECT_TRUE(DecodeAll("\x1B[G").empty());     // elsewhere no key
+}
+
+TEST(KeyDecoder, TheTerminalsAnswersToQueriesAreNoKeys) {
+  for (std::string answer : {"\x1BP1$r0;38:2::1:2:3m\x1B\\", "\x1BP>|XTerm(379)\x1B\\", "\x1BP0$r\x1B\\",
+                             "\x1BP1+r524742\a", "\x1B[?64;1;2;6;9;15;22c", "\x1B[>41;379;0c",
+                             "\x1B[?1036;2$y", "\x1B[>4;0m"}) {
+    EXPECT_EQ(DecodeAll("a" + answer + "b"), (std::vector<KeyEvent>{Chr('a'), Chr('b')})) << Visible(answer);
+    for (std::size_t length = 1; length < answer.size(); ++length)
+      EXPECT_EQ(DecodeKey(answer.substr(0, length), true).outcome, DecodeOutcome::kNeedMore)
+          << Visible(answer) << " cut after " << length << " bytes";
+  }
+  // An answer cut short by a key's sequence leaves that key whole.
+  EXPECT_EQ(DecodeAll("\x1BP1$r0;38:2\x1B[A"), (std::vector<KeyEvent>{Ext(72)}));
+  // Alt+Shift+P is no answer: alone, or before a byte that no answer begins with.
+  EXPECT_EQ(DecodeKey("\x1BP", true).outcome, DecodeOutcome::kNeedMore);
+  EXPECT_EQ(DecodeAll("\x1BP"), (std::vector<KeyEvent>{Ext(25, kAlt)}));
+  EXPECT_EQ(DecodeAll("\x1BPx"), (std::vector<KeyEvent>{Ext(25, kAlt), Chr('x')}));
+  std::string endless = "\x1BP1$r" + std::string(1000, '1');
+  EXPECT_EQ(DecodeKey(endless, true).outcome, DecodeOutcome::kDropped);
 }
 
 TEST(KeyDecoder, CtrlWithEnterTabAndMIsTellableFromThePlainKeys) {
@@ -241,7 +298,6 @@ TEST(KeyDecoder, AnUnfinishedSequenceWaitsAndIsDroppedWholeAtTheTimeout) {
 TEST(KeyDecoder, UnknownAndMalformedSequencesLeakNoCharacters) {
   for (std::string bytes : {
            "\x1B[999~",               // unknown number
-           "\x1B[E",                  // keypad 5 without Num Lock
            "\x1B[?1;2c",              // a device attributes report
            "\x1B[<0;10;5M",           // a mouse report
            "\x1B[>1;2;3c",

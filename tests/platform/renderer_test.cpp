@@ -255,6 +255,30 @@ TEST(Renderer, AnotherProgramsUseOfTheTerminalMeansAFullRedraw) {
   EXPECT_NE(out.find("\x1B[?25h"), std::string::npos);
 }
 
+TEST(Renderer, AnotherProgramGetsThePagesCharactersInTheTerminalsOwnColours) {
+  Page page;
+  page.Put(1, 1, 'T', 0x07);
+  page.Put(2, 1, 'o', 0x1F);
+  page.Put(79, 25, 0xC9, 0x4E);  // ╔
+  page.screen.cursorColumn = 1;
+  page.screen.cursorRow = 4;
+  page.screen.cursorVisible = true;
+  for (ColourDepth depth : {ColourDepth::kAnsi16, ColourDepth::kTrueColour}) {
+    Shown shown(page, depth);
+    std::string out;
+    shown.renderer.ShowForAnotherProgram(page.screen, out);
+    EXPECT_EQ(out.rfind("\x1B[0m\x1B[2J", 0), 0u) << out;
+    EXPECT_EQ(Count(out, "m"), 1u) << "no colour but the terminal's own: " << out;
+    EXPECT_NE(out.find("To"), std::string::npos) << out;
+    EXPECT_NE(out.find("\x1B[25;79H" + std::string(Cp437Glyph(0xC9))), std::string::npos) << out;
+    EXPECT_TRUE(out.ends_with("\x1B[4H")) << out;
+    // Taken back, the page is drawn whole in its colours.
+    std::string back = Update(shown.renderer, page);
+    EXPECT_EQ(back.rfind("\x1B[0m\x1B[2J", 0), 0u) << back;
+    EXPECT_NE(back.find(depth == ColourDepth::kTrueColour ? "48;2;0;0;170" : "44"), std::string::npos) << back;
+  }
+}
+
 TEST(Renderer, AFullPageOfVariedAttributesStaysUnder40Kilobytes) {
   // Every cell differs from its neighbour in glyph and attribute.
   Page page;

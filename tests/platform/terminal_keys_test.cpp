@@ -63,6 +63,21 @@ TEST_F(TerminalKeysTest, ALoneEscIsTheEscKeyOnceTheTimeoutHasPassed) {
   EXPECT_GE(waited.count(), kEscTimeoutMilliseconds - 1);
 }
 
+TEST_F(TerminalKeysTest, BytesTypedDuringTheStartUpQueryAreTheFirstKeys) {
+  TerminalKeys keys(true, TerminalKind::kXterm, nullptr);
+  keys.Unread("\x1B[A");
+  Type("b");
+  EXPECT_EQ(keys.Wait(), (KeyEvent{0, 72, 0}));
+  EXPECT_EQ(keys.Wait(), (KeyEvent{'b', 0, 0}));
+}
+
+TEST_F(TerminalKeysTest, TheBackspaceBytesFollowTheTerminalsErase) {
+  TerminalKeys teletype(true, TerminalKind::kXterm, nullptr, BackspaceBytes{0x08, false});
+  Type("\x08\x7F");
+  EXPECT_EQ(teletype.Wait(), (KeyEvent{8, 0, 0}));
+  EXPECT_EQ(teletype.Wait(), (KeyEvent{127, 0, kCtrl}));
+}
+
 TEST_F(TerminalKeysTest, EscWithALetterTypedAtOnceIsAlt) {
   TerminalKeys keys(true, TerminalKind::kXterm, nullptr);
   Type("\x1Bx\x1B[Aq");
