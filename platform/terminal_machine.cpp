@@ -6,8 +6,10 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "platform/display_settings.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
+#include "platform/host_dos.h"
 #include "platform/host_services.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
@@ -26,26 +28,6 @@ namespace {
 
 constexpr std::size_t kHeapBound = 32768;
 constexpr const char* kNeedsTerminal = "This program needs a terminal on its standard input and output.";
-
-bool Set(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
-bool MonochromeChosen() {
-  const char* display = std::getenv("DOS_DISPLAY");
-  return (display != nullptr && std::string_view(display) == "mono") || Set("NO_COLOR");
-}
-
-std::string WorkingDirectory() {
-  std::string path(4096, '\0');
-  while (getcwd(path.data(), path.size()) == nullptr) {
-    if (path.size() > (1u << 20)) return "/";
-    path.resize(path.size() * 2);
-  }
-  path.resize(std::char_traits<char>::length(path.c_str()));
-  return path;
-}
 
 void RestoreAtExit() { LeaveProgramMode(); }
 
@@ -71,8 +53,8 @@ void StartTerminalMachine(TerminalMode mode) {
     std::fprintf(stderr, "%s\n", kNeedsTerminal);
     std::exit(1);
   }
-  TerminalKind kind = TerminalKindFromTerm(std::getenv("TERM"));
-  ColourDepth depth = ColourDepthFromColorterm(std::getenv("COLORTERM"));
+  TerminalKind kind = TerminalKindChosen();
+  ColourDepth depth = ColourDepthChosen();
 
   static TerminalDisplay display(mode, depth, kind);
   static TerminalKeys keys(inputIsTerminal, kind, &RedrawNow);
@@ -94,12 +76,7 @@ void StartTerminalMachine(TerminalMode mode) {
   machine.files = &PosixHostFiles();
   InstallMachine(machine, MonochromeChosen());
   ResetHeap(kHeapBound);
-
-  std::string workingDirectory = WorkingDirectory();
-  const char* printer = std::getenv("DOS_PRINTER");
-  ConfigureHostPrinter(printer != nullptr ? printer : "", workingDirectory);
-  const char* drives = std::getenv("DOS_DRIVES");
-  dos::Start(dos::Settings{drives != nullptr ? drives : "", workingDirectory});
+  StartHostDos();
 }
 
 }  // namespace pc
