@@ -1,5 +1,7 @@
 #include "designer/command_line.h"
 
+#include <iterator>
+
 #include "designer/command_line_texts.h"
 #include "platform/cp437.h"
 
@@ -48,7 +50,7 @@ std::string NameOf(Option wanted) {
 
 // What the arguments said, before the rules that tie options together are checked.
 struct Given {
-  bool seen[8] = {};
+  bool seen[std::size(kOptions)] = {};
   std::vector<std::string> files;
   std::string output, procedure, format;
   bool Has(Option option) const { return seen[static_cast<int>(option)]; }
