@@ -76,6 +76,10 @@ enum class ScreenFileOutcome {
 // file". A header with the right marker sets the screen window even when the file is refused
 // for having too many records.
 ScreenFileOutcome ReadScreenFile(std::string_view name);
+// The same from a screen file's bytes read by other means: `bytes` holds its first records,
+// all of them or the first 300 of a longer file, and `fileLength` is its whole length. Shows
+// no message.
+ScreenFileOutcome LoadScreenImage(std::string_view bytes, uint64_t fileLength);
 // Writes entries 1..EntryCount except deleted ones to `name`. The design goes to a temporary
 // file in the same directory first and replaces `name` only when complete; false when it
 // could not be written, and then `name` is as it was.
@@ -85,6 +89,9 @@ bool WriteScreenFile(std::string_view name);
 
 // Asks for a screen file name until one loads or Esc; on success FileLoaded is true.
 void LoadScreen();
+// One try of the Load dialog with `name` (a DOS path): the file is loaded, or the message
+// line says why not. True when FileLoaded is now set.
+bool LoadScreenNamed(const Str80& name);
 // Asks once for the name and saves; after a save that worked with `clearAfter` the design is
 // cleared and FileLoaded reset. A failed save shows "File not written." and keeps everything.
 void SaveScreen(bool clearAfter);

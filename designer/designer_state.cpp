@@ -7,6 +7,7 @@
 bool FileLoaded = false;
 bool IncludeMade = false;
 uint8_t StartTextAttr = 0x07;
+Str80 StartScreenFile{};
 
 namespace {
 
@@ -22,6 +23,7 @@ uint8_t ListHighlightAttr() { return Colour() ? 0x4E : 0x70; }
 void DesignerInit() {
   FileLoaded = false;
   IncludeMade = false;
+  StartScreenFile = Str80{};
   DesignTableInit();
   IncludeGeneratorInit();
 }

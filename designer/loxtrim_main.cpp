@@ -14,11 +14,12 @@ constexpr int kEndCursorRow = 6;
 
 }  // namespace
 
-void LoxtrimMain() {
+void LoxtrimMain(std::string_view startFile) {
   StartTextAttr = pc::TextAttribute();
   pc::ClearWindow();
   SetFieldBounds();
   DesignerInit();
+  StartScreenFile = ToStr80(startFile);
   DefineDesignerWindows();
   if (DisplayType == 'C') {
     pc::SetTextForeground(kWhite);

@@ -1,14 +1,50 @@
 // Loxtrim, the screen designer.
+#include <string>
+#include <vector>
+
+#include "designer/command_line.h"
+#include "designer/command_messages.h"
+#include "designer/command_modes.h"
 #include "designer/menu.h"
+#include "platform/batch_machine.h"
 #include "platform/heap.h"
 #include "platform/machine.h"
 #include "platform/terminal.h"
 #include "toolkit/windows.h"
 
-int main() {
+namespace {
+
+// --make, --show, --help, --version and a bad command line: no terminal is taken over.
+[[noreturn]] void RunWithoutScreen(const CommandLine& line) {
+  pc::StartBatchMachine(false);
+  ToolkitInit();
+  DesignerInit();
+  CommandResult result = RunCommand(line, pc::StandardOutputIsTerminal());
+  if (!result.output.empty() && !pc::WriteStandardOutput(result.output) && result.status == 0) {
+    result.status = kStatusFileFailed;
+    result.message = FileMessage(kStandardOutput, kNotWrittenText);
+  }
+  pc::EndProgramWithMessage(result.status, result.message);
+}
+
+// The designer's start file, checked before the terminal is taken over.
+std::string StartFileOf(const CommandLine& line) {
+  if (line.screenFile.empty()) return {};
+  pc::StartBatchMachine(true);
+  std::string dosPath, message;
+  if (!PrepareStartFile(line.screenFile, dosPath, message)) pc::EndProgramWithMessage(kStatusFileFailed, message);
+  return dosPath;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (line.mode != LoxtrimMode::kDesigner) RunWithoutScreen(line);
+  const std::string startFile = StartFileOf(line);
   pc::StartTerminalMachine(pc::TerminalMode::kScreen);
   pc::ResetHeap(32768);
   ToolkitInit();
-  LoxtrimMain();
+  LoxtrimMain(startFile);
   pc::EndProgram(0);
 }

@@ -45,6 +45,15 @@ void LoadKey(char) {
   ResumeOnDesign();
 }
 
+// The start file loaded as key 1 loads a file, and the canvas on it.
+void LoadStartFile() {
+  const Str80 name = StartScreenFile;
+  StartScreenFile = Str80{};
+  if (!LoadScreenNamed(name)) return;
+  IncludeMade = false;
+  ResumeOnDesign();
+}
+
 void SaveKey(char key) {
   if (!FileLoaded) {
     MenuMessage(kFileNotLoaded);
@@ -136,6 +145,7 @@ void MainMenu() {
   EntryCount = 1;
   WinOpen(kMenuWindow);
   HideCursor();
+  if (StartScreenFile.length > 0) LoadStartFile();
   const CharSet keys = MenuKeys();
   char key = 0;
   do {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "toolkit/char_set.h"
+#include "toolkit/str80.h"
 
 // A design is in memory: set by a successful load and by the canvas when it stores an object;
 // cleared at menu start, by key 2 (after a save that worked) and by key 5 when confirmed.
@@ -16,6 +17,9 @@ extern bool IncludeMade;
 // The console attribute the program found when it started; the launches put it back before
 // they start another program.
 extern uint8_t StartTextAttr;
+// A screen file (a DOS path) that the menu loads when it starts, as key 1 loads it, and then
+// opens the canvas on; empty for none. LoxtrimMain sets it; DesignerInit empties it.
+extern Str80 StartScreenFile;
 
 // Console attributes of the menu.
 inline constexpr uint8_t kMenuTextAttr = 0x1F;  // menu and dialog text: white on blue
@@ -32,14 +36,16 @@ uint8_t ListHighlightAttr();  // 0x4E colour, 0x70 monochrome
 void DesignerInit();
 
 // The program after ToolkitInit: clears the screen, resets the field bounds and the design,
-// defines windows 1..8, runs the menu until Q, then closes everything, clears the screen and
-// leaves the cursor at column 1, row 6. The caller ends the program.
-void LoxtrimMain();
+// defines windows 1..8, runs the menu until Q (loading `startFile`, a DOS path, first when
+// it is not empty), then closes everything, clears the screen and leaves the cursor at
+// column 1, row 6. The caller ends the program.
+void LoxtrimMain(std::string_view startFile = {});
 
 // Defines the eight toolkit windows of the designer for the current DisplayType.
 void DefineDesignerWindows();
 
-// The menu loop: builds the built-in screens, opens window 1 and acts on keys until Q or q.
+// The menu loop: builds the built-in screens, opens window 1, loads StartScreenFile when there
+// is one, and acts on keys until Q or q.
 void MainMenu();
 
 // The message line: row 2 of the current window, the blank line under the menu's title.

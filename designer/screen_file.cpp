@@ -1,4 +1,6 @@
 // Reading and writing screen files: a header record and one 90-byte record per object.
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "designer/design_table.h"
@@ -12,6 +14,7 @@ namespace {
 constexpr uint8_t kReadAccess = 0;
 constexpr uint8_t kFromStart = 0;
 constexpr uint8_t kFromEnd = 2;
+constexpr std::size_t kMaxFileBytes = static_cast<std::size_t>(MaxEntries) * kDesignRecBytes;
 
 // The length of an open file, its pointer back at the start; false when it cannot be told.
 bool FileLength(uint16_t handle, uint32_t& length) {
@@ -20,13 +23,19 @@ bool FileLength(uint16_t handle, uint32_t& length) {
          dos::SeekFile(handle, kFromStart, 0, start) == dos::kSuccess;
 }
 
-bool ReadRecord(uint16_t handle, DesignRec& rec) {
-  uint8_t bytes[kDesignRecBytes];
+// The first records of an open file, as many as the table takes; false when they cannot be
+// read whole.
+bool ReadFirstRecords(uint16_t handle, uint32_t length, std::string& bytes) {
+  bytes.resize(std::min<std::size_t>(length, kMaxFileBytes));
   uint16_t done = 0;
-  if (dos::ReadFile(handle, bytes, kDesignRecBytes, done) != dos::kSuccess) return false;
-  if (done != kDesignRecBytes) return false;
-  rec = DecodeDesignRec(bytes);
-  return true;
+  return dos::ReadFile(handle, bytes.data(), static_cast<uint16_t>(bytes.size()), done) == dos::kSuccess &&
+         done == bytes.size();
+}
+
+DesignRec RecordAt(std::string_view bytes, std::size_t index) {
+  uint8_t record[kDesignRecBytes];
+  std::memcpy(record, bytes.data() + index * kDesignRecBytes, kDesignRecBytes);
+  return DecodeDesignRec(record);
 }
 
 // The screen window as the header keeps it, taken as stored.
@@ -39,25 +48,10 @@ void TakeScreenWindow(const DesignRec& header) {
   TopRow = static_cast<int16_t>(packed >> 8);
 }
 
-ScreenFileOutcome NotValid(uint16_t handle) {
-  MenuMessage(kNotAValidScreenFile);
+ScreenFileOutcome Refused(ScreenFileOutcome outcome) {
   ClearDesign();
   EntryCount = 1;
-  dos::CloseFile(handle);
-  return ScreenFileOutcome::kNotValid;
-}
-
-// Reads the objects after the header until the file or the table ends.
-ScreenFileOutcome ReadObjects(uint16_t handle, uint32_t records) {
-  uint32_t read = 1;
-  while (read < records && EntryCount < MaxEntries) {
-    ++EntryCount;
-    if (!ReadRecord(handle, DesignTable[EntryCount])) return NotValid(handle);
-    ++read;
-  }
-  dos::CloseFile(handle);
-  if (read < records) return ScreenFileOutcome::kTooManyRecords;
-  return ScreenFileOutcome::kLoaded;
+  return outcome;
 }
 
 // The records of the design as the file holds them; deleted entries are left out.
@@ -74,26 +68,33 @@ std::string DesignBytes() {
 
 }  // namespace
 
-ScreenFileOutcome ReadScreenFile(std::string_view name) {
+ScreenFileOutcome LoadScreenImage(std::string_view bytes, uint64_t fileLength) {
   ClearDesign();
-  uint16_t handle = 0;
-  if (dos::OpenFile(name, kReadAccess, handle) != dos::kSuccess) {
-    EntryCount = 1;
-    return ScreenFileOutcome::kNotOpened;
-  }
-  uint32_t length = 0;
-  if (!FileLength(handle, length) || length < kDesignRecBytes || length % kDesignRecBytes != 0)
-    return NotValid(handle);
-  DesignRec header{};
-  if (!ReadRecord(handle, header) || !HasScreenFileMarker(header)) return NotValid(handle);
+  EntryCount = 1;
+  const std::size_t whole = std::min<uint64_t>(fileLength, kMaxFileBytes);
+  if (fileLength < kDesignRecBytes || fileLength % kDesignRecBytes != 0 || bytes.size() != whole)
+    return Refused(ScreenFileOutcome::kNotValid);
+  const DesignRec header = RecordAt(bytes, 0);
+  if (!HasScreenFileMarker(header)) return Refused(ScreenFileOutcome::kNotValid);
   TakeScreenWindow(header);
   DesignTable[1] = header;
+  const std::size_t records = bytes.size() / kDesignRecBytes;
+  for (std::size_t n = 1; n < records; ++n) DesignTable[++EntryCount] = RecordAt(bytes, n);
+  if (fileLength > kMaxFileBytes) return Refused(ScreenFileOutcome::kTooManyRecords);
+  return ScreenFileOutcome::kLoaded;
+}
+
+ScreenFileOutcome ReadScreenFile(std::string_view name) {
+  ClearDesign();
   EntryCount = 1;
-  const ScreenFileOutcome outcome = ReadObjects(handle, length / kDesignRecBytes);
-  if (outcome != ScreenFileOutcome::kLoaded) {
-    ClearDesign();
-    EntryCount = 1;
-  }
+  uint16_t handle = 0;
+  if (dos::OpenFile(name, kReadAccess, handle) != dos::kSuccess) return ScreenFileOutcome::kNotOpened;
+  uint32_t length = 0;
+  std::string bytes;
+  const bool read = FileLength(handle, length) && length >= kDesignRecBytes && ReadFirstRecords(handle, length, bytes);
+  dos::CloseFile(handle);
+  const ScreenFileOutcome outcome = read ? LoadScreenImage(bytes, length) : Refused(ScreenFileOutcome::kNotValid);
+  if (outcome == ScreenFileOutcome::kNotValid) MenuMessage(kNotAValidScreenFile);
   return outcome;
 }
 

@@ -24,30 +24,34 @@ std::string TooManyMessage() {
 
 }  // namespace
 
+bool LoadScreenNamed(const Str80& name) {
+  if (!FileExists(View(name))) {
+    MenuMessage(kFileDoesNotExist);
+    return false;
+  }
+  switch (ReadScreenFile(View(name))) {
+    case ScreenFileOutcome::kLoaded:
+      FileLoaded = true;
+      ScreenFileName = ToStr80(View(name).substr(0, kNameWidth));
+      break;
+    case ScreenFileOutcome::kTooManyRecords:
+      MenuMessage(TooManyMessage());
+      ClearDesign();
+      break;
+    case ScreenFileOutcome::kNotOpened:
+      MenuMessage(kFileDoesNotExist);
+      break;
+    case ScreenFileOutcome::kNotValid:
+      break;
+  }
+  return FileLoaded;
+}
+
 void LoadScreen() {
   Str80 name = ScreenFileName;
   do {
     if (EditFileName(name, kLoadRow) == kEsc) return;
-    if (!FileExists(View(name))) {
-      MenuMessage(kFileDoesNotExist);
-      continue;
-    }
-    switch (ReadScreenFile(View(name))) {
-      case ScreenFileOutcome::kLoaded:
-        FileLoaded = true;
-        ScreenFileName = ToStr80(View(name).substr(0, kNameWidth));
-        break;
-      case ScreenFileOutcome::kTooManyRecords:
-        MenuMessage(TooManyMessage());
-        ClearDesign();
-        break;
-      case ScreenFileOutcome::kNotOpened:
-        MenuMessage(kFileDoesNotExist);
-        break;
-      case ScreenFileOutcome::kNotValid:
-        break;
-    }
-  } while (!FileLoaded);
+  } while (!LoadScreenNamed(name));
 }
 
 void SaveScreen(bool clearAfter) {

@@ -115,4 +115,38 @@ bool Cp437NeedsGlyphs(std::string_view bytes) {
   return false;
 }
 
+std::size_t Utf8SequenceLength(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead < 0x80                    ? 1
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
+  if (length == 0 || length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
+  const auto second = length > 1 ? static_cast<unsigned char>(text[1]) : 0;
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xF0 && second < 0x90)) return 0;  // overlong
+  if (lead == 0xED && second >= 0xA0) return 0;                                      // a surrogate
+  if (lead == 0xF4 && second >= 0x90) return 0;                                      // past U+10FFFF
+  return length;
+}
+
+bool Cp437FromUtf8(std::string_view utf8, std::string& cp437) {
+  cp437.clear();
+  constexpr char32_t kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};  // by length
+  while (!utf8.empty()) {
+    const std::size_t length = Utf8SequenceLength(utf8);
+    if (length == 0) return false;
+    char32_t c = static_cast<unsigned char>(utf8[0]) & kLeadBits[length];
+    for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    const int code = c >= 0x20 && c < 0x7F ? static_cast<int>(c) : c < 0x80 ? -1 : Cp437FromUnicode(c);
+    if (code < 0) return false;
+    cp437.push_back(static_cast<char>(code));
+    utf8.remove_prefix(length);
+  }
+  return true;
+}
+
 }  // namespace pc

@@ -2,6 +2,7 @@
 // and the way back from a Unicode character typed on the terminal to its code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,5 +26,13 @@ int Cp437FromUnicode(char32_t character);
 std::string Cp437TeletypeText(std::string_view bytes);
 // Whether Cp437TeletypeText changes the bytes.
 bool Cp437NeedsGlyphs(std::string_view bytes);
+
+// The length of the UTF-8 sequence that starts `text` (1 to 4), 0 when none starts there (a
+// stray byte, an overlong form, a surrogate, a cut sequence).
+std::size_t Utf8SequenceLength(std::string_view text);
+
+// `utf8` in code page 437, character by character; false when it is not UTF-8 or holds a
+// character that the code page has no glyph for (control characters included).
+bool Cp437FromUtf8(std::string_view utf8, std::string& cp437);
 
 }  // namespace pc

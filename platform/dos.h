@@ -120,6 +120,13 @@ uint16_t ReplaceFile(std::string_view from, std::string_view to);
 // `same` is false unless both exist. 0, or the error of a path that names nothing.
 uint16_t SameFile(std::string_view first, std::string_view second, bool& same);
 
+// Not a DOS service: the DOS path that names the host file `hostPath` (a host path, relative
+// to the host's working directory or absolute; links in its directory part are followed). It
+// is relative to the default drive's current directory when the file lies below it, else it
+// starts with a drive letter; of several drives that reach the file, the shortest path wins.
+// 0; 2 when the directory has no entry of that name; 3 when no drive reaches the directory.
+uint16_t DosPathOfHostFile(std::string_view hostPath, std::string& dosPath);
+
 // The find data block of find first and find next, in DOS's published layout.
 struct FindData {
   uint8_t bytes[43] = {};

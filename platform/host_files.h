@@ -85,6 +85,9 @@ class HostFiles {
   virtual HostError SetPermissions(const std::string& path, uint32_t permissions) = 0;
   // The bytes available to the user and the size of the file system holding `path`.
   virtual HostError FreeSpace(const std::string& path, uint64_t& available, uint64_t& total) = 0;
+  // The absolute path of an existing entry with every link on the way and at its end
+  // followed, and no "." or "..".
+  virtual HostError CanonicalPath(const std::string& path, std::string& canonical) = 0;
 };
 
 }  // namespace pc

@@ -171,4 +171,9 @@ HostError FaultyHostFiles::FreeSpace(const std::string& path, uint64_t& availabl
   return error;
 }
 
+HostError FaultyHostFiles::CanonicalPath(const std::string& path, std::string& canonical) {
+  if (HostError error = Enter(HostCall::kCanonicalPath); error != HostError::kNone) return error;
+  return inner_.CanonicalPath(path, canonical);
+}
+
 }  // namespace pc

@@ -31,8 +31,9 @@ enum class HostCall {
   kReplace,
   kSetPermissions,
   kFreeSpace,
+  kCanonicalPath,
 };
-constexpr std::size_t kHostCallKinds = 16;
+constexpr std::size_t kHostCallKinds = 17;
 
 class FaultyHostFiles final : public HostFiles {
  public:
@@ -74,6 +75,7 @@ class FaultyHostFiles final : public HostFiles {
   HostError Replace(const std::string& from, const std::string& to) override;
   HostError SetPermissions(const std::string& path, uint32_t permissions) override;
   HostError FreeSpace(const std::string& path, uint64_t& available, uint64_t& total) override;
+  HostError CanonicalPath(const std::string& path, std::string& canonical) override;
 
  private:
   struct Fault {

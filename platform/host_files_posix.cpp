@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/host_files.h"
 #include "platform/host_services.h"
@@ -258,6 +259,14 @@ class PosixFiles final : public HostFiles {
     if (::statvfs(path.c_str(), &fs) != 0) return LastError();
     available = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
     total = static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize;
+    return HostError::kNone;
+  }
+
+  HostError CanonicalPath(const std::string& path, std::string& canonical) override {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return LastError();
+    canonical = resolved;
+    std::free(resolved);
     return HostError::kNone;
   }
 };

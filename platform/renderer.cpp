@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/monochrome_attributes.h"
+#include "platform/vga_palette.h"
 
 namespace pc {
 namespace {
@@ -11,17 +13,6 @@ namespace {
 // The ANSI colour number of each PC colour 0..7 (the PC counts blue, green, red from bit 0,
 // ANSI red, green, blue).
 constexpr int kAnsiOfPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// The VGA palette of the 16 PC colours.
-struct Rgb {
-  int red, green, blue;
-};
-constexpr Rgb kVgaPalette[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-};
 
 // Scan lines of a character cell on the colour and the monochrome adapter.
 constexpr int kColourCellLines = 8;
@@ -57,9 +48,6 @@ class SgrBuilder {
   std::string& out_;
   bool first_ = true;
 };
-
-// A monochrome display shows nothing for black on black, with or without intensity and blink.
-bool InvisibleOnMonochrome(uint8_t attribute) { return (attribute & 0x77) == 0; }
 
 // Whether the cursor's scan lines make a block rather than an underline.
 bool CursorIsBlock(const ScreenState& screen) {
@@ -99,9 +87,9 @@ Renderer::Style Renderer::StyleOf(uint8_t attribute, bool monochrome) const {
   if (monochrome) {
     // The terminal's own colours, with the monochrome display's highlights.
     if (InvisibleOnMonochrome(attribute)) return Style{};
-    style.bold = (attribute & 0x08) != 0;
-    style.reverse = background == 7 && (foreground & 0x07) == 0;
-    style.underline = !style.reverse && (foreground & 0x07) == 1;
+    style.bold = IntenseOnMonochrome(attribute);
+    style.reverse = ReverseOnMonochrome(attribute);
+    style.underline = UnderlinedOnMonochrome(attribute);
     return style;
   }
   style.foreground = foreground;

@@ -40,6 +40,13 @@ class Renderer {
   // the page has it. The next Update redraws everything.
   void ShowForAnotherProgram(const ScreenState& screen, std::string& out);
 
+  // Appends to `out` the page of `screen` as lines for a terminal that scrolls (a listing in
+  // the shell, not the program's own screen): row by row, each cell in its colours as Update
+  // shows it, the style reset and a line feed at the end of every row, no cursor. The blanks at
+  // the end of a row that would show the terminal's own background are left out. Forgets what
+  // the terminal shows, as Invalidate does.
+  void Print(const ScreenState& screen, std::string& out);
+
  private:
   // The look of a cell as SGR sets it.
   struct Style {

@@ -7,8 +7,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/display_settings.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
+#include "platform/host_dos.h"
 #include "platform/host_services.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
@@ -30,33 +32,11 @@ namespace {
 constexpr std::size_t kHeapBound = 32768;
 constexpr const char* kNeedsTerminal = "This program needs a terminal on its standard input and output.";
 
-bool Set(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
-bool MonochromeChosen() {
-  const char* display = std::getenv("DOS_DISPLAY");
-  return (display != nullptr && std::string_view(display) == "mono") || Set("NO_COLOR");
-}
-
-std::string WorkingDirectory() {
-  std::string path(4096, '\0');
-  while (getcwd(path.data(), path.size()) == nullptr) {
-    if (path.size() > (1u << 20)) return "/";
-    path.resize(path.size() * 2);
-  }
-  path.resize(std::char_traits<char>::length(path.c_str()));
-  return path;
-}
-
 // What the screen learns of the terminal at start: the 24-bit colour of the VGA palette
 // where the settings, the terminal's variables or the terminal itself say it is shown, and the
 // cursor style to give back. `typed` receives keys typed while the terminal was asked.
 ColourDepth LearnTerminal(TerminalKind kind, bool monochrome, std::string& typed) {
-  ColourVariables variables{std::getenv("DOS_DISPLAY"), std::getenv("COLORTERM"), std::getenv("TERM"),
-                            std::getenv("XTERM_VERSION")};
-  ColourPromise promise = monochrome ? ColourPromise::kAnsi16 : ColourPromiseOf(variables);
+  ColourPromise promise = monochrome ? ColourPromise::kAnsi16 : ColourPromiseOf(ColourVariablesChosen());
   StartQuestions questions;
   questions.trueColour = promise == ColourPromise::kAskTheTerminal;
   questions.cursorStyle = kind == TerminalKind::kXterm;  // the Linux console's has no style
@@ -103,7 +83,7 @@ void StartTerminalMachine(TerminalMode mode) {
     std::fprintf(stderr, "%s\n", kNeedsTerminal);
     std::exit(1);
   }
-  TerminalKind kind = TerminalKindFromTerm(std::getenv("TERM"));
+  TerminalKind kind = TerminalKindChosen();
   BackspaceBytes backspace = BackspaceBytesOf(mode, kind);
   bool monochrome = MonochromeChosen();
 
@@ -130,12 +110,7 @@ void StartTerminalMachine(TerminalMode mode) {
   machine.files = &PosixHostFiles();
   InstallMachine(machine, monochrome);
   ResetHeap(kHeapBound);
-
-  std::string workingDirectory = WorkingDirectory();
-  const char* printer = std::getenv("DOS_PRINTER");
-  ConfigureHostPrinter(printer != nullptr ? printer : "", workingDirectory);
-  const char* drives = std::getenv("DOS_DRIVES");
-  dos::Start(dos::Settings{drives != nullptr ? drives : "", workingDirectory});
+  StartHostDos();
 }
 
 }  // namespace pc

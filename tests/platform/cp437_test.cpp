@@ -79,5 +79,33 @@ TEST(Cp437, TeletypeTextShowsTheUpperHalfAsGlyphsAndKeepsTextAndControls) {
     EXPECT_EQ(Cp437TeletypeText(std::string(1, static_cast<char>(code))), Cp437Glyph(static_cast<uint8_t>(code)));
 }
 
+TEST(Cp437, TextFromTheCommandLineIsTakenInTheCodePageCharacterByCharacter) {
+  const std::pair<std::string, std::string> accepted[] = {
+      {"Name_1", "Name_1"},
+      {"Caf\xC3\xA9", "Caf\x82"},            // e acute
+      {"\xE2\x95\x94\xE2\x95\x90", "\xC9\xCD"},  // a double frame's corner and line
+      {"\xCE\xB2", "\xE1"},                  // Greek beta, drawn as the sharp s
+      {"", ""},
+  };
+  for (const auto& [utf8, code] : accepted) {
+    std::string got;
+    EXPECT_TRUE(Cp437FromUtf8(utf8, got)) << utf8;
+    EXPECT_EQ(got, code) << utf8;
+  }
+  const std::string refused[] = {
+      "\xE2\x82\xAC",  // the euro sign has no code
+      "a\tb",           // a control character
+      "\x7F",
+      "\xC3",           // a cut sequence
+      "\xC0\xAF",       // an overlong slash
+      "\xED\xA0\x80",   // a surrogate
+      "\xFF",
+  };
+  for (const std::string& utf8 : refused) {
+    std::string got;
+    EXPECT_FALSE(Cp437FromUtf8(utf8, got)) << utf8;
+  }
+}
+
 }  // namespace
 }  // namespace pc

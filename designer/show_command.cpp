@@ -1,0 +1,38 @@
+// loxtrim --show: the design drawn by the canvas's own routines on the page, then the page as
+// a picture.
+#include "designer/canvas.h"
+#include "designer/command_modes.h"
+#include "designer/menu.h"
+#include "platform/console.h"
+#include "platform/page_picture.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+std::string_view NameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+CommandResult ShowDesign(const CommandLine& line, bool outputIsTerminal) {
+  CommandResult result;
+  if (!LoadHostScreenFile(line.screenFile, result.message)) {
+    result.status = kStatusFileFailed;
+    return result;
+  }
+  // As after menu key 1: the menu's colours in force, then the design drawn afresh.
+  if (DisplayType == 'C') pc::SetTextAttribute(kMenuTextAttr);
+  RedrawDesign();
+  const pc::ScreenState screen = pc::CurrentScreen();
+  const PictureFormat format = line.formatGiven ? line.format : outputIsTerminal ? PictureFormat::kAnsi : PictureFormat::kText;
+  const std::string_view title = NameOf(line.screenFile);
+  switch (format) {
+    case PictureFormat::kText: result.output = pc::PageText(screen); break;
+    case PictureFormat::kAnsi: result.output = pc::PageAnsi(screen); break;
+    case PictureFormat::kHtml: result.output = pc::PageHtml(screen, title); break;
+    case PictureFormat::kSvg: result.output = pc::PageSvg(screen, title); break;
+  }
+  return result;
+}

@@ -1,0 +1,32 @@
+// Whole host files by host path, for commands that take Linux paths as Linux tools do (no
+// drive letters, no 8.3 names): read one, save one the safe way, tell two apart. Every call
+// goes through the installed machine's HostFiles.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/host_files.h"
+
+namespace pc {
+
+// Reads the first `limit` bytes of the regular file `path` into `bytes` (all of it when it is
+// shorter); `size` receives its whole length.
+HostError ReadHostFile(const std::string& path, std::size_t limit, std::string& bytes, uint64_t& size);
+
+// Saves `bytes` as `path` without ever destroying the file it replaces: they go to a new
+// temporary file beside it, which takes its place in one step once complete. An existing
+// `path` must be a regular file the user may write; it keeps its permissions, and a link
+// keeps pointing at it, since the file it leads to is the one replaced. On any failure `path`
+// is as it was and no temporary file is left.
+HostError SaveHostFile(const std::string& path, std::string_view bytes);
+
+// Whether both paths exist and lead to one file (one device and inode).
+bool SameHostFile(const std::string& first, const std::string& second);
+
+// The error as a message says it, such as "no such file or directory".
+std::string_view HostErrorText(HostError error);
+
+}  // namespace pc
