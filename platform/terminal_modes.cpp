@@ -27,17 +27,22 @@ constexpr ModeSequences kScreenSequences{
     "\x1B[?1049h"   // the alternate screen, so that the shell's screen comes back intact
     "\x1B[?7l"      // no wrap at the last column
     "\x1B[>4;2m"    // xterm's modifyOtherKeys: Ctrl+Enter, Ctrl+Tab and Ctrl+letters tell apart
-    "\x1B[>1u",     // the CSI u keyboard protocol, where the terminal has it
+    "\x1B[>1u"      // the CSI u keyboard protocol, where the terminal has it
+    "\x1B[?2004h",  // bracketed paste, so that a pasted text is told from typing
+    "\x1B[?2004l"   // no bracketed paste
     "\x1B[<u"       // the keyboard protocol as it was
     "\x1B[>4m"      // modifyOtherKeys as it was
     "\x1B[0m\x1B[0 q\x1B[?25h"  // plain colours, the user's cursor
     "\x1B[?7h"      // wrap again
     "\x1B[?1049l",  // the shell's screen
-    "\x1B[<u\x1B[>4m\x1B[0m\x1B[0 q\x1B[?25h\x1B[?7h",  // as leave, on the program's page
+    "\x1B[?2004l\x1B[<u\x1B[>4m\x1B[0m\x1B[0 q\x1B[?25h\x1B[?7h",  // as leave, on the program's page
     "\x1B[?1049l",
 };
-// The Linux console has neither the alternate screen nor the keyboard protocols; its cursor
-// shape has a sequence of its own. The program's page is cleared away instead.
+// The teletype writes only what the program writes, except for bracketed paste where the output
+// is the terminal too.
+constexpr ModeSequences kTeletypeSequences{"\x1B[?2004h", "\x1B[?2004l", "\x1B[?2004l", ""};
+// The Linux console has neither the alternate screen, the keyboard protocols nor bracketed
+// paste; its cursor shape has a sequence of its own. The program's page is cleared away instead.
 constexpr ModeSequences kLinuxConsoleSequences{
     "\x1B[?7l",
     "\x1B[0m\x1B[?0c\x1B[?25h\x1B[?7h\x1B[H\x1B[2J",
@@ -83,8 +88,11 @@ void Send(const char* sequence) { WriteAll(kOutput, sequence, std::strlen(sequen
 
 void EnterProgramMode(TerminalMode mode, TerminalKind kind, bool inputIsTerminal) {
   if (modes.entered) return;
-  if (mode == TerminalMode::kScreen)
+  if (mode == TerminalMode::kScreen) {
     modes.sequences = kind == TerminalKind::kLinuxConsole ? kLinuxConsoleSequences : kScreenSequences;
+  } else if (inputIsTerminal && isatty(kOutput) == 1 && kind != TerminalKind::kLinuxConsole) {
+    modes.sequences = kTeletypeSequences;
+  }
   modes.setLineDiscipline = inputIsTerminal && tcgetattr(kInput, &modes.normal) == 0;
   if (modes.setLineDiscipline) modes.program = ProgramLineDiscipline(modes.normal, mode);
   modes.entered = 1;
