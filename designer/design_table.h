@@ -85,6 +85,7 @@ bool WriteScreenFile(std::string_view name);
 
 // Asks for a screen file name until one loads or Esc; on success FileLoaded is true.
 void LoadScreen();
-// Asks once for the name and saves; after a save that worked with `clearAfter` the design is
-// cleared and FileLoaded reset. A failed save shows "File not written." and keeps everything.
+// Asks once for the name and saves; a save that worked blanks the message line, and with
+// `clearAfter` clears the design and resets FileLoaded. A failed save shows "File not
+// written." and keeps everything.
 void SaveScreen(bool clearAfter);
