@@ -44,7 +44,10 @@ void PollSource() {
 }
 
 // A key is in the buffer and the program may have it.
-bool KeyReadable() { return !keyboard.buffer.empty() && PageFits(); }
+bool KeyReadable() {
+  const bool fits = PageFits();
+  return fits && !keyboard.buffer.empty();
+}
 
 }  // namespace
 

@@ -126,9 +126,12 @@ void ScriptedMachine::TakeHead() {
     case Item::kTypedAhead:
     case Item::kWhenAsked:
       KeyTyped(item.key);
+      typedBefore_ = true;
+      lastTyped_ = item.key;
       break;
     case Item::kPaste:
       TextPasted(item.text);
+      typedBefore_ = false;
       break;
     case Item::kIdle:
       AdvanceSeconds(item.seconds);
@@ -161,8 +164,12 @@ void ScriptedMachine::Wait() {
 void ScriptedMachine::TypeDuringPause(int milliseconds) {
   if (!options_.stdinIsTerminal) return;
   typingMilliseconds_ += milliseconds;
-  while (typingMilliseconds_ >= kTypingMilliseconds && TypedAheadNext()) {
-    typingMilliseconds_ -= kTypingMilliseconds;
+  while (TypedAheadNext()) {
+    const Item& next = queue_.front();
+    const bool repeat = typedBefore_ && next.kind == Item::kTypedAhead && next.key == lastTyped_;
+    const int after = repeat ? kRepeatMilliseconds : kPressMilliseconds;
+    if (typingMilliseconds_ < after) break;
+    typingMilliseconds_ -= after;
     TakeHead();
   }
   if (!TypedAheadNext()) typingMilliseconds_ = 0;  // the typist has nothing to type ahead

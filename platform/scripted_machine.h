@@ -72,13 +72,16 @@ class ScriptedMachine final : public KeySource,
   // person who waits for the prompt; KeyPending does not see it).
   //
   // The typist types into the BIOS keyboard buffer (keyboard.h). A key typed ahead is typed
-  // when the program looks for a key and has none to read, and, while the program pauses (a
-  // beep, a delay), one every kTypingMilliseconds; those that find the buffer full are lost.
-  // So typed-ahead keys reach a program that only reads as they came, and a key held down
-  // against a program that beeps for each fills the buffer and loses the rest, as on a PC.
-  // With standard input not a terminal nothing is typed during pauses: piped keys are read
-  // only when asked.
-  static constexpr int kTypingMilliseconds = 40;  // a key held down repeats 25 times a second
+  // when the program looks for a key and has none to read, and also while the program pauses
+  // (a beep, a delay): a key that repeats the one before it comes kRepeatMilliseconds after
+  // it (a key held down), any other key kPressMilliseconds after it. Keys that find the
+  // buffer full are lost. So typed-ahead keys reach a program that reads without pausing as
+  // they were typed, while a key held against a program that beeps for each repeat fills the
+  // buffer and loses the rest, as on a PC, and the next key pressed finds room again. With
+  // standard input not a terminal nothing is typed during pauses: piped keys are read only
+  // when asked.
+  static constexpr int kRepeatMilliseconds = 40;  // a key held down repeats 25 times a second
+  static constexpr int kPressMilliseconds = 200;  // a quick typist presses 5 keys a second
   void TypeAhead(std::string_view characters, uint8_t shift = 0);
   void TypeAheadKey(KeyEvent key);
   void TypeWhenAsked(std::string_view characters, uint8_t shift = 0);
@@ -167,6 +170,8 @@ class ScriptedMachine final : public KeySource,
   TimeOfDay now_;
   long emptyPolls_ = 0;
   int typingMilliseconds_ = 0;  // since the typist's last key, while the program pauses
+  bool typedBefore_ = false;    // a key was typed, and it was lastTyped_
+  KeyEvent lastTyped_;
   int columns_ = kScreenColumns;
   int rows_ = kScreenRows;
 };
