@@ -88,9 +88,10 @@ void Renderer::SetTerminalSize(int columns, int rows) {
 
 bool Renderer::PageFits() const { return columns_ >= kScreenColumns && rows_ >= kScreenRows; }
 
-void Renderer::SetNoticeWayOut(std::string_view wayOut) {
-  if (wayOut == noticeWayOut_) return;
+void Renderer::SetNoticeWayOut(std::string_view wayOut, bool asks) {
+  if (wayOut == noticeWayOut_ && asks == noticeAsks_) return;
   noticeWayOut_ = wayOut;
+  noticeAsks_ = asks;
   if (shown_ == Shown::kNotice) shown_ = Shown::kNothingKnown;
 }
 
@@ -232,7 +233,11 @@ void Renderer::ShowNotice(std::string& out) {
   char size[96];
   int length = std::snprintf(size, sizeof size, kTerminalTooSmallNotice, columns_, rows_);
   std::string notice(size, static_cast<std::size_t>(std::max(length, 0)));
-  if (!noticeWayOut_.empty()) notice += ". " + noticeWayOut_;
+  if (noticeAsks_) {
+    notice = noticeWayOut_;
+  } else if (!noticeWayOut_.empty()) {
+    notice += ". " + noticeWayOut_;
+  }
   // Word by word, each line as long as the terminal is wide; a word longer than that is cut.
   const std::size_t width = columns_ > 0 ? static_cast<std::size_t>(columns_) : 0;
   std::string_view rest = notice;

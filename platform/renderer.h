@@ -30,9 +30,10 @@ class Renderer {
   void SetTerminalSize(int columns, int rows);
   // Whether the whole page fits the terminal; when it does not, a notice is shown instead.
   bool PageFits() const;
-  // What the notice says after the size it asks for: the way out it offers, or its question
-  // (small_terminal.h); empty for none. A change shows the notice anew at the next update.
-  void SetNoticeWayOut(std::string_view wayOut);
+  // What the notice says after the size it asks for: the way out it offers (small_terminal.h),
+  // empty for none; or, while `asks`, a question that stands alone on the notice line. A
+  // change shows the notice anew at the next update.
+  void SetNoticeWayOut(std::string_view wayOut, bool asks);
   // Forgets what the terminal shows (another program used it): the next update redraws all.
   void Invalidate();
 
@@ -66,6 +67,7 @@ class Renderer {
   int rows_ = kScreenRows;
   Shown shown_ = Shown::kNothingKnown;
   std::string noticeWayOut_;
+  bool noticeAsks_ = false;
   std::array<uint8_t, kPageBytes> page_{};  // what the terminal shows while shown_ is kPage
   bool monochromePage_ = false;             // the adapter the page was drawn for
   // The terminal's state as our bytes left it; -1 or unknown until first set.

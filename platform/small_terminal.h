@@ -18,12 +18,13 @@ constexpr const char* kTerminalTooSmallNotice = "Please enlarge the terminal to 
 inline constexpr uint8_t kWayOutKey = 17;
 
 // The way out that the notice offers: `offer` follows the size on the notice line (it names
-// Ctrl+Q); after Ctrl+Q, `question` stands there instead. Without an offer Ctrl+Q is a key
+// Ctrl+Q); after Ctrl+Q, `question` stands alone on the line instead. Without an offer Ctrl+Q is a key
 // like any other and the notice only asks for a larger terminal. Installing a machine takes
 // the offer back.
 void OfferWayOutOfSmallTerminal(std::string_view offer, std::string_view question);
 
-// What the notice says after the size it asks for: the offer, the question, or nothing.
+// What the notice says besides the size it asks for: the offer, the question while it is
+// asked, or nothing.
 std::string_view SmallTerminalWayOut();
 
 // Whether the notice is asking its question.

@@ -35,7 +35,7 @@ void TerminalDisplay::Flush(const ScreenState& screen) {
   if (mode_ != TerminalMode::kScreen || !ProgramModeIsOn()) return;
   if (TakeResizeRequest()) ReadTerminalSize();
   if (TakeRedrawRequest()) renderer_.Invalidate();
-  renderer_.SetNoticeWayOut(SmallTerminalWayOut());
+  renderer_.SetNoticeWayOut(SmallTerminalWayOut(), SmallTerminalAsks());
   out_.clear();
   renderer_.Update(screen, out_);
   if (out_.empty()) return;

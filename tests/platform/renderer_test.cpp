@@ -249,15 +249,16 @@ TEST(Renderer, TheNoticeSaysTheWayOutItOffersAndShowsItAnewWhenThatChanges) {
   Page page;
   Shown shown(page);
   shown.renderer.SetTerminalSize(80, 24);
-  shown.renderer.SetNoticeWayOut("Ctrl+Q ends it.");
+  shown.renderer.SetNoticeWayOut("Ctrl+Q ends it.", false);
   EXPECT_FALSE(shown.renderer.PageFits());
   std::string out = Update(shown.renderer, page);
   EXPECT_NE(out.find("Please enlarge the terminal to 80 x 25 (now 80 x 24). Ctrl+Q ends it."), std::string::npos) << out;
   EXPECT_EQ(Update(shown.renderer, page), "");
-  shown.renderer.SetNoticeWayOut("End it? (Y/N)");
+  shown.renderer.SetNoticeWayOut("End it? (Y/N)", true);
   out = Update(shown.renderer, page);
-  EXPECT_NE(out.find("(now 80 x 24). End it? (Y/N)"), std::string::npos) << out;
+  EXPECT_NE(out.find("\x1B[?25lEnd it? (Y/N)"), std::string::npos) << "the question alone: " << out;
   EXPECT_EQ(out.find("Ctrl+Q"), std::string::npos);
+  EXPECT_EQ(out.find("Please"), std::string::npos);
   shown.renderer.SetTerminalSize(80, 25);
   EXPECT_TRUE(shown.renderer.PageFits());
 }
