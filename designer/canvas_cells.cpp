@@ -50,14 +50,11 @@ bool Covers(const ObjectCells& cells, int col, int row) {
   return onLine && along >= 0 && along < cells.count;
 }
 
-std::string ShownText(const DesignRec& rec, const ObjectCells& cells) {
+std::string DrawnText(const DesignRec& rec) {
   const ObjectKind* kind = KindOf(rec.Typ);
-  std::string shown(static_cast<std::size_t>(std::max(cells.count, 0)), ' ');
-  if (kind != nullptr && kind->showsText) {
-    const std::string_view txt = View(rec.Txt);
-    std::copy_n(txt.begin(), std::min(txt.size(), shown.size()), shown.begin());
-  }
-  return shown;
+  if (kind == nullptr) return {};
+  if (kind->showsText) return std::string(View(rec.Txt));
+  return std::string(static_cast<std::size_t>(std::clamp<int>(rec.Len, 0, kWidestObject)), ' ');
 }
 
 void WriteRow(std::string_view text, int col, int row, uint8_t attr) {

@@ -1,6 +1,6 @@
 // Where design objects lie on the page, and writes that leave out every cell off the page.
-// The drawing, the erasing and the overlap search all take an object's cells from here, so
-// they always agree on what an object covers.
+// The overlap search takes an object's run from here, the drawing and the erasing what the
+// object writes along it.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,9 @@
 
 #include "designer/design_table.h"
 
-// The run of cells one design object covers: to the right for 'T', 'F' and 'H' (Len cells, at
-// most 80), downward for 'V' (one cell per character of Txt). A cell off the page belongs to
-// the run but is never written and never found.
+// The run of cells one design object covers for the overlap search: to the right for 'T', 'F'
+// and 'H' (Len cells, at most 80, on its row), downward for 'V' (one cell per character of
+// Txt). A cell off the page belongs to the run but is never found.
 struct ObjectCells {
   int col;
   int row;
@@ -23,9 +23,11 @@ ObjectCells CellsOf(const DesignRec& rec);
 // The cell (col, row) lies on the page and in the run.
 bool Covers(const ObjectCells& cells, int col, int row);
 
-// The characters of the object's cells, in run order: a text fitted to its width with blanks,
-// blanks for an input field, the text itself for a vertical text.
-std::string ShownText(const DesignRec& rec, const ObjectCells& cells);
+// The characters the drawing writes from the object's first cell on, as the generated
+// program writes them: a text or a horizontal text at the length of its text (not cut or
+// filled to Len), Len blanks (at most 80) for an input field, the characters of a vertical
+// text; nothing for a type the designer does not know.
+std::string DrawnText(const DesignRec& rec);
 
 // `text` from (col, row) to the right, without the cells that lie off the page (no wrap to
 // the next row).

@@ -4,18 +4,19 @@
 
 #include "designer/canvas.h"
 #include "designer/canvas_cells.h"
+#include "toolkit/windows.h"
 
 void DrawObject(const DesignRec& rec) {
-  const ObjectCells cells = CellsOf(rec);
-  if (cells.count <= 0) return;
+  const std::string drawn = DrawnText(rec);
+  if (drawn.empty()) return;
   const uint8_t attr = static_cast<uint8_t>(rec.Atr & 0xFF);
-  const std::string shown = ShownText(rec, cells);
-  if (!cells.downward) {
-    WriteRow(shown, cells.col, cells.row, attr);
+  if (!CellsOf(rec).downward) {
+    // Past column 80 the text goes on at the start of the next row, as in the generated program.
+    ScreenRite(drawn, rec.Col, rec.Row, attr);
     return;
   }
-  for (int i = 0; i < cells.count; ++i)
-    WriteCell(cells.col, cells.row + i, static_cast<uint8_t>(shown[static_cast<std::size_t>(i)]), attr);
+  for (std::size_t i = 0; i < drawn.size(); ++i)
+    WriteCell(rec.Col, rec.Row + static_cast<int>(i), static_cast<uint8_t>(drawn[i]), attr);
 }
 
 void EraseObject(int16_t index) {
@@ -23,10 +24,12 @@ void EraseObject(int16_t index) {
   DesignRec& rec = DesignTable[index];
   if (rec.Typ == 'X') return;  // already off the screen
   const ObjectCells cells = CellsOf(rec);
-  // The same cells again as blanks, black on the screen window's background.
-  if (!cells.downward && cells.count > 0) rec.Typ = 'T';
+  // Blanks, black on the screen window's background, over the object's Len cells and over the
+  // cells its drawing wrote, whichever run is longer: nothing of it is left behind.
+  const int blanks = std::max(cells.count, static_cast<int>(DrawnText(rec).size()));
+  if (!cells.downward && blanks > 0) rec.Typ = 'T';
   rec.Atr = static_cast<int16_t>(Background * 16);
-  rec.Txt = ToStr80(std::string(static_cast<std::size_t>(std::max(cells.count, 0)), ' '));
+  rec.Txt = ToStr80(std::string(static_cast<std::size_t>(blanks), ' '));
   DrawObject(rec);
   rec.Typ = 'X';
 }

@@ -92,6 +92,7 @@ void LoadScreen();
 // One try of the Load dialog with `name` (a DOS path): the file is loaded, or the message
 // line says why not. True when FileLoaded is now set.
 bool LoadScreenNamed(const Str80& name);
-// Asks once for the name and saves; after a save that worked with `clearAfter` the design is
-// cleared and FileLoaded reset. A failed save shows "File not written." and keeps everything.
+// Asks once for the name and saves; a save that worked blanks the message line, and with
+// `clearAfter` clears the design and resets FileLoaded. A failed save shows "File not
+// written." and keeps everything.
 void SaveScreen(bool clearAfter);

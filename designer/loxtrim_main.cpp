@@ -1,7 +1,9 @@
 // Loxtrim from its first statement to its last: the menu between the set-up and the clean-up.
 #include "designer/design_table.h"
 #include "designer/menu.h"
+#include "designer/menu_texts.h"
 #include "platform/console.h"
+#include "platform/small_terminal.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/windows.h"
 
@@ -15,6 +17,8 @@ constexpr int kEndCursorRow = 6;
 }  // namespace
 
 void LoxtrimMain(std::string_view startFile) {
+  // While the terminal is too small the menu's keys wait; this is the one way out meanwhile.
+  pc::OfferWayOutOfSmallTerminal(kSmallTerminalWayOut, kSmallTerminalQuestion);
   StartTextAttr = pc::TextAttribute();
   pc::ClearWindow();
   SetFieldBounds();

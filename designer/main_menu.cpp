@@ -94,9 +94,7 @@ void ClearKey(char) {
     FileLoaded = false;
     ClearDesign();
   }
-  pc::MoveCursor(1, kMessageRow);
-  pc::SetTextAttribute(kMenuTextAttr);
-  pc::ClearToEndOfLine();
+  ClearMenuMessage();
 }
 
 void ResumeKey(char) {

@@ -56,10 +56,13 @@ void ShowOnMessageLine(std::string_view text);
 // Shows `text` on the message line (row 2 of the current window) in black on light grey, then
 // sets the console back to white on blue and beeps.
 void MenuMessage(std::string_view text);
+// Blanks the message line in white on blue, as it stands before any message, and leaves that
+// attribute in force.
+void ClearMenuMessage();
 
 // Shows "?" at the cursor and waits for a key in `allowed` (an extended key counts by its scan
 // code; with `foldUpper` a-z count as A-Z); writes that key over the "?" and returns it. Keys
-// outside the set are ignored without a sound.
+// outside the set are ignored without a sound, and so is a pasted text.
 char ReadKeyFrom(const CharSet& allowed, bool foldUpper);
 
 // A menu key as its capital letter ('e' acts as 'E'); other keys as they are.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/keyboard.h"
 
 void Beep() {
   pc::Sound(800);
@@ -24,6 +25,12 @@ void MenuMessage(std::string_view text) {
   Beep();
 }
 
+void ClearMenuMessage() {
+  pc::MoveCursor(1, kMessageRow);
+  pc::SetTextAttribute(kMenuTextAttr);
+  pc::ClearToEndOfLine();
+}
+
 char ReadKeyFrom(const CharSet& allowed, bool foldUpper) {
   const int col = pc::CursorColumn();
   const int row = pc::CursorRow();
@@ -33,6 +40,7 @@ char ReadKeyFrom(const CharSet& allowed, bool foldUpper) {
   pc::MoveCursor(col, row);
   for (;;) {
     uint8_t key = pc::ReadKey();
+    if (pc::LastKeyWasPasted()) continue;  // a paste is text, never a menu choice or an answer
     if (key == 0) key = pc::ReadKey();
     if (foldUpper) key = static_cast<uint8_t>(Capital(static_cast<char>(key)));
     if (allowed.Contains(key)) {

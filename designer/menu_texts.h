@@ -11,3 +11,7 @@ inline constexpr std::string_view kNotAValidScreenFile = "Not a valid screen fil
 inline constexpr std::string_view kFileOver = "File over ";
 inline constexpr std::string_view kElements = " elements";
 inline constexpr std::string_view kFileNotWritten = "File not written.";
+
+// The way out that a terminal too small for the page offers, on its notice line.
+inline constexpr std::string_view kSmallTerminalWayOut = "Ctrl+Q ends Loxtrim.";
+inline constexpr std::string_view kSmallTerminalQuestion = "End Loxtrim? A design not saved is lost. (Y/N)";

@@ -4,6 +4,7 @@
 #include "designer/design_table.h"
 #include "designer/menu.h"
 #include "designer/menu_texts.h"
+#include "platform/console.h"
 #include "toolkit/field_edit.h"
 
 namespace {
@@ -62,6 +63,10 @@ void SaveScreen(bool clearAfter) {
     MenuMessage(kFileNotWritten);
     return;
   }
+  // A message of an earlier failure no longer holds.
+  const uint8_t attr = pc::TextAttribute();
+  ClearMenuMessage();
+  pc::SetTextAttribute(attr);
   if (clearAfter) {
     ClearDesign();
     FileLoaded = false;

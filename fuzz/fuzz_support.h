@@ -10,6 +10,7 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/scripted_machine.h"
 
@@ -50,22 +51,24 @@ class WatchedKeys final : public pc::KeySource {
 
   std::function<void()> beforeRead;
 
-  bool Poll(pc::KeyEvent& key) override {
+  void Poll() override {
     Look();
-    if (machine_.Poll(key)) {
+    const std::size_t left = machine_.KeysLeft();
+    machine_.Poll();
+    if (machine_.KeysLeft() != left) {
       emptyPolls_ = 0;
       looked_ = false;
-      return true;
+      return;
     }
+    if (pc::KeysInBuffer() > 0) return;  // the program has a key to read
     const int limit = machine_.KeysLeft() == 0 ? kSpentAfterEmptyPolls : kBusyAfterEmptyPolls;
     if (++emptyPolls_ > limit) throw pc::ScriptExhausted("the fuzz input's keys are spent or never asked for");
-    return false;
   }
 
-  pc::KeyEvent Wait() override {
+  void Wait() override {
     Look();
     looked_ = false;
-    return machine_.Wait();
+    machine_.Wait();
   }
 
  private:

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/emulated_state.h"
+#include "platform/small_terminal.h"
 #include "platform/video.h"
 
 namespace pc {
@@ -21,6 +22,7 @@ void InstallMachine(const Machine& machine, bool monochrome) {
   ResetVideo(monochrome);
   ResetConsole();
   ResetKeyboard();
+  ResetSmallTerminal();
 }
 
 const Machine& CurrentMachine() { return installed; }

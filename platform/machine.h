@@ -35,13 +35,17 @@ struct TimeOfDay {
   uint8_t hundredth = 0;
 };
 
-// Keys from the user. Poll never blocks; Wait blocks until a key comes. At the end of input
-// (a closed pipe) Wait does not return: the backend ends the program as ctrl/C does.
+// Keys from the user, handed to the BIOS keyboard buffer as they come (keyboard.h: KeyTyped
+// for a typed key, TextPasted for a pasted text), as the keyboard's interrupt does on a PC.
 class KeySource {
  public:
   virtual ~KeySource() = default;
-  virtual bool Poll(KeyEvent& key) = 0;
-  virtual KeyEvent Wait() = 0;
+  // Hands over the keys that have come; never blocks.
+  virtual void Poll() = 0;
+  // Blocks until at least one key has been handed over, or until a signal asked for a redraw
+  // (the terminal's size may have changed). At the end of input (a closed pipe) it does not
+  // return: the backend ends the program as ctrl/C does.
+  virtual void Wait() = 0;
 };
 
 // The time of day and waiting.
@@ -67,6 +71,9 @@ class Display {
  public:
   virtual ~Display() = default;
   virtual void Flush(const ScreenState& screen) = 0;
+  // False while the monitor cannot show the whole page (a terminal smaller than 80 x 25): the
+  // program's keys then wait until it can.
+  virtual bool PageFits() { return true; }
   // Hand the terminal over to another program in its normal mode, and take it back.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;

@@ -1,11 +1,13 @@
 #include "platform/renderer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/monochrome_attributes.h"
 #include "platform/vga_palette.h"
+#include "platform/small_terminal.h"
 
 namespace pc {
 namespace {
@@ -70,6 +72,15 @@ void Renderer::SetTerminalSize(int columns, int rows) {
   columns_ = columns;
   rows_ = rows;
   shown_ = Shown::kNothingKnown;
+}
+
+bool Renderer::PageFits() const { return columns_ >= kScreenColumns && rows_ >= kScreenRows; }
+
+void Renderer::SetNoticeWayOut(std::string_view wayOut, bool asks) {
+  if (wayOut == noticeWayOut_ && asks == noticeAsks_) return;
+  noticeWayOut_ = wayOut;
+  noticeAsks_ = asks;
+  if (shown_ == Shown::kNotice) shown_ = Shown::kNothingKnown;
 }
 
 void Renderer::Invalidate() {
@@ -207,15 +218,33 @@ void Renderer::ShowNotice(std::string& out) {
   out += "\x1B[H\x1B[?25l";
   cursorColumn_ = cursorRow_ = -1;
   cursorVisible_ = 0;
-  char notice[128];
-  int length = std::snprintf(notice, sizeof notice, kTerminalTooSmallNotice, columns_, rows_);
-  int shown = length < columns_ ? length : (columns_ > 0 ? columns_ : 0);
-  out.append(notice, static_cast<std::size_t>(shown));
+  char size[96];
+  int length = std::snprintf(size, sizeof size, kTerminalTooSmallNotice, columns_, rows_);
+  std::string notice(size, static_cast<std::size_t>(std::max(length, 0)));
+  if (noticeAsks_) {
+    notice = noticeWayOut_;
+  } else if (!noticeWayOut_.empty()) {
+    notice += ". " + noticeWayOut_;
+  }
+  // Word by word, each line as long as the terminal is wide; a word longer than that is cut.
+  const std::size_t width = columns_ > 0 ? static_cast<std::size_t>(columns_) : 0;
+  std::string_view rest = notice;
+  for (int row = 1; row <= rows_ && !rest.empty() && width > 0; ++row) {
+    std::size_t line = std::min(rest.size(), width);
+    if (line < rest.size()) {
+      std::size_t blank = rest.rfind(' ', width);
+      if (blank != std::string_view::npos && blank > 0) line = blank;
+    }
+    if (row > 1) out += "\r\n";
+    out.append(rest.substr(0, line));
+    rest.remove_prefix(line);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  }
   shown_ = Shown::kNotice;
 }
 
 void Renderer::Update(const ScreenState& screen, std::string& out) {
-  if (columns_ < kScreenColumns || rows_ < kScreenRows) {
+  if (!PageFits()) {
     if (shown_ != Shown::kNotice) ShowNotice(out);
     return;
   }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/terminal_kind.h"
 #include "platform/video.h"
@@ -21,15 +22,18 @@ enum class ColourDepth {
 // The depth that the value of COLORTERM promises (null: not set).
 ColourDepth ColourDepthFromColorterm(const char* colorterm);
 
-// The line shown instead of the page while the terminal is smaller than 80 x 25.
-constexpr const char* kTerminalTooSmallNotice = "Please enlarge the terminal to 80 x 25 (now %d x %d)";
-
 class Renderer {
  public:
   Renderer(ColourDepth depth, TerminalKind kind);
 
   // The terminal's size in cells. A change redraws everything at the next update.
   void SetTerminalSize(int columns, int rows);
+  // Whether the whole page fits the terminal; when it does not, a notice is shown instead.
+  bool PageFits() const;
+  // What the notice says after the size it asks for: the way out it offers (small_terminal.h),
+  // empty for none; or, while `asks`, a question that stands alone on the notice line. A
+  // change shows the notice anew at the next update.
+  void SetNoticeWayOut(std::string_view wayOut, bool asks);
   // Forgets what the terminal shows (another program used it): the next update redraws all.
   void Invalidate();
 
@@ -73,6 +77,8 @@ class Renderer {
   int columns_ = kScreenColumns;
   int rows_ = kScreenRows;
   Shown shown_ = Shown::kNothingKnown;
+  std::string noticeWayOut_;
+  bool noticeAsks_ = false;
   std::array<uint8_t, kPageBytes> page_{};  // what the terminal shows while shown_ is kPage
   bool monochromePage_ = false;             // the adapter the page was drawn for
   // The terminal's state as our bytes left it; -1 or unknown until first set.

@@ -3,6 +3,7 @@
 #include "platform/dos.h"
 #include "platform/heap.h"
 #include "platform/host_services.h"
+#include "platform/keyboard.h"
 
 namespace pc {
 namespace {
@@ -53,24 +54,54 @@ void ScriptedMachine::Queue(Item::Kind kind, std::string_view characters, uint8_
     // A control code typed on the keyboard is a letter with Ctrl held; Tab, Enter,
     // Backspace and Esc have keys of their own.
     if (code >= 1 && code <= 26 && code != '\t' && code != '\r' && code != '\b') keyShift |= kCtrl;
-    queue_.push_back(Item{kind, KeyEvent{code, 0, keyShift}, 0});
+    QueueKey(kind, KeyEvent{code, 0, keyShift});
   }
+}
+
+void ScriptedMachine::QueueKey(Item::Kind kind, KeyEvent key) {
+  Item item;
+  item.kind = kind;
+  item.key = key;
+  queue_.push_back(item);
 }
 
 void ScriptedMachine::TypeAhead(std::string_view characters, uint8_t shift) {
   Queue(Item::kTypedAhead, characters, shift);
 }
-void ScriptedMachine::TypeAheadKey(KeyEvent key) { queue_.push_back(Item{Item::kTypedAhead, key, 0}); }
+void ScriptedMachine::TypeAheadKey(KeyEvent key) { QueueKey(Item::kTypedAhead, key); }
 void ScriptedMachine::TypeWhenAsked(std::string_view characters, uint8_t shift) {
   Queue(Item::kWhenAsked, characters, shift);
 }
-void ScriptedMachine::TypeWhenAskedKey(KeyEvent key) { queue_.push_back(Item{Item::kWhenAsked, key, 0}); }
+void ScriptedMachine::TypeWhenAskedKey(KeyEvent key) { QueueKey(Item::kWhenAsked, key); }
 void ScriptedMachine::PressExtended(uint8_t scan, uint8_t shift) { TypeAheadKey(KeyEvent{0, scan, shift}); }
 void ScriptedMachine::PressCtrl(char letter) {
   auto code = static_cast<uint8_t>((letter | 0x20) - 'a' + 1);
   TypeAheadKey(KeyEvent{code, 0, kCtrl});
 }
-void ScriptedMachine::IdleSeconds(int seconds) { queue_.push_back(Item{Item::kIdle, {}, seconds}); }
+void ScriptedMachine::IdleSeconds(int seconds) {
+  Item idle;
+  idle.kind = Item::kIdle;
+  idle.seconds = seconds;
+  queue_.push_back(idle);
+}
+void ScriptedMachine::Paste(std::string_view text) {
+  Item paste;
+  paste.kind = Item::kPaste;
+  paste.text = text;
+  queue_.push_back(paste);
+}
+void ScriptedMachine::ResizeTerminal(int columns, int rows) {
+  Item resize;
+  resize.kind = Item::kResize;
+  resize.columns = columns;
+  resize.rows = rows;
+  queue_.push_back(resize);
+}
+
+void ScriptedMachine::SetTerminalSize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+}
 
 void ScriptedMachine::SetTime(TimeOfDay time) { now_ = time; }
 
@@ -83,38 +114,70 @@ void ScriptedMachine::AdvanceSeconds(int seconds) {
   now_.second = static_cast<uint8_t>(total % 60);
 }
 
-bool ScriptedMachine::Poll(KeyEvent& key) {
-  if (!queue_.empty() && queue_.front().kind == Item::kIdle) {
-    AdvanceSeconds(queue_.front().seconds);
-    queue_.pop_front();
-    emptyPolls_ = 0;
-    return false;
+bool ScriptedMachine::TypedAheadNext() const {
+  return !queue_.empty() && (queue_.front().kind == Item::kTypedAhead || queue_.front().kind == Item::kPaste);
+}
+
+void ScriptedMachine::TakeHead() {
+  const Item item = queue_.front();
+  queue_.pop_front();
+  emptyPolls_ = 0;
+  switch (item.kind) {
+    case Item::kTypedAhead:
+    case Item::kWhenAsked:
+      KeyTyped(item.key);
+      typedBefore_ = true;
+      lastTyped_ = item.key;
+      break;
+    case Item::kPaste:
+      TextPasted(item.text);
+      typedBefore_ = false;
+      break;
+    case Item::kIdle:
+      AdvanceSeconds(item.seconds);
+      break;
+    case Item::kResize:
+      SetTerminalSize(item.columns, item.rows);
+      break;
   }
-  if (!queue_.empty() && queue_.front().kind == Item::kTypedAhead) {
-    key = queue_.front().key;
-    queue_.pop_front();
-    emptyPolls_ = 0;
-    return true;
+}
+
+void ScriptedMachine::Poll() {
+  // The typist waits while the program has a key to read.
+  if (KeysInBuffer() > 0 && PageFits()) return;
+  if (!queue_.empty() && queue_.front().kind != Item::kWhenAsked) {
+    typingMilliseconds_ = 0;
+    TakeHead();
+    return;
   }
   if (++emptyPolls_ > kMaxEmptyPolls)
     throw ScriptExhausted("the program keeps polling for a key that the test did not type ahead");
-  return false;
 }
 
-KeyEvent ScriptedMachine::Wait() {
-  while (!queue_.empty() && queue_.front().kind == Item::kIdle) {
-    AdvanceSeconds(queue_.front().seconds);
-    queue_.pop_front();
-  }
+void ScriptedMachine::Wait() {
+  while (!queue_.empty() && queue_.front().kind == Item::kIdle) TakeHead();
   if (queue_.empty()) throw ScriptExhausted("the program reads a key that the test did not queue");
-  KeyEvent key = queue_.front().key;
-  queue_.pop_front();
-  emptyPolls_ = 0;
-  return key;
+  typingMilliseconds_ = 0;
+  TakeHead();
+}
+
+void ScriptedMachine::TypeDuringPause(int milliseconds) {
+  if (!options_.stdinIsTerminal) return;
+  typingMilliseconds_ += milliseconds;
+  while (TypedAheadNext()) {
+    const Item& next = queue_.front();
+    const bool repeat = typedBefore_ && next.kind == Item::kTypedAhead && next.key == lastTyped_;
+    const int after = repeat ? kRepeatMilliseconds : kPressMilliseconds;
+    if (typingMilliseconds_ < after) break;
+    typingMilliseconds_ -= after;
+    TakeHead();
+  }
+  if (!TypedAheadNext()) typingMilliseconds_ = 0;  // the typist has nothing to type ahead
 }
 
 void ScriptedMachine::Sleep(int milliseconds) {
   if (!tones.empty()) tones.back().milliseconds += milliseconds;
+  TypeDuringPause(milliseconds);
 }
 
 void ScriptedMachine::Tone(int hertz) { tones.push_back({hertz, 0}); }

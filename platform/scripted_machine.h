@@ -70,6 +70,18 @@ class ScriptedMachine final : public KeySource,
   // ---- Keys. Each queued key is either typed ahead (KeyPending sees it at once, as keys
   // typed while the program works) or typed when asked (only a blocking read takes it, as a
   // person who waits for the prompt; KeyPending does not see it).
+  //
+  // The typist types into the BIOS keyboard buffer (keyboard.h). A key typed ahead is typed
+  // when the program looks for a key and has none to read, and also while the program pauses
+  // (a beep, a delay): a key that repeats the one before it comes kRepeatMilliseconds after
+  // it (a key held down), any other key kPressMilliseconds after it. Keys that find the
+  // buffer full are lost. So typed-ahead keys reach a program that reads without pausing as
+  // they were typed, while a key held against a program that beeps for each repeat fills the
+  // buffer and loses the rest, as on a PC, and the next key pressed finds room again. With
+  // standard input not a terminal nothing is typed during pauses: piped keys are read only
+  // when asked.
+  static constexpr int kRepeatMilliseconds = 40;  // a key held down repeats 25 times a second
+  static constexpr int kPressMilliseconds = 200;  // a quick typist presses 5 keys a second
   void TypeAhead(std::string_view characters, uint8_t shift = 0);
   void TypeAheadKey(KeyEvent key);
   void TypeWhenAsked(std::string_view characters, uint8_t shift = 0);
@@ -81,7 +93,16 @@ class ScriptedMachine final : public KeySource,
   // Moves the virtual clock at this point of the key queue: when the program polls for a key
   // and finds this mark at the head, the clock moves on by `seconds` and the mark is gone.
   void IdleSeconds(int seconds);
+  // A text pasted into the terminal at this point of the key queue, typed ahead: it comes
+  // whole, whatever the buffer holds (its characters in code page 437).
+  void Paste(std::string_view text);
+  // The user resizes the terminal at this point of the key queue: when the program looks for
+  // a key (or waits for one) and finds this mark at the head.
+  void ResizeTerminal(int columns, int rows);
   std::size_t KeysLeft() const { return queue_.size(); }
+
+  // ---- The terminal's size, 80 x 25 until set; smaller, the page does not fit.
+  void SetTerminalSize(int columns, int rows);
 
   // ---- The clock.
   void SetTime(TimeOfDay time);
@@ -109,13 +130,14 @@ class ScriptedMachine final : public KeySource,
   ScreenState Screen() const { return CurrentScreen(); }
 
   // ---- KeySource, Clock, Speaker, Display, Streams, Programs.
-  bool Poll(KeyEvent& key) override;
-  KeyEvent Wait() override;
+  void Poll() override;
+  void Wait() override;
   TimeOfDay Now() override { return now_; }
   void Sleep(int milliseconds) override;
   void Tone(int hertz) override;
   void Silence() override;
   void Flush(const ScreenState&) override { ++flushes; }
+  bool PageFits() override { return columns_ >= kScreenColumns && rows_ >= kScreenRows; }
   void Suspend() override {}
   void Resume() override {}
   void WriteStdout(std::string_view bytes) override { stdoutBytes.append(bytes); }
@@ -126,16 +148,32 @@ class ScriptedMachine final : public KeySource,
 
  private:
   struct Item {
-    enum Kind { kTypedAhead, kWhenAsked, kIdle } kind;
+    enum Kind { kTypedAhead, kWhenAsked, kIdle, kPaste, kResize };
+    Kind kind = kTypedAhead;
     KeyEvent key;
-    int seconds;
+    int seconds = 0;
+    std::string text;  // kPaste
+    int columns = 0;   // kResize
+    int rows = 0;
   };
   void Queue(Item::Kind kind, std::string_view characters, uint8_t shift);
+  void QueueKey(Item::Kind kind, KeyEvent key);
+  bool TypedAheadNext() const;
+  // Takes the head of the queue and does what it says: a key typed, a text pasted, the
+  // terminal resized or the clock moved on.
+  void TakeHead();
+  // The typist goes on typing while the program pauses.
+  void TypeDuringPause(int milliseconds);
 
   ScriptedOptions options_;
   std::deque<Item> queue_;
   TimeOfDay now_;
   long emptyPolls_ = 0;
+  int typingMilliseconds_ = 0;  // since the typist's last key, while the program pauses
+  bool typedBefore_ = false;    // a key was typed, and it was lastTyped_
+  KeyEvent lastTyped_;
+  int columns_ = kScreenColumns;
+  int rows_ = kScreenRows;
 };
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "platform/small_terminal.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_modes.h"
 #include "platform/terminal_signals.h"
@@ -34,11 +35,14 @@ void TerminalDisplay::Flush(const ScreenState& screen) {
   if (mode_ != TerminalMode::kScreen || !ProgramModeIsOn()) return;
   if (TakeResizeRequest()) ReadTerminalSize();
   if (TakeRedrawRequest()) renderer_.Invalidate();
+  renderer_.SetNoticeWayOut(SmallTerminalWayOut(), SmallTerminalAsks());
   out_.clear();
   renderer_.Update(screen, out_);
   if (out_.empty()) return;
   WriteAll(kOutput, out_);
 }
+
+bool TerminalDisplay::PageFits() { return mode_ != TerminalMode::kScreen || renderer_.PageFits(); }
 
 void TerminalDisplay::Suspend() {
   // The other program starts on the page as the program left it (DOS has just shown it, with

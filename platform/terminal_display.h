@@ -17,6 +17,8 @@ class TerminalDisplay final : public Display {
   TerminalDisplay(TerminalMode mode, ColourDepth depth, TerminalKind kind);
 
   void Flush(const ScreenState& screen) override;
+  // In screen mode, false while the terminal is smaller than the page.
+  bool PageFits() override;
   // Gives the terminal to another program in its normal mode, and takes it back with a full
   // redraw.
   void Suspend() override;

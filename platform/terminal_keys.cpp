@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <poll.h>
+#include <string_view>
 #include <unistd.h>
 
 #include "platform/key_decoder.h"
+#include "platform/keyboard.h"
 #include "platform/terminal_signals.h"
 #include "platform/video.h"
 
@@ -21,6 +23,17 @@ constexpr int kInput = 0;
 // program prints between them.
 constexpr auto kRepeatedPollInterval = std::chrono::milliseconds(2);
 constexpr int kRepeatedPollWaitMilliseconds = 4;
+
+// A poll takes at most this many reads of what the terminal has sent, so that a flood of
+// input cannot keep the program from running.
+constexpr int kMostReadsPerPoll = 64;
+
+// The terminal's bracketed paste: what it sends before and after a pasted text.
+constexpr char kEscByte = '\x1B';
+constexpr std::string_view kPasteStart = "\x1B[200~";
+constexpr std::string_view kPasteEnd = "\x1B[201~";
+// The longest paste taken: far more than any field or line holds.
+constexpr std::size_t kLongestPaste = 4096;
 
 bool clockReadSinceLastPoll = false;
 
@@ -49,33 +62,73 @@ int TerminalKeys::EscTimeoutLeft() const {
   return milliseconds > 0 ? static_cast<int>(milliseconds) : 0;
 }
 
-bool TerminalKeys::TakeRawKey(KeyEvent& key) {
+bool TerminalKeys::TakeRawKey() {
   if (pending_.empty()) return false;
   auto first = static_cast<uint8_t>(pending_[0]);
   if (first != 0) {
-    key = KeyEvent{first, 0, 0};
+    KeyTyped(KeyEvent{first, 0, 0});
     pending_.erase(0, 1);
     return true;
   }
   // A 0 begins an extended key: the byte after it is the scan code, as DOS reads them.
   if (pending_.size() < 2 && !inputEnded_) return false;
-  key = KeyEvent{0, pending_.size() < 2 ? uint8_t{0} : static_cast<uint8_t>(pending_[1]), 0};
+  KeyTyped(KeyEvent{0, pending_.size() < 2 ? uint8_t{0} : static_cast<uint8_t>(pending_[1]), 0});
   pending_.erase(0, 2);
   return true;
 }
 
-bool TerminalKeys::TakeKey(KeyEvent& key) {
-  if (!fromTerminal_) return TakeRawKey(key);
+bool TerminalKeys::TakePaste() {
   while (!pending_.empty()) {
+    if (pending_[0] == kEscByte) {
+      if (std::string_view(pending_).starts_with(kPasteEnd)) {
+        pending_.erase(0, kPasteEnd.size());
+        inPaste_ = false;
+        TextPasted(pasted_);
+        pasted_.clear();
+        return true;
+      }
+      if (kPasteEnd.starts_with(pending_)) return false;  // the end is still coming
+      pending_.erase(0, 1);  // an Esc inside a paste is no key
+      continue;
+    }
+    // The characters up to the next Esc; one cut short by an Esc is complete as it is.
+    std::string_view text(pending_);
+    const std::size_t esc = text.find(kEscByte);
+    text = text.substr(0, esc);
+    DecodedKey decoded = DecodeKey(text, esc == std::string_view::npos && !inputEnded_, kind_, backspace_);
+    if (decoded.outcome == DecodeOutcome::kNeedMore) return false;
+    pending_.erase(0, decoded.length);
+    const KeyEvent& key = decoded.key;
+    const bool character = decoded.outcome == DecodeOutcome::kKey && key.scan == 0 &&
+                           key.ascii >= 0x20 && key.ascii != 0x7F;
+    if (character && pasted_.size() < kLongestPaste) pasted_.push_back(static_cast<char>(key.ascii));
+  }
+  return false;
+}
+
+bool TerminalKeys::TakeKey() {
+  while (!pending_.empty()) {
+    if (inPaste_) return TakePaste();
+    if (std::string_view(pending_).starts_with(kPasteStart)) {
+      pending_.erase(0, kPasteStart.size());
+      inPaste_ = true;
+      continue;
+    }
     DecodedKey decoded = DecodeKey(pending_, !EscTimeoutPassed(), kind_, backspace_);
     if (decoded.outcome == DecodeOutcome::kNeedMore) return false;
     pending_.erase(0, decoded.length);
     if (decoded.outcome == DecodeOutcome::kKey) {
-      key = decoded.key;
+      KeyTyped(decoded.key);
       return true;
     }
   }
   return false;
+}
+
+bool TerminalKeys::HandOver() {
+  bool any = false;
+  while (fromTerminal_ ? TakeKey() : TakeRawKey()) any = true;
+  return any;
 }
 
 TerminalKeys::Input TerminalKeys::ReadInput(int milliseconds) {
@@ -83,20 +136,33 @@ TerminalKeys::Input TerminalKeys::ReadInput(int milliseconds) {
   int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, milliseconds);
   if (ready < 0 && errno != EINTR) return Input::kEnd;
   if (ready <= 0) return Input::kNothing;
+  bool woken = false;
   if (fds[1].revents & POLLIN) {
     DrainSignalWakes();
     if (onWake_ != nullptr) onWake_();
+    woken = true;
   }
-  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return Input::kNothing;
+  const Input nothing = woken ? Input::kWoken : Input::kNothing;
+  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return nothing;
   // From a pipe only the one byte asked for is taken, so that a program started later
   // reads the rest.
   char bytes[256];
   ssize_t n = read(kInput, bytes, fromTerminal_ ? sizeof bytes : 1);
-  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Input::kNothing;
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return nothing;
   if (n <= 0) return Input::kEnd;
   pending_.append(bytes, static_cast<std::size_t>(n));
   lastInput_ = SteadyClock::now();
-  return Input::kBytes;
+  return woken ? Input::kWoken : Input::kBytes;
+}
+
+TerminalKeys::Input TerminalKeys::ReadAllInput(int milliseconds) {
+  Input first = ReadInput(milliseconds);
+  for (int reads = 1; first != Input::kEnd && first != Input::kNothing && reads < kMostReadsPerPoll; ++reads) {
+    Input more = ReadInput(0);
+    if (more == Input::kEnd) return more;
+    if (more == Input::kNothing) break;
+  }
+  return first;
 }
 
 bool TerminalKeys::PollingRepeatedly() {
@@ -108,18 +174,15 @@ bool TerminalKeys::PollingRepeatedly() {
   return repeated || dark;
 }
 
-bool TerminalKeys::Poll(KeyEvent& key) {
+void TerminalKeys::Poll() {
   if (fromTerminal_) {
-    if (TakeKey(key)) {
+    bool came = HandOver();  // what an Esc timeout held back
+    int wait = came ? 0 : PollingRepeatedly() ? kRepeatedPollWaitMilliseconds : 0;
+    if (!pending_.empty() && !inPaste_) wait = std::min(wait, EscTimeoutLeft());
+    if (ReadAllInput(wait) == Input::kEnd) EndAsInterrupted();
+    if (HandOver() || came) {
       lastPollWasEmpty_ = false;
-      return true;
-    }
-    int wait = PollingRepeatedly() ? kRepeatedPollWaitMilliseconds : 0;
-    if (!pending_.empty()) wait = std::min(wait, EscTimeoutLeft());
-    if (ReadInput(wait) == Input::kEnd) EndAsInterrupted();
-    if (TakeKey(key)) {
-      lastPollWasEmpty_ = false;
-      return true;
+      return;
     }
   } else if (PollingRepeatedly()) {
     // Piped keys are not seen here; a program that polls in a loop only waits a little.
@@ -127,20 +190,22 @@ bool TerminalKeys::Poll(KeyEvent& key) {
   }
   lastPollWasEmpty_ = true;
   lastEmptyPoll_ = SteadyClock::now();
-  return false;
 }
 
-KeyEvent TerminalKeys::Wait() {
-  KeyEvent key;
+void TerminalKeys::Wait() {
   for (;;) {
-    if (TakeKey(key)) break;
-    int wait = pending_.empty() || !fromTerminal_ ? -1 : EscTimeoutLeft();
-    if (ReadInput(wait) != Input::kEnd) continue;
+    if (HandOver()) break;
+    int wait = pending_.empty() || inPaste_ || !fromTerminal_ ? -1 : EscTimeoutLeft();
+    Input input = ReadInput(wait);
+    if (input == Input::kWoken) {
+      HandOver();
+      break;
+    }
+    if (input != Input::kEnd) continue;
     if (pending_.empty() || inputEnded_) EndAsInterrupted();
     inputEnded_ = true;  // what is left is read first
   }
   lastPollWasEmpty_ = false;
-  return key;
 }
 
 }  // namespace pc

@@ -1,9 +1,13 @@
-// Keys from standard input. From a terminal the bytes go through the keyboard decoder, with
-// the short Esc timeout that tells a lone Esc from a sequence. From a pipe or a file each byte
-// is a key code (a 0 and the byte after it an extended key), read only when the program asks
-// for one: Poll then always answers false, so that piped keys never interrupt a running
-// command. At the end of input the program ends as
-// ctrl/C ends it.
+// Keys from standard input, handed to the BIOS keyboard buffer (keyboard.h). From a terminal
+// the bytes go through the keyboard decoder, with the short Esc timeout that tells a lone Esc
+// from a sequence; every key that has come is handed over at each poll, so that keys typed
+// while the program works fill the buffer and those beyond it are lost, as on a PC. A pasted
+// text (the terminal's bracketed paste) is taken whole, once its end has come, and handed over
+// as a paste: its characters without the control characters (line ends, tabs, Esc), so that a
+// paste never presses Enter or Esc. From a pipe or a file each byte is a key code (a 0 and the
+// byte after it an extended key), read only when the program asks for one: Poll then hands
+// over nothing, so that piped keys never interrupt a running command. At the end of input the
+// program ends as ctrl/C ends it.
 #pragma once
 
 #include <chrono>
@@ -27,18 +31,25 @@ class TerminalKeys final : public KeySource {
   // query at start): they are the first keys.
   void Unread(std::string_view bytes);
 
-  bool Poll(KeyEvent& key) override;
-  KeyEvent Wait() override;
+  void Poll() override;
+  void Wait() override;
 
  private:
-  enum class Input { kBytes, kNothing, kEnd };
+  enum class Input { kBytes, kNothing, kWoken, kEnd };
   // Waits up to `milliseconds` (-1: without end) for bytes or a signal's wake, and reads
   // what came.
   Input ReadInput(int milliseconds);
-  // The next key from the bytes read so far, if they complete one.
-  bool TakeKey(KeyEvent& key);
-  // The same for bytes from a pipe or a file: each byte a key code.
-  bool TakeRawKey(KeyEvent& key);
+  // The same, and then everything else that is there already.
+  Input ReadAllInput(int milliseconds);
+  // Hands over every key and paste that the bytes read so far complete; false when none.
+  bool HandOver();
+  // The next key from a terminal's bytes, or a paste's end. False when the bytes complete
+  // nothing yet.
+  bool TakeKey();
+  // One byte from a pipe or a file as a key code.
+  bool TakeRawKey();
+  // Inside a paste: its text up to its end, once the end has come.
+  bool TakePaste();
   bool EscTimeoutPassed() const;
   int EscTimeoutLeft() const;
   // Whether this empty poll follows another one soon, with nothing done in between.
@@ -49,6 +60,8 @@ class TerminalKeys final : public KeySource {
   BackspaceBytes backspace_;
   void (*onWake_)();
   std::string pending_;  // bytes read and not yet decoded
+  bool inPaste_ = false;  // between the start and the end of a bracketed paste
+  std::string pasted_;    // the paste's characters so far, in code page 437
   bool inputEnded_ = false;
   std::chrono::steady_clock::time_point lastInput_{};
   std::chrono::steady_clock::time_point lastEmptyPoll_{};

@@ -30,31 +30,34 @@ constexpr ModeSequences kScreenSequences{
     "\x1B[?1049h"   // the alternate screen, so that the shell's screen comes back intact
     "\x1B[?7l"      // no wrap at the last column
     "\x1B[>4;2m"    // xterm's modifyOtherKeys: Ctrl+Enter, Ctrl+Tab and Ctrl+letters tell apart
-    "\x1B[>1u",     // the CSI u keyboard protocol, where the terminal has it
+    "\x1B[>1u"      // the CSI u keyboard protocol, where the terminal has it
+    "\x1B[?2004h",  // bracketed paste, so that a pasted text is told from typing
+    "\x1B[?2004l"   // no bracketed paste
     "\x1B[<u"       // the keyboard protocol as it was
     "\x1B[>4m"      // modifyOtherKeys as it was
     "\x1B[0m\x1B[?25h"  // plain colours, the cursor shown (its style put back before)
     "\x1B[?7h"      // wrap again
     "\x1B[?1049l",  // the shell's screen
-    "\x1B[<u\x1B[>4m\x1B[0m\x1B[?25h\x1B[?7h",  // as leave, on the program's page
+    "\x1B[?2004l\x1B[<u\x1B[>4m\x1B[0m\x1B[?25h\x1B[?7h",  // as leave, on the program's page
     "\x1B[?1049l",
     true,
 };
-// The Linux console has neither the alternate screen nor the keyboard protocols; its cursor
-// shape has a sequence of its own. The program's page is cleared away instead.
+// The Linux console has neither the alternate screen, the keyboard protocols nor bracketed
+// paste; its cursor shape has a sequence of its own. The program's page is cleared away instead.
 constexpr ModeSequences kLinuxConsoleSequences{
     "\x1B[?7l",
     "\x1B[0m\x1B[?0c\x1B[?25h\x1B[?7h\x1B[H\x1B[2J",
     "\x1B[0m\x1B[?0c\x1B[?25h\x1B[?7h",
     "\x1B[H\x1B[2J",
 };
-// The teletype asks xterm to send Alt and Meta keys as an Esc before the key, as the other
-// terminals do, rather than as the key's character with the eighth bit set; the terminal's own
-// setting is saved first and put back on the way out (XTSAVE, XTRESTORE).
+// The teletype writes only what the program writes, but for two modes: it asks xterm to send
+// Alt and Meta keys as an Esc before the key, as the other terminals do, rather than as the
+// key's character with the eighth bit set (the terminal's own setting is saved first and put
+// back on the way out: XTSAVE, XTRESTORE), and it turns on bracketed paste.
 constexpr ModeSequences kTeletypeSequences{
-    "\x1B[?1036;1039s\x1B[?1036;1039h",
-    "\x1B[?1036;1039r",
-    "\x1B[?1036;1039r",
+    "\x1B[?1036;1039s\x1B[?1036;1039h\x1B[?2004h",
+    "\x1B[?2004l\x1B[?1036;1039r",
+    "\x1B[?2004l\x1B[?1036;1039r",
     "",
 };
 constexpr ModeSequences kNoSequences{"", "", "", ""};

@@ -1,8 +1,9 @@
 // The terminal's modes while a program runs: the line discipline of standard input (raw for
-// the screen, characters without echo for the teletype); for the screen, the alternate screen
-// and the keyboard protocols that tell modified keys apart; for the teletype, Alt keys sent as
-// an Esc prefix. Mode sequences go to the terminal only, never into redirected output.
-// Everything that leaves the program's mode is safe in a signal handler.
+// the screen, characters without echo for the teletype), bracketed paste (for the teletype
+// only where standard output is the terminal); for the screen, the alternate screen and the
+// keyboard protocols that tell modified keys apart; for the teletype, Alt keys sent as an Esc
+// prefix. Mode sequences go to the terminal only, never into redirected output. Everything
+// that leaves the program's mode is safe in a signal handler.
 #pragma once
 
 #include "platform/terminal.h"
@@ -14,9 +15,9 @@ namespace pc {
 // says whether standard input's line discipline is there to be set.
 void EnterProgramMode(TerminalMode mode, TerminalKind kind, bool inputIsTerminal);
 
-// Gives the terminal back in its normal mode (main screen, keyboard protocols off, cursor
-// shown, the Alt setting and the line discipline as they were). Does nothing when the program's mode is not on.
-// Safe in a signal handler.
+// Gives the terminal back in its normal mode (main screen, keyboard protocols and bracketed
+// paste off, cursor shown, the Alt setting and the line discipline as they were). Does nothing
+// when the program's mode is not on. Safe in a signal handler.
 void LeaveProgramMode();
 
 // Gives the terminal to another program in its normal mode but on the program's own page, so

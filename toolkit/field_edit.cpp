@@ -2,6 +2,7 @@
 #include "toolkit/field_edit.h"
 
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "toolkit/field_state.h"
 #include "toolkit/key_wait.h"
 #include "toolkit/windows.h"
@@ -42,9 +43,14 @@ namespace {
 
 constexpr int kLongestText = 80;
 
-// One key read and acted on.
+// One key read and acted on, or a pasted text.
 void HandleKey(FieldState& f) {
   WaitKey(BlankDelay);
+  if (pc::PasteWaiting()) {
+    PasteText(f, pc::TakePastedText());
+    ShowField(f);
+    return;
+  }
   const uint8_t c = pc::ReadKey();
   ReadShiftKeys();
   if (ClickOn) KeyClick();

@@ -16,6 +16,13 @@
 // field filled by typing at its end), 13 (Enter), -13 (Enter with Ctrl held; the variable is
 // unchanged), or the terminating key from termKeys. The variable is written only when the
 // edit ends with the value accepted.
+//
+// A pasted text goes into the field at the cursor as one piece: in overwrite mode in place of
+// the text from the cursor to its end, in insert mode in front of it. Characters that the
+// field's kind does not take are left out ('U' and 'L' fields change letters as typing does)
+// and what does not fit the width is dropped, without a beep; the cursor stands after the
+// pasted text. A paste never ends the edit, not even when it fills the field: the user sees
+// the text and ends the edit with a key.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "toolkit/char_set.h"
 #include "toolkit/str80.h"
@@ -83,6 +84,8 @@ void ToggleInsert(FieldState& f);
 
 // Typing a character of the field's kind.
 void TypeCharacter(FieldState& f, uint8_t ch);
+// A pasted text at the cursor (see field_edit.h).
+void PasteText(FieldState& f, std::string_view pasted);
 
 // Display and hand-over.
 bool LoadField(FieldState& f);

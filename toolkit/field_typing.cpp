@@ -1,4 +1,7 @@
-// Typing a character into a field, in insert or overwrite mode.
+// Typing a character into a field, in insert or overwrite mode, and pasting a text.
+#include <algorithm>
+#include <string>
+
 #include "toolkit/field_edit.h"
 #include "toolkit/field_state.h"
 
@@ -27,4 +30,22 @@ void TypeCharacter(FieldState& f, uint8_t ch) {
     f.ending = true;
     f.result = 0;
   }
+}
+
+void PasteText(FieldState& f, std::string_view pasted) {
+  const std::size_t head = static_cast<std::size_t>(f.pos - 1);
+  std::string tail = InsertOn && head < f.text.size() ? f.text.substr(head) : std::string();
+  if (head < f.text.size()) f.text.resize(head);
+  const std::size_t room = static_cast<std::size_t>(f.maxLen);
+  for (char c : pasted) {
+    if (f.text.size() + tail.size() >= room) break;
+    if (f.kind == 'U' && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (f.kind == 'L' && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const auto code = static_cast<uint8_t>(c);
+    if (code != kKeyHandled && f.allowed.Contains(code)) f.text.push_back(c);
+  }
+  // After the pasted text; on the last cell of a full field, as typing leaves it.
+  const int after = static_cast<int>(f.text.size()) + 1;
+  f.pos = after <= f.maxLen ? after : std::max(f.pos, f.maxLen);
+  f.text += tail;
 }

@@ -111,17 +111,25 @@ TEST(DrawObject, EachKindShowsItsCellsInItsAttribute) {
   for (const DrawCase& c : cases) ExpectDrawn(c);
 }
 
-TEST(DrawObject, RecordsFromAForeignScreenFileStayOnThePageAndOnTheirRow) {
+// A text is drawn as the generated program draws it: at the length of its text, whatever its
+// Len, and past column 80 on at the start of the next row; nothing lands off the page.
+TEST(DrawObject, RecordsFromAForeignScreenFileAreDrawnAsTheGeneratedProgramDrawsThem) {
   const DrawCase cases[] = {
       {"a vertical text stops at row 25", Vertical(23, 80, 0x1F, "abcde"), {{80, 23, 'a'}, {80, 24, 'b'}, {80, 25, 'c'}}, 0x1F},
-      {"a text never wraps past column 80", DesignRec{'T', 5, 77, 0x1F, 6, ToStr80("abcdef")},
-       {{77, 5, 'a'}, {78, 5, 'b'}, {79, 5, 'c'}, {80, 5, 'd'}}, 0x1F},
-      {"a text starting left of column 1 shows its cells on the page", DesignRec{'T', 5, -1, 0x1F, 4, ToStr80("abcd")},
-       {{1, 5, 'c'}, {2, 5, 'd'}}, 0x1F},
-      {"a text shorter than its length fills its cells with blanks", DesignRec{'T', 6, 1, 0x1F, 4, ToStr80("ab")},
-       {{1, 6, 'a'}, {2, 6, 'b'}, {3, 6, ' '}, {4, 6, ' '}}, 0x1F},
-      {"a text longer than its length shows its length", DesignRec{'T', 6, 1, 0x1F, 2, ToStr80("abcd")},
+      {"a text past column 80 goes on at the next row's start", DesignRec{'T', 5, 77, 0x1F, 6, ToStr80("abcdef")},
+       {{77, 5, 'a'}, {78, 5, 'b'}, {79, 5, 'c'}, {80, 5, 'd'}, {1, 6, 'e'}, {2, 6, 'f'}}, 0x1F},
+      {"a horizontal text likewise", DesignRec{'H', 5, 80, 0x1F, 1, ToStr80("\xC4\xC4")}, {{80, 5, '\xC4'}, {1, 6, '\xC4'}}, 0x1F},
+      {"a field past column 80 likewise", DesignRec{'F', 5, 79, 0x4E, 3, Str80{}}, {{79, 5, ' '}, {80, 5, ' '}, {1, 6, ' '}}, 0x4E},
+      {"a text on row 25 stops at the page's last cell", DesignRec{'T', 25, 79, 0x1F, 4, ToStr80("abcd")},
+       {{79, 25, 'a'}, {80, 25, 'b'}}, 0x1F},
+      {"a text left of column 1 starts at the end of the row above", DesignRec{'T', 5, -1, 0x1F, 4, ToStr80("abcd")},
+       {{79, 4, 'a'}, {80, 4, 'b'}, {1, 5, 'c'}, {2, 5, 'd'}}, 0x1F},
+      {"a text shorter than its length is drawn at its own length", DesignRec{'T', 6, 1, 0x1F, 4, ToStr80("ab")},
        {{1, 6, 'a'}, {2, 6, 'b'}}, 0x1F},
+      {"a text longer than its length is drawn whole", DesignRec{'T', 6, 1, 0x1F, 2, ToStr80("abcd")},
+       {{1, 6, 'a'}, {2, 6, 'b'}, {3, 6, 'c'}, {4, 6, 'd'}}, 0x1F},
+      {"a text of length 0 is drawn whole too", DesignRec{'H', 6, 1, 0x1F, 0, ToStr80("\xCD\xCD")},
+       {{1, 6, '\xCD'}, {2, 6, '\xCD'}}, 0x1F},
       {"a row below 25 shows nothing", Text(26, 1, 0x1F, "abc"), {}, 0},
       {"a negative length shows nothing", DesignRec{'F', 6, 1, 0x1F, -5, Str80{}}, {}, 0},
   };
@@ -162,7 +170,8 @@ TEST(RedrawDesign, AFullTableIsDrawnToItsLastEntryAndNoFurther) {
 }
 
 // Erasing, then drawing the design again from the table, gives the same characters and
-// background colours: the erase takes off exactly what was drawn.
+// background colours: the erase takes off everything that was drawn, a text's own cells as
+// well as its Len cells.
 TEST(EraseObject, BlanksExactlyTheObjectsCellsInTheWindowsBackgroundAndMarksItDeleted) {
   const DesignRec objects[] = {
       Text(5, 10, 0x1E, "Name"),
@@ -171,6 +180,9 @@ TEST(EraseObject, BlanksExactlyTheObjectsCellsInTheWindowsBackgroundAndMarksItDe
       Vertical(3, 40, 0x8E, "\xB3\xB3\xB3\xB3"),
       Vertical(23, 60, 0x1F, "abcdef"),
       DesignRec{'T', 9, 70, 0x1F, 200, ToStr80(std::string(80, 'w'))},
+      DesignRec{'T', 11, 5, 0x1F, 3, ToStr80("longer than its length")},
+      DesignRec{'H', 12, 75, 0x1F, 2, ToStr80("\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4")},
+      DesignRec{'T', 13, 5, 0x1F, 20, ToStr80("short")},
   };
   for (const DesignRec& object : objects) {
     Canvas d;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/keyboard.h"
 #include "tests/designer/canvas_test_support.h"
 
 namespace {
@@ -45,6 +46,19 @@ TEST(CanvasCursor, MovesInsideTheScreenWindowAndBeepsAtItsEdges) {
     EXPECT_EQ(Page(), page) << "nothing is drawn: " << c.behaviour;
     EXPECT_EQ(WinStack, nullptr) << c.behaviour;
   }
+}
+
+// An arrow held against the screen window's edge beeps for each repeat that the keyboard
+// buffer takes and loses the rest, so that F1 pressed after it opens the prompt once the 15
+// keys in the buffer have beeped, not after one beep per repeat.
+TEST(CanvasCursor, AnArrowHeldAgainstTheEdgeKeepsNoMoreThanTheKeyBufferBehindIt) {
+  SmallCanvas d;
+  TypeKeys(d.machine, Repeat(kUp, 150) + kF1);
+  RunUntilWaiting([] { EditScreen(); });
+  EXPECT_EQ(d.machine.RowText(2, 2, 12), "Field Text :") << "F1 has opened the prompt";
+  // The repeats come for 6 s, in which the canvas beeps about 48 times; then the buffer's 15.
+  const int whileHeld = 150 * pc::ScriptedMachine::kRepeatMilliseconds / 125;
+  EXPECT_LE(MenuBeeps(d.machine), whileHeld + static_cast<int>(pc::kKeyBufferKeys) + 1);
 }
 
 TEST(CanvasCursor, IsShownWhileTheCanvasWaitsAndHiddenWhenItEnds) {

@@ -57,6 +57,8 @@ TEST(PointTest, FindsTheFirstLiveObjectInTableOrderThatCoversTheCell) {
       {"beside a vertical text", {Vertical(3, 30, 0x1F, "abcd")}, 31, 4, 'T', 1, 0},
       {"a field above 80 covers the row to column 80", {Field(5, 1, 0x4E, 500)}, 80, 5, 'T', 1, 2},
       {"an object of a type the designer does not know covers nothing", {DesignRec{'Q', 5, 10, 0x1F, 6, ToStr80("AAAAAA")}}, 12, 5, 'T', 1, 0},
+      {"a text drawn past its length covers only its length", {DesignRec{'T', 5, 10, 0x1F, 2, ToStr80("AAAAAA")}}, 12, 5, 'T', 1, 0},
+      {"a text shorter than its length covers its length", {DesignRec{'T', 5, 10, 0x1F, 6, ToStr80("AA")}}, 15, 5, 'T', 1, 2},
   });
 }
 
@@ -76,6 +78,8 @@ TEST(SpanTest, FindsAnObjectUnderTheNewObjectsLastCellOrInsideItsSpan) {
       {"a vertical text crossing the span's first cell", {Vertical(5, 10, 0x1F, "ab")}, 10, 5, 'T', 10, 2},
       {"a vertical text that ends above the row", {Vertical(1, 15, 0x1F, "abcd")}, 10, 5, 'T', 10, 0},
       {"a vertical text right of the span", {Vertical(3, 20, 0x1F, "abcde")}, 10, 5, 'T', 10, 0},
+      {"an object whose text reaches into the span but whose length does not", {DesignRec{'T', 5, 2, 0x1F, 3, ToStr80(std::string(12, 'Z'))}}, 10, 5, 'T', 10, 0},
+      {"an object whose length reaches the last cell but whose text does not", {DesignRec{'T', 5, 15, 0x1F, 6, ToStr80("Z")}}, 10, 5, 'T', 10, 2},
   });
 }
 

@@ -82,6 +82,35 @@ TEST_P(SaveFaultTest, ASaveThatCannotBeWrittenWholeKeepsTheOldFileAndTheDesign) 
   }
 }
 
+// The message line's cells, characters and attributes, as the page holds them.
+std::vector<uint8_t> MessageLineCells(const pc::ScriptedMachine& machine) {
+  std::vector<uint8_t> cells;
+  for (int col = MenuCol(1); col < kMenuX2; ++col) {
+    cells.push_back(machine.CharAt(col, MenuRow(2)));
+    cells.push_back(machine.AttrAt(col, MenuRow(2)));
+  }
+  return cells;
+}
+
+TEST_P(SaveFaultTest, ASaveThatWorksAfterAFailedOneTakesTheFailuresMessageAway) {
+  for (bool clearAfter : {false, true}) {  // keys B and 2
+    LoadedDesign t;
+    // The menu as the program opens it, in white on blue.
+    WinClose();
+    WinOpen(1);
+    const std::vector<uint8_t> untouched = MessageLineCells(t.d.machine);
+    GetParam().inject(t.d.machine.files);
+    t.Type(kEnter);
+    SaveScreen(false);
+    ASSERT_EQ(MessageLine(t.d.machine), "File not written.");
+    t.d.machine.files.Clear();
+    t.Type(kEnter);
+    SaveScreen(clearAfter);
+    EXPECT_NE(t.disk.ReadBack("SCREEN.DAT"), t.oldScreenFile) << "the second save is written";
+    EXPECT_EQ(MessageLineCells(t.d.machine), untouched) << "the line stands as before the failure: " << clearAfter;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFaultTest, ::testing::ValuesIn(kWriteFaults));
 
 class IncludeFaultTest : public ::testing::TestWithParam<WriteFault> {};

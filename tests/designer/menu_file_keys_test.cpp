@@ -43,6 +43,22 @@ TEST(MenuFileKeys, LoadingTheOfferedFileOpensTheDesignAndTheMenuComesBack) {
   EXPECT_EQ(d.machine.KeysLeft(), 0u);
 }
 
+// A name pasted into the Load field replaces the offered one, whatever its length; pasted at
+// the menu instead, it chooses nothing (its Q, E, B and digits are no menu keys).
+TEST(MenuFileKeys, ANamePastedIntoTheLoadFieldLoadsThatFileAndAPasteAtTheMenuChoosesNothing) {
+  MenuOnDisk d;
+  d.disk.MakeFile("ORDERS.DAT", ScreenFileWithObjects(4));
+  d.machine.Paste("QUBE1E8.DAT");
+  TypeKeys(d.machine, "1");
+  d.machine.Paste("ORDERS.DAT");
+  d.RunUntilWaiting("\r" + kF10);
+  EXPECT_TRUE(FileLoaded);
+  EXPECT_EQ(EntryCount, 5) << "ORDERS.DAT, not SCREEN.DAT, is loaded";
+  EXPECT_EQ(View(ScreenFileName), "ORDERS.DAT");
+  EXPECT_TRUE(d.machine.programStarts.empty());
+  EXPECT_EQ(MenuBeeps(d.machine), 0);
+}
+
 TEST(MenuFileKeys, LoadingAgainWithADesignPresentSaysFileAlreadyLoaded) {
   MenuOnDisk d;
   d.RunUntilWaiting(kLoadDefault + "1");

@@ -1,6 +1,7 @@
 """A generated include file compiled with Free Pascal into a program that shows the designed
 screen: the demo of pascal/ in both variants shows the same cells, characters and colours, as
-Loxtrim's canvas shows for the design. Without fpc the test says it is skipped and passes."""
+Loxtrim's canvas shows for the design, also for texts whose length differs from their Len.
+Without fpc the test says it is skipped and passes."""
 import os
 import shutil
 import struct
@@ -17,7 +18,8 @@ TITLE = "** Loxtrim V1.3 Vistaform Utility **"
 
 LEFT, TOP, RIGHT, BOTTOM, BACKGROUND = 21, 7, 60, 21, 1
 
-# (Typ, row, column, attribute, length, text as code page 437 bytes)
+# (Typ, row, column, attribute, length, text as code page 437 bytes); the first text is the
+# one to wait for.
 OBJECTS = [
     ("T", 8, 22, 0x1F, 10, b"Don't stop"),
     ("F", 10, 30, 0x4E, 14, b""),
@@ -25,6 +27,17 @@ OBJECTS = [
     ("T", 14, 24, 0x2F, 6, b"Caf\x82 \xb1"),    # an e acute and a shaded block
     ("V", 9, 50, 0x1A, 4, b"V\xba'V"),          # downwards, with a double bar
     ("X", 16, 30, 0x1F, 4, b"gone"),            # deleted: neither drawn nor written
+]
+
+# Texts whose Len differs from their length, as a screen file from elsewhere may hold them:
+# both programs draw each text at its own length.
+OTHER_LENGTHS = [
+    ("T", 10, 22, 0x2F, 20, b"Short"),
+    ("T", 8, 22, 0x1F, 4, b"Longer than its Len"),
+    ("H", 12, 22, 0x1E, 2, b"\xcd" * 6),
+    ("H", 13, 22, 0x1E, 30, b"\xc4\xc4"),
+    ("T", 16, 75, 0x4F, 3, b"Wraps past 80"),  # on at the start of row 17
+    ("T", 18, 30, 0x1F, 0, b"Len 0"),
 ]
 
 RECORD_BYTES = 90
@@ -37,23 +50,38 @@ def record(typ, row, col, atr, length, text):
     return body
 
 
-def screen_file():
+def screen_file(objects):
     """The design's screen file: the header with the screen window, then the objects."""
     header = b"B" + struct.pack("<hhh", LEFT, RIGHT, BACKGROUND) + bytes([BOTTOM, TOP])
     header += bytes([15]) + b"ValidScreenFile"
-    return header.ljust(RECORD_BYTES, b"\0") + b"".join(record(*o) for o in OBJECTS)
+    return header.ljust(RECORD_BYTES, b"\0") + b"".join(record(*o) for o in objects)
 
 
-def object_places():
-    """The cells the live objects cover, later objects over earlier ones."""
+def along(col, row, count):
+    """`count` cells from (col, row) to the right, past column 80 on at the next row's start."""
+    return [((col - 1 + i) % 80 + 1, row + (col - 1 + i) // 80) for i in range(count)]
+
+
+def object_places(objects):
+    """The cells the live objects draw, later objects over earlier ones."""
     places = []
-    for typ, row, col, _, length, text in OBJECTS:
+    for typ, row, col, _, length, text in objects:
         if typ in ("T", "H"):
-            places += [(col + i, row) for i in range(len(text))]
+            places += along(col, row, len(text))
         elif typ == "F":
-            places += [(col + i, row) for i in range(length)]
+            places += along(col, row, length)
         elif typ == "V":
             places += [(col, row + i) for i in range(len(text))]
+    return sorted(set(places))
+
+
+def len_places(objects):
+    """The cells of the texts' Len that their text does not reach: blank in the window."""
+    drawn = set(object_places(objects))
+    places = []
+    for typ, row, col, _, length, text in objects:
+        if typ in ("T", "H"):
+            places += [p for p in along(col, row, length) if p not in drawn]
     return sorted(set(places))
 
 
@@ -89,17 +117,21 @@ def make_procedures(terminal, overlay, overwrite):
     terminal.send_text("y" if overlay else "n")
 
 
-def canvas_and_include_files(build, directory):
+def marker(objects):
+    return objects[0][5].decode("ascii")
+
+
+def canvas_and_include_files(build, directory, objects):
     """Loads the design, captures the canvas, writes both include files; returns the canvas
     and the two files' texts."""
     with open(os.path.join(directory, "SCREEN.DAT"), "wb") as f:
-        f.write(screen_file())
+        f.write(screen_file(objects))
     include = os.path.join(directory, "SCREEN.INC")
     with Terminal([build.program("loxtrim")], cwd=directory) as terminal:
         terminal.wait_for_text(TITLE)
         terminal.send_text("1")
         terminal.send_keys("Enter")
-        canvas = terminal.wait_until(lambda s: "Don't stop" in s and TITLE not in s, "the canvas")
+        canvas = terminal.wait_until(lambda s: marker(objects) in s and TITLE not in s, "the canvas")
         terminal.send_keys("F10")
         terminal.wait_for_text(TITLE)
         make_procedures(terminal, overlay=True, overwrite=False)
@@ -127,22 +159,25 @@ def compile_demo(include_text, overlay):
     return program
 
 
-def demo_screen(program):
+def demo_screen(program, objects):
     arguments = [program, str(LEFT), str(TOP), str(RIGHT), str(BOTTOM), str(BACKGROUND)]
     # Free Pascal's Video unit sends bright colours as such to an xterm, and UTF-8 glyphs when
     # the locale says UTF-8.
     with Terminal(arguments, env={"TERM": "xterm", "LANG": "C.UTF-8", "LC_ALL": None}) as terminal:
-        screen = terminal.wait_for_text("Don't stop")
+        screen = terminal.wait_for_text(marker(objects))
         terminal.send_keys("Enter")
         status, _ = terminal.wait_for_end()
         assert status == 0, "the demo ended with %s" % status
     return screen
 
 
-def check_same_cells(canvas, screen, variant):
-    for column, row in object_places():
+def check_same_cells(canvas, screen, variant, objects):
+    for column, row in object_places(objects):
         assert shown(screen.cell(column, row)) == shown(canvas.cell(column, row)), (
             variant, column, row, screen.cell(column, row), canvas.cell(column, row), str(screen))
+    for column, row in len_places(objects):
+        for cell in (screen.cell(column, row), canvas.cell(column, row)):
+            assert (cell.char, cell.bg_pc) == (" ", BACKGROUND), (variant, column, row, cell, str(screen))
     corner = screen.cell(LEFT, TOP).char
     assert corner == "┌", (variant, "the frame corner is the screen window's top-left", corner)
     for column, row in ((LEFT + 1, BOTTOM - 1), (RIGHT - 1, BOTTOM - 1), (45, 17)):
@@ -152,14 +187,22 @@ def check_same_cells(canvas, screen, variant):
     assert "gone" not in screen and "gone" not in canvas
 
 
-def test_the_demo_shows_the_cells_the_canvas_shows_in_both_variants(build):
+def check_demo_against_canvas(build, objects):
     if shutil.which("fpc") is None:
         print("skipped: fpc (Free Pascal) is not installed")
         return
-    canvas, overlay, display = canvas_and_include_files(build, harness.temporary_directory())
+    canvas, overlay, display = canvas_and_include_files(build, harness.temporary_directory(), objects)
     for variant, text in (("overlay", overlay), ("display", display)):
-        screen = demo_screen(compile_demo(text, variant == "overlay"))
-        check_same_cells(canvas, screen, variant)
+        screen = demo_screen(compile_demo(text, variant == "overlay"), objects)
+        check_same_cells(canvas, screen, variant, objects)
+
+
+def test_the_demo_shows_the_cells_the_canvas_shows_in_both_variants(build):
+    check_demo_against_canvas(build, OBJECTS)
+
+
+def test_texts_whose_length_differs_from_their_len_look_the_same_in_the_demo_and_on_the_canvas(build):
+    check_demo_against_canvas(build, OTHER_LENGTHS)
 
 
 if __name__ == "__main__":

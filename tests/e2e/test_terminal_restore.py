@@ -145,6 +145,27 @@ def test_a_stopped_program_gives_the_terminal_back_until_it_continues(build):
         terminal.wait_for_text("#1 10,0,4")
 
 
+def test_bracketed_paste_is_off_again_however_the_program_ends(build):
+    """After the program a text pasted into the shell comes as typed, without the brackets that
+    the program asked the terminal for."""
+    for mode, end in (("", "q"), ("", signal.SIGTERM), ("--teletype", "q"), ("--teletype", signal.SIGHUP)):
+        directory = harness.temporary_directory()
+        d = shlex.quote(directory)
+        script = ("stty -g > {d}/before; {p} {mode}; stty raw -echo; head -c 6 > {d}/pasted; "
+                  "stty \"$(cat {d}/before)\"; sleep 30").format(
+                      d=d, p=shlex.quote(build.program("screen_fixture")), mode=mode)
+        with Terminal(script, cwd=directory) as terminal:
+            terminal.wait_for_text("ready")
+            if end == "q":
+                terminal.send_keys("q")
+            else:
+                terminal.kill("screen_fixture", end)
+            terminal.wait_until(lambda s: not terminal.pids("screen_fixture"), "the program's end")
+            terminal._tmux("set-buffer", "-b", "e2e", "pasted")
+            terminal._tmux("paste-buffer", "-p", "-b", "e2e", "-t", terminal.target)
+            assert wait_for_file(os.path.join(directory, "pasted")) == b"pasted", (mode, end)
+
+
 def test_the_screen_mode_refuses_to_run_without_a_terminal(build):
     done = subprocess.run([build.program("screen_fixture")], stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=10)

@@ -238,11 +238,29 @@ TEST(Renderer, ASmallTerminalGetsANoticeUntilItIsLargeEnough) {
   EXPECT_EQ(Update(shown.renderer, page), "");
   shown.renderer.SetTerminalSize(20, 10);
   out = Update(shown.renderer, page);
-  EXPECT_NE(out.find("Please enlarge the t"), std::string::npos);
-  EXPECT_EQ(out.find("Please enlarge the te"), std::string::npos);  // cut to the width
+  // Broken between words to the width.
+  EXPECT_NE(out.find("Please enlarge the\r\nterminal to 80 x 25\r\n(now 20 x 10)"), std::string::npos) << out;
   shown.renderer.SetTerminalSize(80, 25);
   out = Update(shown.renderer, page);
   EXPECT_NE(out.find("QR"), std::string::npos);
+}
+
+TEST(Renderer, TheNoticeSaysTheWayOutItOffersAndShowsItAnewWhenThatChanges) {
+  Page page;
+  Shown shown(page);
+  shown.renderer.SetTerminalSize(80, 24);
+  shown.renderer.SetNoticeWayOut("Ctrl+Q ends it.", false);
+  EXPECT_FALSE(shown.renderer.PageFits());
+  std::string out = Update(shown.renderer, page);
+  EXPECT_NE(out.find("Please enlarge the terminal to 80 x 25 (now 80 x 24). Ctrl+Q ends it."), std::string::npos) << out;
+  EXPECT_EQ(Update(shown.renderer, page), "");
+  shown.renderer.SetNoticeWayOut("End it? (Y/N)", true);
+  out = Update(shown.renderer, page);
+  EXPECT_NE(out.find("\x1B[?25lEnd it? (Y/N)"), std::string::npos) << "the question alone: " << out;
+  EXPECT_EQ(out.find("Ctrl+Q"), std::string::npos);
+  EXPECT_EQ(out.find("Please"), std::string::npos);
+  shown.renderer.SetTerminalSize(80, 25);
+  EXPECT_TRUE(shown.renderer.PageFits());
 }
 
 TEST(Renderer, AnotherProgramsUseOfTheTerminalMeansAFullRedraw) {

@@ -249,3 +249,49 @@ TEST(FieldEditText, ARefusedKeySoundsTheErrorBeep) {
 }
 
 }  // namespace
+
+// A pasted text into a field, between the keys typed before and after it.
+struct PasteCase {
+  const char* behaviour;
+  char kind;
+  uint8_t maxLen;
+  std::string start;
+  std::string before;
+  std::string pasted;
+  std::string after;
+  std::string value;
+  int cursor;  // where the cursor stands right after the paste, counted in the field from 1
+};
+
+TEST(FieldEditText, APasteGoesInAtTheCursorAsOnePieceAndNeverEndsTheEdit) {
+  const PasteCase cases[] = {
+      {"into an empty field", 'S', 14, "", "", "SCREEN.DAT", "\r", "SCREEN.DAT", 11},
+      {"over an offered name, which it replaces from the cursor on", 'S', 14, "SCREEN.DAT", "", "FOO.DAT", "\r", "FOO.DAT", 8},
+      {"after the cursor was moved, keeping the text before it", 'S', 14, "C:SCREEN.DAT", kRight + kRight, "X.DAT", "\r", "C:X.DAT", 8},
+      {"in insert mode in front of the text after the cursor", 'S', 14, "abc", kIns + kRight, "XY", kIns + "\r", "aXYbc", 4},
+      {"what does not fit is dropped, and a full field stays open", 'S', 5, "", "", "ABCDEFGH", "\r", "ABCDE", 5},
+      {"in insert mode what does not fit before the rest is dropped", 'S', 6, "abcd", kIns + kEnd, "XYZ", kIns + "\r", "abcdXY", 6},
+      {"characters the kind does not take are left out", 'N', 8, "", "", "12ab-34", "\r", "1234", 5},
+      {"a line end or an Esc in it ends nothing", 'S', 8, "", "", "AB\rCD\x1b", "\r", "ABCD", 5},
+      {"a U field turns small letters into capitals", 'U', 8, "", "", "abc", "\r", "ABC", 4},
+      {"typing goes on after the pasted text", 'S', 14, "", "", "SCREEN", ".DAT\r", "SCREEN.DAT", 7},
+  };
+  for (const PasteCase& c : cases) {
+    Toolkit t;
+    Str80 value = ToStr80(c.start);
+    TypeKeys(t.machine, c.before);
+    t.machine.Paste(c.pasted);
+    TypeKeys(t.machine, c.after);
+    EXPECT_EQ(FieldEdit(value, c.kind, kCol, kRow, c.maxLen, 0, kFieldAttr, kCursorAttr, {}), 13) << c.behaviour;
+    EXPECT_EQ(View(value), c.value) << c.behaviour;
+    EXPECT_EQ(ErrorBeeps(t.machine), 0) << c.behaviour;
+  }
+  for (const PasteCase& c : cases) {
+    Toolkit t;
+    Str80 value = ToStr80(c.start);
+    TypeKeys(t.machine, c.before);
+    t.machine.Paste(c.pasted);
+    RunUntilWaiting([&] { FieldEdit(value, c.kind, kCol, kRow, c.maxLen, 0, kFieldAttr, kCursorAttr, {}); });
+    EXPECT_EQ(t.machine.AttrAt(kCol + c.cursor - 1, kRow), kCursorAttr) << c.behaviour;
+  }
+}
