@@ -21,8 +21,8 @@ constexpr std::string_view kNoKeys = "No key can come: the program runs without 
 
 class NoKeys final : public KeySource {
  public:
-  bool Poll(KeyEvent&) override { return false; }
-  KeyEvent Wait() override { EndProgramWithMessage(1, kNoKeys); }
+  void Poll() override {}
+  void Wait() override { EndProgramWithMessage(1, kNoKeys); }
 };
 
 class SilentSpeaker final : public Speaker {

@@ -74,17 +74,19 @@ TEST_F(TerminalKeysTest, ALoneEscIsTheEscKeyOnceTheTimeoutHasPassed) {
 
 TEST_F(TerminalKeysTest, BytesTypedDuringTheStartUpQueryAreTheFirstKeys) {
   TerminalKeys keys(true, TerminalKind::kXterm, nullptr);
+  Install(keys);
   keys.Unread("\x1B[A");
   Type("b");
-  EXPECT_EQ(keys.Wait(), (KeyEvent{0, 72, 0}));
-  EXPECT_EQ(keys.Wait(), (KeyEvent{'b', 0, 0}));
+  EXPECT_EQ(ReadKeyEvent(), (KeyEvent{0, 72, 0}));
+  EXPECT_EQ(ReadKeyEvent(), (KeyEvent{'b', 0, 0}));
 }
 
 TEST_F(TerminalKeysTest, TheBackspaceBytesFollowTheTerminalsErase) {
   TerminalKeys teletype(true, TerminalKind::kXterm, nullptr, BackspaceBytes{0x08, false});
+  Install(teletype);
   Type("\x08\x7F");
-  EXPECT_EQ(teletype.Wait(), (KeyEvent{8, 0, 0}));
-  EXPECT_EQ(teletype.Wait(), (KeyEvent{127, 0, kCtrl}));
+  EXPECT_EQ(ReadKeyEvent(), (KeyEvent{8, 0, 0}));
+  EXPECT_EQ(ReadKeyEvent(), (KeyEvent{127, 0, kCtrl}));
 }
 
 TEST_F(TerminalKeysTest, EscWithALetterTypedAtOnceIsAlt) {
