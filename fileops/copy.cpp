@@ -224,7 +224,8 @@ bool CopyOne(int index, bool queryOverwrite, char prefix) {
     if (!AskTarget("to drive -> ", target, verify)) return false;
     target = UpperCased(target + entry.name);
   }
-  if (source == target) {
+  // The same file under another name, alias or drive is refused here too, in the same words.
+  if (source == target || SameFile(source, target)) {
     PutString(kToItself);
     return false;
   }
