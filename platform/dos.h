@@ -158,7 +158,8 @@ void BufferedInput(uint8_t maximum, std::string& line);
 pc::TimeOfDay GetTime();
 
 // 4Bh: loads and runs a program and waits for it. `commandTail` is what follows the program
-// name on its command line. 0, or the DOS error code.
+// name on its command line; each of its words that names an existing DOS file or directory
+// reaches the host program as that entry's host path. 0, or the DOS error code.
 uint16_t Execute(std::string_view program, std::string_view commandTail);
 
 // 4Ch.

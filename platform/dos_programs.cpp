@@ -1,5 +1,6 @@
 // 4Bh: load and run a program and wait for it. The program is found like any DOS path,
-// \COMMAND.COM is the host's command interpreter, and the machine's Programs starts it.
+// \COMMAND.COM is the host's command interpreter, and the machine's Programs starts it with
+// the words of the command tail, each DOS name of an existing entry given as its host path.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -56,6 +57,15 @@ std::vector<std::string> TailArguments(std::string_view tail) {
   return arguments;
 }
 
+// A word that names an existing DOS file or directory becomes that entry's host path, so that a
+// host program can open it ("SUB\Y.INC", "QUARTE~1.DOC", "C:\"); any other word goes as it stands.
+std::string HostArgument(const std::string& word) {
+  ResolvedPath resolved;
+  if (ResolvePath(word, NameUse::kExisting, resolved) != kSuccess) return word;
+  if (!resolved.hasName) return resolved.hostDirectory;  // "C:", "SUB\", "..": the directory
+  return resolved.Exists() ? resolved.HostPath() : word;
+}
+
 uint16_t FindProgram(std::string_view program, std::string& hostPath) {
   if (IsCommandInterpreter(program)) {
     hostPath = HostCommandInterpreter();
@@ -83,7 +93,9 @@ uint16_t Execute(std::string_view program, std::string_view commandTail) {
   const pc::Machine& machine = pc::CurrentMachine();
   pc::FlushScreen();
   machine.display->Suspend();
-  uint16_t result = machine.programs->Run(hostPath, TailArguments(commandTail), workingDirectory);
+  std::vector<std::string> arguments = TailArguments(commandTail);
+  for (std::string& word : arguments) word = HostArgument(word);
+  uint16_t result = machine.programs->Run(hostPath, arguments, workingDirectory);
   machine.display->Resume();
   return result;
 }

@@ -262,9 +262,10 @@ TEST(LaunchEditor, EAfterMakeProceduresOpensTheIncludeFileAndASecondEOpensNone) 
   LoxtrimRun run(kLoadDesign + "4\rDemo\rnEeQ");
   const std::vector<pc::ProgramStart>& starts = run.l.machine.programStarts;
   ASSERT_EQ(starts.size(), 2u);
-  EXPECT_EQ(starts[0].arguments, std::vector<std::string>{"SCREEN.INC"});
-  EXPECT_TRUE(starts[1].arguments.empty());
   EXPECT_TRUE(run.l.disk.Exists("SCREEN.INC"));
+  // The host editor gets the file it can open: the include file's host path.
+  EXPECT_EQ(starts[0].arguments, std::vector<std::string>{run.l.disk.HostPath("SCREEN.INC")});
+  EXPECT_TRUE(starts[1].arguments.empty());
 }
 
 TEST(LaunchEditor, KeySevenBetweenMakeProceduresAndEMakesTheEditorOpenNoFile) {

@@ -80,15 +80,21 @@ def test_key_7_without_turbo_exe_says_so_in_black_on_light_grey(build):
         assert screen.cell(X1 + 38, Y1 + 2).bg_pc == GREY, "the line is cleared to the frame"
 
 
-# Writes the number of its arguments and the arguments, one run a line, where it is started.
+# Writes the number of its arguments, the arguments and the first line of the file named, one
+# run a line, where it is started.
 RAZEVI = """#!/bin/sh
-printf '%s:%s\\n' "$#" "$*" >> razevi-runs.txt
+first=
+[ $# -gt 0 ] && first=$(head -n 1 "$1" | tr -d '\\r')
+printf '%s:%s:%s\\n' "$#" "$*" "$first" >> razevi-runs.txt
 """
 
 
-def make_procedures(terminal, overwrite):
+def make_procedures(terminal, overwrite, name=None):
     terminal.send_text("4")
     terminal.wait_for_text("Include file name :")
+    if name is not None:
+        terminal.send_keys("C-x")
+        terminal.send_text(name)
     terminal.send_keys("Enter")
     if overwrite:
         terminal.wait_for_text("Overwrite file? (Y/N)")
@@ -117,6 +123,7 @@ def run_editor(terminal, directory, runs):
 
 def test_e_after_make_procedures_opens_the_include_file_and_then_none(build):
     directory = harness.temporary_directory()
+    os.mkdir(os.path.join(directory, "sub"))
     editor = os.path.join(directory, "RAZEVI.COM")
     with open(editor, "w") as f:
         f.write(RAZEVI)
@@ -130,9 +137,15 @@ def test_e_after_make_procedures_opens_the_include_file_and_then_none(build):
         terminal.send_text("7")  # clears what the editor would open
         wait_for_message(terminal, "TURBO.EXE not found")
         run_editor(terminal, directory, 3)
+        make_procedures(terminal, overwrite=False, name="sub\\y.inc")
+        run_editor(terminal, directory, 4)
         terminal.send_text("q")
         terminal.wait_for_end()
-    assert editor_runs(directory) == ["1:SCREEN.INC", "0:", "0:"], editor_runs(directory)
+    # The editor, a host program, gets the host path of the file, which it can open.
+    here = os.path.realpath(directory)
+    assert editor_runs(directory) == [
+        "1:%s/SCREEN.INC:Procedure Demo;" % here, "0::", "0::",
+        "1:%s/sub/y.inc:Procedure Demo;" % here], editor_runs(directory)
     with open(os.path.join(directory, "SCREEN.INC"), "rb") as f:
         assert f.read().startswith(b"Procedure Demo;\r\n")
 

@@ -60,6 +60,37 @@ TEST_F(DosPrograms, AProgramStartsWithItsTailSplitIntoArgumentsInTheCurrentDirec
   EXPECT_EQ(machine.programStarts[1].hostWorkingDirectory, disk.HostPath("sub"));  // the default drive's
 }
 
+TEST_F(DosPrograms, WordsThatNameExistingDosEntriesReachTheProgramAsTheirHostPaths) {
+  disk.MakeFile("sub/inc/y.inc");
+  disk.MakeFile("sub/Quarterly Report.doc");
+  struct Case {
+    const char* word;
+    std::string argument;
+  } cases[] = {
+      {"INC\\Y.INC", disk.HostPath("sub/inc/y.inc")},
+      {"c:\\sub\\inc\\y.inc", disk.HostPath("sub/inc/y.inc")},
+      {"QUARTE~1.DOC", disk.HostPath("sub/Quarterly Report.doc")},  // one argument, blank and all
+      {"D:RAZEVI.COM", disk.HostPath("other/razevi.com")},
+      {"INC", disk.HostPath("sub/inc")},
+      {"INC\\", disk.HostPath("sub/inc")},
+      {"..\\OTHER", disk.HostPath("other")},
+      {"C:\\", disk.Root()},
+      {"NEW.INC", "NEW.INC"},  // nothing of that name
+      {"INC\\*.INC", "INC\\*.INC"},
+      {"NOSUCH\\Y.INC", "NOSUCH\\Y.INC"},
+      {"Q:Y.INC", "Q:Y.INC"},
+      {"/x", "/x"},
+      {"-n", "-n"},
+      {"a|b", "a|b"},
+  };
+  for (const Case& c : cases) {
+    machine.programStarts.clear();
+    EXPECT_EQ(Execute("TOOL.EXE", std::string("-v ") + c.word), kSuccess) << c.word;
+    ASSERT_EQ(machine.programStarts.size(), 1u);
+    EXPECT_EQ(machine.programStarts[0].arguments, (std::vector<std::string>{"-v", c.argument})) << c.word;
+  }
+}
+
 TEST_F(DosPrograms, TheCommandInterpreterIsTheHostsShell) {
   {
     ScopedEnvironment shell("SHELL", "/bin/bash");
