@@ -66,9 +66,11 @@ std::string HostArgument(const std::string& word) {
   return resolved.Exists() ? resolved.HostPath() : word;
 }
 
-uint16_t FindProgram(std::string_view program, std::string& hostPath) {
+uint16_t FindProgram(std::string_view program, std::string& hostPath, pc::ProgramKind& kind) {
+  kind = pc::ProgramKind::kProgram;
   if (IsCommandInterpreter(program)) {
     hostPath = HostCommandInterpreter();
+    kind = pc::ProgramKind::kCommandInterpreter;
     return kSuccess;
   }
   ResolvedPath resolved;
@@ -85,7 +87,8 @@ uint16_t FindProgram(std::string_view program, std::string& hostPath) {
 
 uint16_t Execute(std::string_view program, std::string_view commandTail) {
   std::string hostPath;
-  if (uint16_t error = FindProgram(program, hostPath)) return error;
+  pc::ProgramKind kind;
+  if (uint16_t error = FindProgram(program, hostPath, kind)) return error;
   Drive* drive = DiskDrive(DefaultDriveIndex());
   std::string workingDirectory;
   if (drive == nullptr) return kPathNotFound;
@@ -95,7 +98,7 @@ uint16_t Execute(std::string_view program, std::string_view commandTail) {
   machine.display->Suspend();
   std::vector<std::string> arguments = TailArguments(commandTail);
   for (std::string& word : arguments) word = HostArgument(word);
-  uint16_t result = machine.programs->Run(hostPath, arguments, workingDirectory);
+  uint16_t result = machine.programs->Run(hostPath, arguments, workingDirectory, kind);
   machine.display->Resume();
   return result;
 }

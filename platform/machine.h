@@ -82,13 +82,17 @@ class Streams {
   virtual bool StdinIsTerminal() = 0;
 };
 
+// What a started program is to the host: the command interpreter (\COMMAND.COM) is started
+// so that EXIT, in any letter case, ends it where the host's shell allows that.
+enum class ProgramKind { kProgram, kCommandInterpreter };
+
 // Another program started and waited for. Returns a DOS error code: 0 started and ended,
 // 2 not found, 5 not executable, 8 no memory or no process.
 class Programs {
  public:
   virtual ~Programs() = default;
   virtual uint16_t Run(const std::string& hostPath, const std::vector<std::string>& arguments,
-                       const std::string& hostWorkingDirectory) = 0;
+                       const std::string& hostWorkingDirectory, ProgramKind kind) = 0;
 };
 
 class HostFiles;  // host_files.h

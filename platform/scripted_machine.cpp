@@ -127,8 +127,8 @@ bool ScriptedMachine::WritePrinter(std::string_view bytes) {
 }
 
 uint16_t ScriptedMachine::Run(const std::string& hostPath, const std::vector<std::string>& arguments,
-                              const std::string& hostWorkingDirectory) {
-  programStarts.push_back({hostPath, arguments, hostWorkingDirectory});
+                              const std::string& hostWorkingDirectory, ProgramKind kind) {
+  programStarts.push_back({hostPath, arguments, hostWorkingDirectory, kind});
   return programResult;
 }
 

@@ -47,6 +47,7 @@ struct ProgramStart {
   std::string hostPath;
   std::vector<std::string> arguments;
   std::string hostWorkingDirectory;
+  ProgramKind kind = ProgramKind::kProgram;
 };
 
 struct ScriptedOptions {
@@ -122,7 +123,7 @@ class ScriptedMachine final : public KeySource,
   bool WritePrinter(std::string_view bytes) override;
   bool StdinIsTerminal() override { return options_.stdinIsTerminal; }
   uint16_t Run(const std::string& hostPath, const std::vector<std::string>& arguments,
-               const std::string& hostWorkingDirectory) override;
+               const std::string& hostWorkingDirectory, ProgramKind kind) override;
 
  private:
   struct Item {

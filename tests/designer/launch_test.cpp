@@ -34,11 +34,11 @@ class WatchingPrograms final : public pc::Programs {
  public:
   explicit WatchingPrograms(pc::ScriptedMachine& machine) : machine_(machine) {}
   uint16_t Run(const std::string& hostPath, const std::vector<std::string>& arguments,
-               const std::string& hostWorkingDirectory) override {
+               const std::string& hostWorkingDirectory, pc::ProgramKind kind) override {
     const pc::ScreenState screen = pc::CurrentScreen();
     seen.push_back({std::string(reinterpret_cast<const char*>(screen.page), pc::kPageBytes), screen.cursorColumn,
                     screen.cursorRow, screen.cursorVisible, pc::TextAttribute()});
-    return machine_.Run(hostPath, arguments, hostWorkingDirectory);
+    return machine_.Run(hostPath, arguments, hostWorkingDirectory, kind);
   }
   std::vector<SeenAtStart> seen;
 

@@ -1,5 +1,6 @@
-"""Leaving Loxtrim for another program and coming back: key 8 runs a shell until exit, key 7
-without TURBO.EXE says so, and E starts the editor with the include file just written."""
+"""Leaving Loxtrim for another program and coming back: key 8 runs a shell until exit (or EXIT in
+any letter case in bash and dash), key 7 without TURBO.EXE says so, and E starts the editor with
+the include file just written."""
 import os
 import stat
 import struct
@@ -67,6 +68,37 @@ def test_key_8_and_exit_come_back_with_success_and_the_design_unchanged(build):
         terminal.wait_for_text(TITLE)
         terminal.send_text("q")
         assert terminal.wait_for_end() == (0, None)
+
+
+def test_exit_in_capitals_ends_bash_and_dash_which_still_read_the_users_own_start_up_files(build):
+    home = harness.temporary_directory()
+    with open(os.path.join(home, ".bashrc"), "w") as f:
+        f.write("PS1='bashrc-prompt$ '\n")
+    with open(os.path.join(home, "my shrc"), "w") as f:
+        f.write("PS1='shrc-prompt$ '\n")
+    shells = [
+        # bash reads ~/.bashrc; EXIT comes as an exported function.
+        ({"SHELL": "/bin/bash", "HOME": home, "ENV": None, "PS1": None}, "bashrc-prompt$ ", "", "EXIT"),
+        # dash reads the file ENV names, after the shell has expanded it; ENV is the user's again.
+        ({"SHELL": "/bin/dash", "HOME": home, "ENV": "$HOME/my shrc", "PS1": None}, "shrc-prompt$ ",
+         "$HOME/my shrc", "Exit"),
+        ({"SHELL": "/bin/sh", "HOME": home, "ENV": None, "PS1": SHELL_PROMPT}, SHELL_PROMPT, "", "eXiT"),
+    ]
+    for settings, prompt, user_env, exit_word in shells:
+        directory = harness.temporary_directory()
+        with Terminal([build.program("loxtrim")], cwd=directory, env=settings) as terminal:
+            terminal.wait_for_text(TITLE)
+            terminal.send_text("8")
+            terminal.wait_until(lambda s: s.text(4).startswith(prompt), "the prompt %r" % prompt)
+            terminal.send_text('echo "[$ENV]"')
+            terminal.send_keys("Enter")
+            terminal.wait_until(lambda s: s.text(5).rstrip() == "[%s]" % user_env, "ENV as the user set it")
+            terminal.send_text(exit_word)
+            terminal.send_keys("Enter")
+            screen = wait_for_message(terminal, "Success")
+            assert TITLE in screen, (settings["SHELL"], str(screen))
+            terminal.send_text("q")
+            assert terminal.wait_for_end() == (0, None), settings["SHELL"]
 
 
 def test_key_7_without_turbo_exe_says_so_in_black_on_light_grey(build):

@@ -52,6 +52,7 @@ TEST_F(DosPrograms, AProgramStartsWithItsTailSplitIntoArgumentsInTheCurrentDirec
   EXPECT_EQ(start.hostPath, disk.HostPath("sub/tool.exe"));
   EXPECT_EQ(start.arguments, (std::vector<std::string>{"SCREEN.INC", "/x", "last"}));
   EXPECT_EQ(start.hostWorkingDirectory, disk.HostPath("sub"));
+  EXPECT_EQ(start.kind, pc::ProgramKind::kProgram);
 
   EXPECT_EQ(Execute("D:\\RAZEVI.COM", ""), kSuccess);
   ASSERT_EQ(machine.programStarts.size(), 2u);
@@ -106,6 +107,9 @@ TEST_F(DosPrograms, TheCommandInterpreterIsTheHostsShell) {
   EXPECT_EQ(machine.programStarts[1].hostPath, "/bin/bash");
   EXPECT_EQ(machine.programStarts[2].hostPath, "/bin/sh");
   EXPECT_EQ(machine.programStarts[2].hostWorkingDirectory, disk.HostPath("sub"));
+  // Started so that EXIT ends it, as it ends COMMAND.COM.
+  for (const pc::ProgramStart& start : machine.programStarts)
+    EXPECT_EQ(start.kind, pc::ProgramKind::kCommandInterpreter);
 }
 
 TEST_F(DosPrograms, AProgramThatCannotBeFoundIsNotStarted) {

@@ -23,7 +23,8 @@ TEST(HostPrograms, AProgramRunsWithItsArgumentsInTheWorkingDirectoryGiven) {
   ScriptedDisk disk;
   disk.MakeDirectory("work");
   MakeScript(disk, "tool", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > out.txt\npwd >> out.txt\n", 0755);
-  EXPECT_EQ(HostPrograms().Run(disk.HostPath("tool"), {"SCREEN.INC", "$(touch pwned)", "a;b"}, disk.HostPath("work")),
+  EXPECT_EQ(HostPrograms().Run(disk.HostPath("tool"), {"SCREEN.INC", "$(touch pwned)", "a;b"}, disk.HostPath("work"),
+                               ProgramKind::kProgram),
             dos::kSuccess);
   std::string out = disk.ReadBack("work/out.txt");
   char real[4096];
@@ -46,7 +47,8 @@ TEST(HostPrograms, WhatCannotBeStartedGetsItsDosErrorCode) {
       {"noheader", dos::kAccessDenied}, {"folder", dos::kAccessDenied},
       {"badinterpreter", dos::kFileNotFound},
   };
-  for (const Case& c : cases) EXPECT_EQ(HostPrograms().Run(disk.HostPath(c.name), {}, disk.Root()), c.error) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(HostPrograms().Run(disk.HostPath(c.name), {}, disk.Root(), ProgramKind::kProgram), c.error) << c.name;
 }
 
 TEST(HostPrinter, ThePrinterAppendsToItsFile) {
