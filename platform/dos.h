@@ -150,6 +150,10 @@ void PrinterOutput(uint8_t character);
 uint8_t ReadKeyNoEcho();
 // 0Bh: true when a key is waiting.
 bool KeyWaiting();
+// Not a DOS service: why standard output has stopped taking bytes (a full disk, a closed pipe),
+// in the host's words; empty while every byte has gone out. From the first lost byte on,
+// display output and writes to handle 1 are dropped (a write then reports 0 bytes done).
+const std::string& StandardOutputFailure();
 // 0Ah: buffered line input with DOS's editing and echo. At most `maximum` - 1 characters can
 // be typed (the last place is the carriage return); `line` receives them without it.
 void BufferedInput(uint8_t maximum, std::string& line);

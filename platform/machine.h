@@ -76,7 +76,9 @@ class Display {
 class Streams {
  public:
   virtual ~Streams() = default;
-  virtual void WriteStdout(std::string_view bytes) = 0;
+  // 0 when every byte went out, otherwise the host's error number (ENOSPC a full disk, EPIPE
+  // a closed pipe); a closed pipe never ends the program.
+  virtual int WriteStdout(std::string_view bytes) = 0;
   // Returns false when the printer cannot take the bytes.
   virtual bool WritePrinter(std::string_view bytes) = 0;
   virtual bool StdinIsTerminal() = 0;
