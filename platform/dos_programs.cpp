@@ -93,11 +93,11 @@ uint16_t Execute(std::string_view program, std::string_view commandTail) {
   std::string workingDirectory;
   if (drive == nullptr) return kPathNotFound;
   if (uint16_t error = HostDirectoryOf(DefaultDriveIndex(), drive->current, workingDirectory)) return error;
+  std::vector<std::string> arguments = TailArguments(commandTail);
+  for (std::string& word : arguments) word = HostArgument(word);
   const pc::Machine& machine = pc::CurrentMachine();
   pc::FlushScreen();
   machine.display->Suspend();
-  std::vector<std::string> arguments = TailArguments(commandTail);
-  for (std::string& word : arguments) word = HostArgument(word);
   uint16_t result = machine.programs->Run(hostPath, arguments, workingDirectory, kind);
   machine.display->Resume();
   return result;
