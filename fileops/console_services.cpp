@@ -4,6 +4,7 @@
 
 #include "fileops/string_services.h"
 #include "platform/dos.h"
+#include "platform/machine.h"
 #include "sweep/sweep_state.h"
 
 namespace {
@@ -19,6 +20,18 @@ constexpr char kCtrlS = 0x13;
 constexpr std::size_t kOutputBufferSize = 510;
 // The most one DOS write call moves.
 constexpr std::size_t kLargestWrite = 0xFFFF;
+
+// How FENOX ends when its output cannot be written: an input/output error, as sysexits counts.
+constexpr int kExitOutputLost = 74;
+constexpr std::string_view kOutputLost = "fenox: cannot write to standard output: ";
+
+// A copy under way holds the end for a lost output until it has removed its partial target.
+bool outputLossHeld = false;
+
+// The first lost write to standard output ends FENOX, unless a copy holds the end back.
+void AfterOutput() {
+  if (!outputLossHeld) EndIfOutputLost();
+}
 
 void WriteHandle(uint16_t handle, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -58,6 +71,7 @@ bool EndsOutput(char key) { return key == kCarriageReturn || key == kEscape; }
 void PutChar(char c) {
   DisplayWithLineEnd(c);
   if (SweepState.printerActive) PrinterWithLineEnd(c);
+  AfterOutput();
 }
 
 void PrinterChar(char c) { dos::PrinterOutput(static_cast<uint8_t>(c)); }
@@ -75,6 +89,7 @@ void PutString(std::string_view text) {
   }
   WriteHandle(dos::kStdout, buffer);
   if (SweepState.printerActive) WriteHandle(dos::kStdprn, buffer);
+  AfterOutput();
 }
 
 char GetKey() { return static_cast<char>(dos::ReadKeyNoEcho()); }
@@ -86,6 +101,7 @@ void ReadLine(std::string& line) {
   if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
   dos::DisplayOutput(kCarriageReturn);
   dos::DisplayOutput(kLineFeed);
+  AfterOutput();  // a line typed where its echo was lost is not acted on
 }
 
 char AskChoice(std::string_view prompt, std::string_view answers) {
@@ -96,6 +112,17 @@ char AskChoice(std::string_view prompt, std::string_view answers) {
     PutChar(kBell);
   }
 }
+
+bool OutputLost() { return !dos::StandardOutputFailure().empty(); }
+
+void EndIfOutputLost() {
+  if (!OutputLost()) return;
+  std::string message(kOutputLost);
+  message += dos::StandardOutputFailure();
+  pc::EndProgramWithMessage(kExitOutputLost, message);
+}
+
+void HoldOutputLoss(bool hold) { outputLossHeld = hold; }
 
 bool CheckAbort() {
   if (!KeyWaiting()) return false;

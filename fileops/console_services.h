@@ -28,3 +28,13 @@ char AskChoice(std::string_view prompt, std::string_view answers);
 // Between the items of a long output: true to end it. A key other than CR or Esc pauses until
 // the next key.
 bool CheckAbort();
+
+// Standard output that loses a write (a full disk, a closed pipe) ends FENOX at once, with
+// one line on standard error and status 74; nothing that the user could not see is done.
+// True once a write to standard output was lost.
+bool OutputLost();
+// Ends FENOX as above when a write was lost; otherwise nothing.
+void EndIfOutputLost();
+// While held, a lost write does not end FENOX, so that a copy under way can stop as a key
+// stops it and remove its partial target first; it then calls EndIfOutputLost.
+void HoldOutputLoss(bool hold);

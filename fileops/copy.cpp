@@ -102,12 +102,13 @@ void PrintCopyLine(const std::string& source, const std::string& target) {
 enum class Transfer { kCopied, kAborted, kFailed };
 
 // Moves the source into the target block by block, checksumming what was read; a key typed
-// meanwhile stops it.
+// meanwhile stops it, and so does standard output that has lost a write.
 Transfer MoveBlocks(CopyJob& job, uint16_t& crc) {
   for (;;) {
     int got = ReadFile(job.source, job.buffer, kFileBlockSize);
     if (got == 0) return Transfer::kCopied;
     if (got < 0) return Transfer::kFailed;
+    if (OutputLost()) return Transfer::kAborted;
     if (KeyWaiting()) {
       GetKey();
       return Transfer::kAborted;
@@ -224,7 +225,8 @@ bool CopyOne(int index, bool queryOverwrite, char prefix) {
     if (!AskTarget("to drive -> ", target, verify)) return false;
     target = UpperCased(target + entry.name);
   }
-  if (source == target) {
+  // The same file under another name, alias or drive is refused here too, in the same words.
+  if (source == target || SameFile(source, target)) {
     PutString(kToItself);
     return false;
   }
@@ -299,5 +301,10 @@ int CopyFile(const std::string& source, const std::string& target, bool queryOve
     PrintPathMessage(kOutputError, target);
     return kCopyFailed;
   }
-  return TransferAndVerify(job, source, target, verify);
+  // A partial target exists from here on: FENOX ends for a lost output only once it is gone.
+  HoldOutputLoss(true);
+  int result = TransferAndVerify(job, source, target, verify);
+  HoldOutputLoss(false);
+  EndIfOutputLost();
+  return result;
 }

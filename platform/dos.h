@@ -157,6 +157,10 @@ void PrinterOutput(uint8_t character);
 uint8_t ReadKeyNoEcho();
 // 0Bh: true when a key is waiting.
 bool KeyWaiting();
+// Not a DOS service: why standard output has stopped taking bytes (a full disk, a closed pipe),
+// in the host's words; empty while every byte has gone out. From the first lost byte on,
+// display output and writes to handle 1 are dropped (a write then reports 0 bytes done).
+const std::string& StandardOutputFailure();
 // 0Ah: buffered line input with DOS's editing and echo. At most `maximum` - 1 characters can
 // be typed (the last place is the carriage return); `line` receives them without it.
 void BufferedInput(uint8_t maximum, std::string& line);
@@ -165,7 +169,8 @@ void BufferedInput(uint8_t maximum, std::string& line);
 pc::TimeOfDay GetTime();
 
 // 4Bh: loads and runs a program and waits for it. `commandTail` is what follows the program
-// name on its command line. 0, or the DOS error code.
+// name on its command line; each of its words that names an existing DOS file or directory
+// reaches the host program as that entry's host path. 0, or the DOS error code.
 uint16_t Execute(std::string_view program, std::string_view commandTail);
 
 // 4Ch.

@@ -36,7 +36,18 @@ struct ConsoleInput {
 
 ConsoleInput input;
 
-void Echo(std::string_view bytes) { pc::CurrentMachine().streams->WriteStdout(bytes); }
+// Why standard output stopped taking bytes, empty while it takes them. Once it has lost a
+// write it gets no more, so that nothing shows after a gap.
+std::string outputFailure;
+
+// Standard output; false when the bytes are lost.
+bool Echo(std::string_view bytes) {
+  if (!outputFailure.empty()) return false;
+  int error = pc::CurrentMachine().streams->WriteStdout(bytes);
+  if (error == 0) return true;
+  outputFailure = std::strerror(error);
+  return false;
+}
 
 // The next key code, with the LF of a CR LF line end from a file or pipe dropped.
 uint8_t NextCode(bool& isScan) {
@@ -101,6 +112,10 @@ bool EditLine(uint8_t code, uint8_t maximum, bool fromTerminal, std::string& lin
 
 void ResetConsoleInput() { input = ConsoleInput{}; }
 
+void ResetConsoleOutput() { outputFailure.clear(); }
+
+const std::string& StandardOutputFailure() { return outputFailure; }
+
 void DisplayOutput(uint8_t character) {
   char byte = static_cast<char>(character);
   Echo(std::string_view(&byte, 1));
@@ -160,9 +175,7 @@ uint16_t ReadConsoleBytes(void* buffer, uint16_t count) {
   return static_cast<uint16_t>(taken);
 }
 
-void WriteConsoleBytes(std::string_view bytes) {
-  if (!bytes.empty()) Echo(bytes);
-}
+bool WriteConsoleBytes(std::string_view bytes) { return bytes.empty() || Echo(bytes); }
 
 bool WritePrinterBytes(std::string_view bytes) {
   return bytes.empty() || pc::CurrentMachine().streams->WritePrinter(bytes);

@@ -8,12 +8,14 @@ namespace dos {
 
 // Forgets keys put back and line bytes not yet taken.
 void ResetConsoleInput();
+// Standard output takes bytes again (a new run).
+void ResetConsoleOutput();
 
 // Reads from the keyboard as DOS reads the console device: a whole edited line, ended by CR
 // and LF, handed out in pieces of at most `count` bytes.
 uint16_t ReadConsoleBytes(void* buffer, uint16_t count);
-// Standard output, the bytes exactly as given.
-void WriteConsoleBytes(std::string_view bytes);
+// Standard output, the bytes exactly as given; false when they are lost.
+bool WriteConsoleBytes(std::string_view bytes);
 // False when the printer cannot take them.
 bool WritePrinterBytes(std::string_view bytes);
 

@@ -115,7 +115,7 @@ uint16_t WriteFile(uint16_t handle, const void* buffer, uint16_t count, uint16_t
   if (entry == nullptr) return kInvalidHandle;
   std::string_view bytes(static_cast<const char*>(buffer), buffer == nullptr ? 0 : count);
   switch (entry->kind) {
-    case HandleKind::kConsole: WriteConsoleBytes(bytes); done = count; return kSuccess;
+    case HandleKind::kConsole: done = WriteConsoleBytes(bytes) ? count : 0; return kSuccess;
     case HandleKind::kPrinter: done = WritePrinterBytes(bytes) ? count : 0; return kSuccess;
     case HandleKind::kAux:
     case HandleKind::kFree: done = count; return kSuccess;

@@ -1,5 +1,6 @@
 // 4Bh: load and run a program and wait for it. The program is found like any DOS path,
-// \COMMAND.COM is the host's command interpreter, and the machine's Programs starts it.
+// \COMMAND.COM is the host's command interpreter, and the machine's Programs starts it with
+// the words of the command tail, each DOS name of an existing entry given as its host path.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -56,9 +57,20 @@ std::vector<std::string> TailArguments(std::string_view tail) {
   return arguments;
 }
 
-uint16_t FindProgram(std::string_view program, std::string& hostPath) {
+// A word that names an existing DOS file or directory becomes that entry's host path, so that a
+// host program can open it ("SUB\Y.INC", "QUARTE~1.DOC", "C:\"); any other word goes as it stands.
+std::string HostArgument(const std::string& word) {
+  ResolvedPath resolved;
+  if (ResolvePath(word, NameUse::kExisting, resolved) != kSuccess) return word;
+  if (!resolved.hasName) return resolved.hostDirectory;  // "C:", "SUB\", "..": the directory
+  return resolved.Exists() ? resolved.HostPath() : word;
+}
+
+uint16_t FindProgram(std::string_view program, std::string& hostPath, pc::ProgramKind& kind) {
+  kind = pc::ProgramKind::kProgram;
   if (IsCommandInterpreter(program)) {
     hostPath = HostCommandInterpreter();
+    kind = pc::ProgramKind::kCommandInterpreter;
     return kSuccess;
   }
   ResolvedPath resolved;
@@ -75,15 +87,18 @@ uint16_t FindProgram(std::string_view program, std::string& hostPath) {
 
 uint16_t Execute(std::string_view program, std::string_view commandTail) {
   std::string hostPath;
-  if (uint16_t error = FindProgram(program, hostPath)) return error;
+  pc::ProgramKind kind;
+  if (uint16_t error = FindProgram(program, hostPath, kind)) return error;
   Drive* drive = DiskDrive(DefaultDriveIndex());
   std::string workingDirectory;
   if (drive == nullptr) return kPathNotFound;
   if (uint16_t error = HostDirectoryOf(DefaultDriveIndex(), drive->current, workingDirectory)) return error;
+  std::vector<std::string> arguments = TailArguments(commandTail);
+  for (std::string& word : arguments) word = HostArgument(word);
   const pc::Machine& machine = pc::CurrentMachine();
   pc::FlushScreen();
   machine.display->Suspend();
-  uint16_t result = machine.programs->Run(hostPath, TailArguments(commandTail), workingDirectory);
+  uint16_t result = machine.programs->Run(hostPath, arguments, workingDirectory, kind);
   machine.display->Resume();
   return result;
 }

@@ -19,6 +19,7 @@ void Start(const Settings& settings) {
   ResetHandles();
   ResetSearches();
   ResetConsoleInput();
+  ResetConsoleOutput();
   ResetDrives(settings);
 }
 
@@ -26,6 +27,7 @@ void Stop() {
   CloseAllHandles();
   ResetSearches();
   ResetConsoleInput();
+  ResetConsoleOutput();
   ForgetDrives();
 }
 

@@ -1,5 +1,5 @@
 // Programs started on the host and waited for, directly (never through a shell), in a given
-// working directory.
+// working directory; the command interpreter with EXIT defined where its shell allows it.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "platform/dos.h"
 #include "platform/host_services.h"
+#include "platform/host_shell_exit.h"
 
 extern char** environ;
 
@@ -54,7 +56,7 @@ class IgnoreInterrupts {
 class HostProgramRunner final : public Programs {
  public:
   uint16_t Run(const std::string& hostPath, const std::vector<std::string>& arguments,
-               const std::string& hostWorkingDirectory) override {
+               const std::string& hostWorkingDirectory, ProgramKind kind) override {
     struct stat st;
     if (::stat(hostPath.c_str(), &st) != 0) return StartError(errno);
     if (!S_ISREG(st.st_mode) || ::access(hostPath.c_str(), X_OK) != 0) return dos::kAccessDenied;
@@ -81,9 +83,14 @@ class HostProgramRunner final : public Programs {
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
+    // The ENV file of a shell lives until the shell has ended.
+    std::optional<ShellExitSupport> shell;
+    if (kind == ProgramKind::kCommandInterpreter) shell.emplace(hostPath);
+    char* const* environment = shell ? shell->Environment() : environ;
+
     IgnoreInterrupts whileItRuns;
     pid_t pid = -1;
-    int error = posix_spawn(&pid, hostPath.c_str(), &actions, &attributes, argv.data(), environ);
+    int error = posix_spawn(&pid, hostPath.c_str(), &actions, &attributes, argv.data(), environment);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) return StartError(error);

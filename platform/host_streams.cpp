@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host_services.h"
+#include "platform/host_write.h"
 #include "platform/printer.h"
 
 namespace pc {
@@ -14,7 +15,7 @@ namespace {
 
 class HostStreamSet final : public Streams {
  public:
-  void WriteStdout(std::string_view bytes) override {
+  int WriteStdout(std::string_view bytes) override {
     // A terminal shows the PC's characters from 0x80 up as their glyphs; a file or a pipe gets
     // DOS's bytes.
     std::string glyphs;
@@ -24,17 +25,19 @@ class HostStreamSet final : public Streams {
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
-      ssize_t put = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+      // A reader that has gone (fenox | head -1) makes the write fail, as a full disk does.
+      ssize_t put = WriteWithoutSigpipe(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
       if (put > 0) {
         done += static_cast<std::size_t>(put);
-      } else if (put < 0 && errno == EAGAIN) {
+      } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
         // Standard output left non-blocking by another program: wait until it takes more.
         struct pollfd out = {STDOUT_FILENO, POLLOUT, 0};
         ::poll(&out, 1, -1);
-      } else if (!(put < 0 && errno == EINTR)) {
-        return;  // standard output is gone; nothing more can be shown
+      } else {
+        return put < 0 ? errno : EIO;  // standard output is gone; nothing more can be shown
       }
     }
+    return 0;
   }
 
   bool WritePrinter(std::string_view bytes) override { return printer.Write(bytes); }

@@ -83,11 +83,17 @@ class Display {
 class Streams {
  public:
   virtual ~Streams() = default;
-  virtual void WriteStdout(std::string_view bytes) = 0;
+  // 0 when every byte went out, otherwise the host's error number (ENOSPC a full disk, EPIPE
+  // a closed pipe); a closed pipe never ends the program.
+  virtual int WriteStdout(std::string_view bytes) = 0;
   // Returns false when the printer cannot take the bytes.
   virtual bool WritePrinter(std::string_view bytes) = 0;
   virtual bool StdinIsTerminal() = 0;
 };
+
+// What a started program is to the host: the command interpreter (\COMMAND.COM) is started
+// so that EXIT, in any letter case, ends it where the host's shell allows that.
+enum class ProgramKind { kProgram, kCommandInterpreter };
 
 // Another program started and waited for. Returns a DOS error code: 0 started and ended,
 // 2 not found, 5 not executable, 8 no memory or no process.
@@ -95,7 +101,7 @@ class Programs {
  public:
   virtual ~Programs() = default;
   virtual uint16_t Run(const std::string& hostPath, const std::vector<std::string>& arguments,
-                       const std::string& hostWorkingDirectory) = 0;
+                       const std::string& hostWorkingDirectory, ProgramKind kind) = 0;
 };
 
 class HostFiles;  // host_files.h

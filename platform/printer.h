@@ -2,7 +2,8 @@
 // DOS_PRINTER names a host file to append to, or "|command" to pipe into (the command split on
 // blanks and started directly, never through a shell); without it, the file PRN.TXT in the
 // directory where the program started. Opened on first use, closed (the command waited for)
-// when the printer is destroyed.
+// when the printer is destroyed. A printer that cannot be opened or written is reported once,
+// on standard error, and takes nothing more for the rest of the run.
 #pragma once
 
 #include <string>
@@ -13,7 +14,10 @@ namespace pc {
 
 class HostPrinter {
  public:
-  HostPrinter() = default;
+  // Where the report of a printer that cannot be written goes (one line, no line end).
+  using Report = void (*)(std::string_view line);
+
+  HostPrinter();
   ~HostPrinter();
   HostPrinter(const HostPrinter&) = delete;
   HostPrinter& operator=(const HostPrinter&) = delete;
@@ -21,20 +25,26 @@ class HostPrinter {
   // Where the printer goes from its next opening on; an empty setting means PRN.TXT in
   // `startDirectory`.
   void Configure(std::string_view setting, std::string_view startDirectory);
-  // False when the printer cannot be opened or takes fewer bytes.
+  // False when the printer cannot be opened or takes fewer bytes, and from then on.
   bool Write(std::string_view bytes);
+  // Replaces the report on standard error.
+  void SetReport(Report report);
   // Closes the file or the pipe and waits for the command.
   void Close();
 
  private:
-  bool Open();
-  bool OpenFile(const std::string& path);
-  bool StartCommand(std::string_view command);
+  // Each returns 0 or the host's error number.
+  int Open();
+  int OpenFile(const std::string& path);
+  int StartCommand(std::string_view command);
+  // Reports the failure and takes no more bytes.
+  void SwitchOff(int error);
 
   std::string setting_;
   std::string startDirectory_;
   bool configured_ = false;
-  bool failed_ = false;  // an opening failed: it is not tried again for every byte
+  bool failed_ = false;  // the printer failed: it is off until it is configured again
+  Report report_;
   int fd_ = -1;
   pid_t command_ = -1;
 };

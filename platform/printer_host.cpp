@@ -7,10 +7,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <ctime>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "platform/host_write.h"
 #include "platform/printer.h"
+#include "platform/terminal_write.h"
 
 extern char** environ;
 
@@ -39,33 +42,22 @@ std::string WorkingDirectory() {
   return ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
 }
 
-// Writes with SIGPIPE held back, so that a print command that has ended makes the write fail
-// instead of ending the program.
-ssize_t WriteWithoutSigpipe(int fd, const char* bytes, std::size_t count) {
-  sigset_t pipeSignal, old;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  sigset_t pending;
-  sigpending(&pending);
-  bool wasPending = sigismember(&pending, SIGPIPE) == 1;
-  pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
-  ssize_t put;
-  do put = ::write(fd, bytes, count);
-  while (put < 0 && errno == EINTR);
-  int saved = errno;
-  if (put < 0 && saved == EPIPE && !wasPending) {
-    const struct timespec now = {0, 0};
-    while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
-    }
-  }
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  errno = saved;
-  return put;
+// One line on standard error; on a terminal (whose output is raw) on a line of its own.
+void ReportOnStandardError(std::string_view line) {
+  bool terminal = ::isatty(STDERR_FILENO) == 1;
+  std::string text = terminal ? "\r\n" : "";
+  text.append(line);
+  text += terminal ? "\r\n" : "\n";
+  WriteAll(STDERR_FILENO, text);
 }
 
 }  // namespace
 
+HostPrinter::HostPrinter() : report_(&ReportOnStandardError) {}
+
 HostPrinter::~HostPrinter() { Close(); }
+
+void HostPrinter::SetReport(Report report) { report_ = report; }
 
 void HostPrinter::Configure(std::string_view setting, std::string_view startDirectory) {
   Close();
@@ -76,14 +68,32 @@ void HostPrinter::Configure(std::string_view setting, std::string_view startDire
 }
 
 bool HostPrinter::Write(std::string_view bytes) {
-  if (fd_ < 0 && !Open()) return false;
+  if (failed_) return false;
+  if (fd_ < 0) {
+    if (int error = Open()) {
+      SwitchOff(error);
+      return false;
+    }
+  }
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t put = WriteWithoutSigpipe(fd_, bytes.data() + done, bytes.size() - done);
-    if (put <= 0) return false;
+    if (put <= 0) {
+      SwitchOff(put < 0 ? errno : EIO);
+      return false;
+    }
     done += static_cast<std::size_t>(put);
   }
   return true;
+}
+
+void HostPrinter::SwitchOff(int error) {
+  failed_ = true;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  std::string target = !setting_.empty() ? setting_ : startDirectory_ + "/" + kDefaultPrinterFile;
+  report_("The printer (" + target + ") cannot be written: " + std::strerror(error) +
+          "; printing is off for the rest of the run.");
 }
 
 void HostPrinter::Close() {
@@ -97,43 +107,37 @@ void HostPrinter::Close() {
   command_ = -1;
 }
 
-bool HostPrinter::Open() {
-  if (failed_) return false;
+int HostPrinter::Open() {
   if (!configured_) {
     const char* setting = std::getenv("DOS_PRINTER");
     Configure(setting != nullptr ? setting : "", WorkingDirectory());
   }
-  bool opened;
-  if (!setting_.empty() && setting_.front() == '|')
-    opened = StartCommand(std::string_view(setting_).substr(1));
-  else if (!setting_.empty())
-    opened = OpenFile(setting_);
-  else
-    opened = OpenFile(startDirectory_ + "/" + kDefaultPrinterFile);
-  failed_ = !opened;
-  return opened;
+  if (!setting_.empty() && setting_.front() == '|') return StartCommand(std::string_view(setting_).substr(1));
+  if (!setting_.empty()) return OpenFile(setting_);
+  return OpenFile(startDirectory_ + "/" + kDefaultPrinterFile);
 }
 
-bool HostPrinter::OpenFile(const std::string& path) {
+int HostPrinter::OpenFile(const std::string& path) {
   // Opened without blocking, so that a fifo without a reader fails instead of hanging.
   int fd;
   do fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    int error = errno;
     ::close(fd);
-    return false;
+    return error;
   }
   fd_ = fd;
-  return true;
+  return 0;
 }
 
-bool HostPrinter::StartCommand(std::string_view command) {
+int HostPrinter::StartCommand(std::string_view command) {
   std::vector<std::string> words = Words(command);
-  if (words.empty()) return false;
+  if (words.empty()) return ENOENT;
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+  if (::pipe2(ends, O_CLOEXEC) != 0) return errno;
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_init(&actions);
@@ -158,11 +162,11 @@ bool HostPrinter::StartCommand(std::string_view command) {
   ::close(ends[0]);
   if (error != 0) {
     ::close(ends[1]);
-    return false;
+    return error;
   }
   fd_ = ends[1];
   command_ = pid;
-  return true;
+  return 0;
 }
 
 }  // namespace pc

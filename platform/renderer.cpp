@@ -6,50 +6,27 @@
 
 #include "platform/cp437.h"
 #include "platform/monochrome_attributes.h"
-#include "platform/vga_palette.h"
+#include "platform/renderer_sequences.h"
 #include "platform/small_terminal.h"
 
 namespace pc {
 namespace {
 
-// The ANSI colour number of each PC colour 0..7 (the PC counts blue, green, red from bit 0,
-// ANSI red, green, blue).
-constexpr int kAnsiOfPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // Scan lines of a character cell on the colour and the monochrome adapter.
 constexpr int kColourCellLines = 8;
 constexpr int kMonoCellLines = 14;
+// Unchanged cells written again to save a move are never more: no move costs more than 8
+// bytes (ESC [ 2 5 ; 8 0 H), and every cell at least one.
+constexpr int kLongestRewrittenRun = 8;
 
-void AppendNumber(std::string& out, int n) {
-  char digits[12];
-  int length = std::snprintf(digits, sizeof digits, "%d", n);
-  out.append(digits, static_cast<std::size_t>(length));
+// The character a cell shows.
+uint8_t ShownCharacter(const ScreenState& screen, uint8_t character, uint8_t attribute) {
+  return screen.monochrome && InvisibleOnMonochrome(attribute) ? ' ' : character;
 }
 
-// Collects the parameters of one SGR sequence.
-class SgrBuilder {
- public:
-  explicit SgrBuilder(std::string& out) : out_(out) {}
-  void Add(int parameter) {
-    out_ += first_ ? "\x1B[" : ";";
-    first_ = false;
-    AppendNumber(out_, parameter);
-  }
-  void AddRgb(int selector, const Rgb& rgb) {
-    Add(selector);
-    Add(2);
-    Add(rgb.red);
-    Add(rgb.green);
-    Add(rgb.blue);
-  }
-  void Finish() {
-    if (!first_) out_ += 'm';
-  }
-
- private:
-  std::string& out_;
-  bool first_ = true;
-};
+std::size_t PageOffset(int column, int row) {
+  return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1)) * 2;
+}
 
 // Whether the cursor's scan lines make a block rather than an underline.
 bool CursorIsBlock(const ScreenState& screen) {
@@ -115,54 +92,42 @@ Renderer::Style Renderer::StyleOf(uint8_t attribute, bool monochrome) const {
 
 void Renderer::SetStyle(const Style& style, std::string& out) {
   if (styleKnown_ && style == style_) return;
-  Style from = styleKnown_ ? style_ : Style{};
-  SgrBuilder sgr(out);
-  if (!styleKnown_) sgr.Add(0);
-  if (style.foreground != from.foreground) {
-    if (style.foreground < 0) {
-      sgr.Add(39);
-    } else if (depth_ == ColourDepth::kTrueColour) {
-      sgr.AddRgb(38, kVgaPalette[style.foreground]);
-    } else {
-      int ansi = kAnsiOfPcColour[style.foreground & 0x07];
-      sgr.Add(style.foreground >= 8 ? 90 + ansi : 30 + ansi);
-    }
-  }
-  if (style.background != from.background) {
-    if (style.background < 0) {
-      sgr.Add(49);
-    } else if (depth_ == ColourDepth::kTrueColour) {
-      sgr.AddRgb(48, kVgaPalette[style.background]);
-    } else {
-      sgr.Add(40 + kAnsiOfPcColour[style.background]);
-    }
-  }
-  if (style.bold != from.bold) sgr.Add(style.bold ? 1 : 22);
-  if (style.underline != from.underline) sgr.Add(style.underline ? 4 : 24);
-  if (style.blink != from.blink) sgr.Add(style.blink ? 5 : 25);
-  if (style.reverse != from.reverse) sgr.Add(style.reverse ? 7 : 27);
-  sgr.Finish();
+  AppendSgr(style_, styleKnown_, style, out);
   style_ = style;
   styleKnown_ = true;
 }
 
+void Renderer::AppendSgr(const Style& from, bool fromKnown, const Style& style, std::string& out) {
+  if (fromKnown && style == from) return;
+  // A reset and the parts that are not the default, when that is shorter than the changes.
+  bool reset = !fromKnown || (shortest_ && AppendSgrForm(Style{}, true, style, depth_, nullptr) <
+                                               AppendSgrForm(from, false, style, depth_, nullptr));
+  AppendSgrForm(reset ? Style{} : from, reset, style, depth_, &out);
+}
+
+std::size_t Renderer::SgrLength(const Style& from, const Style& to) const {
+  if (from == to) return 0;
+  return std::min(AppendSgrForm(from, false, to, depth_, nullptr), AppendSgrForm(Style{}, true, to, depth_, nullptr));
+}
+
 void Renderer::MoveTo(int column, int row, std::string& out) {
   if (column == cursorColumn_ && row == cursorRow_) return;
-  out += "\x1B[";
-  if (row == cursorRow_ && cursorColumn_ > 0) {
+  if (shortest_) {
+    AppendMove(ShortestMove(cursorColumn_, cursorRow_, column, row), cursorColumn_, column, row, out);
+  } else if (row == cursorRow_ && cursorColumn_ > 0) {
+    out += "\x1B[";
     AppendNumber(out, column);
     out += 'G';
   } else {
-    // Left-out numbers are 1: ESC [ H is the top left.
-    if (row > 1 || column > 1) AppendNumber(out, row);
-    if (column > 1) {
-      out += ';';
-      AppendNumber(out, column);
-    }
-    out += 'H';
+    AppendCursorPosition(column, row, out);
   }
   cursorColumn_ = column;
   cursorRow_ = row;
+}
+
+std::size_t Renderer::MoveLength(int fromColumn, int fromRow, int column, int row) const {
+  if (fromColumn == column && fromRow == row) return 0;
+  return ShortestMove(fromColumn, fromRow, column, row).length;
 }
 
 void Renderer::ClearTerminal(std::string& out) {
@@ -174,23 +139,62 @@ void Renderer::ClearTerminal(std::string& out) {
 void Renderer::DrawCells(const ScreenState& screen, bool everything, std::string& out) {
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      std::size_t offset = static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1)) * 2;
+      std::size_t offset = PageOffset(column, row);
       uint8_t character = screen.page[offset];
       uint8_t attribute = screen.page[offset + 1];
       if (!everything && page_[offset] == character && page_[offset + 1] == attribute) continue;
       page_[offset] = character;
       page_[offset + 1] = attribute;
-      if (screen.monochrome && InvisibleOnMonochrome(attribute)) character = ' ';
+      character = ShownCharacter(screen, character, attribute);
       Style style = StyleOf(attribute, screen.monochrome);
       // A cleared terminal already shows blanks in its own colours.
       if (everything && (character == ' ' || character == 0) && style == Style{}) continue;
-      MoveTo(column, row, out);
-      SetStyle(style, out);
-      out += Cp437Glyph(character);
-      // After the last column the terminal's cursor stays put or waits to wrap: not known.
-      cursorColumn_ = column < kScreenColumns ? column + 1 : -1;
+      if (shortest_)
+        Reach(screen, column, row, &style, out);
+      else
+        MoveTo(column, row, out);
+      WriteCell(screen, column, row, out);
     }
   }
+}
+
+void Renderer::WriteCell(const ScreenState& screen, int column, int row, std::string& out) {
+  std::size_t offset = PageOffset(column, row);
+  SetStyle(StyleOf(page_[offset + 1], screen.monochrome), out);
+  out += Cp437Glyph(ShownCharacter(screen, page_[offset], page_[offset + 1]));
+  // After the last column the terminal's cursor stays put or waits to wrap: not known.
+  cursorColumn_ = column < kScreenColumns ? column + 1 : -1;
+}
+
+void Renderer::Reach(const ScreenState& screen, int column, int row, const Style* next, std::string& out) {
+  if ((cursorColumn_ == column && cursorRow_ == row) || !styleKnown_) {
+    MoveTo(column, row, out);
+    return;
+  }
+  std::size_t bestCost = MoveLength(cursorColumn_, cursorRow_, column, row);
+  if (next != nullptr) bestCost += SgrLength(style_, *next);
+  int bestStart = column;
+  // The cells from `start` to the one before `column` as the terminal shows them: their glyphs
+  // and the SGR sequences between them and on to `next`.
+  std::size_t run = 0;
+  Style following = next != nullptr ? *next : Style{};
+  bool followed = next != nullptr;
+  for (int start = column - 1; start >= 1 && column - start <= kLongestRewrittenRun; --start) {
+    if (static_cast<std::size_t>(column - start) >= bestCost) break;  // a byte a cell at least
+    std::size_t offset = PageOffset(start, row);
+    Style look = StyleOf(page_[offset + 1], screen.monochrome);
+    run += Cp437Glyph(ShownCharacter(screen, page_[offset], page_[offset + 1])).size();
+    if (followed) run += SgrLength(look, following);
+    following = look;
+    followed = true;
+    std::size_t cost = MoveLength(cursorColumn_, cursorRow_, start, row) + SgrLength(style_, look) + run;
+    if (cost < bestCost) {
+      bestCost = cost;
+      bestStart = start;
+    }
+  }
+  MoveTo(bestStart, row, out);
+  for (int written = bestStart; written < column; ++written) WriteCell(screen, written, row, out);
 }
 
 void Renderer::ShowCursor(const ScreenState& screen, std::string& out) {
@@ -208,7 +212,10 @@ void Renderer::ShowCursor(const ScreenState& screen, std::string& out) {
     }
     cursorBlock_ = block;
   }
-  MoveTo(screen.cursorColumn, screen.cursorRow, out);
+  if (shortest_)
+    Reach(screen, screen.cursorColumn, screen.cursorRow, nullptr, out);
+  else
+    MoveTo(screen.cursorColumn, screen.cursorRow, out);
   if (cursorVisible_ != 1) out += "\x1B[?25h";
   cursorVisible_ = 1;
 }
@@ -258,6 +265,7 @@ void Renderer::Update(const ScreenState& screen, std::string& out) {
     }
     return;
   }
+  shortest_ = depth_ == ColourDepth::kTrueColour && !screen.monochrome;
   bool everything = shown_ != Shown::kPage || monochromePage_ != screen.monochrome;
   if (everything) ClearTerminal(out);
   DrawCells(screen, everything, out);

@@ -1,5 +1,6 @@
 // The renderer: the bytes that bring a terminal from the page it shows to the emulated PC's
-// current screen. It keeps the page last shown and sends only the cells that changed, as UTF-8
+// current screen. It keeps the page last shown and sends only the cells that changed (with, in
+// 24-bit colour, a few unchanged ones where writing them is shorter than a move), as UTF-8
 // glyphs of code page 437 with SGR colours, then the hardware cursor's shape, visibility and
 // position. It is pure: it writes nothing itself, and the terminal backend sends its bytes.
 #pragma once
@@ -22,6 +23,11 @@ enum class ColourDepth {
 // The depth that the value of COLORTERM promises (null: not set).
 ColourDepth ColourDepthFromColorterm(const char* colorterm);
 
+// In 24-bit colour, where one colour takes up to 16 characters (38;2;255;255;255), every change
+// is sent in the fewest bytes: one SGR sequence with only the parts that changed or a reset and the rest, whichever
+// is shorter; the shortest of the exact moves (CUP, CHA, CUF, CUB, CR, backspaces); and a short
+// run of unchanged cells written again where that costs less than the move over it. The 16
+// colours and the monochrome display keep their plain encoding.
 class Renderer {
  public:
   Renderer(ColourDepth depth, TerminalKind kind);
@@ -51,7 +57,6 @@ class Renderer {
   // the terminal shows, as Invalidate does.
   void Print(const ScreenState& screen, std::string& out);
 
- private:
   // The look of a cell as SGR sets it.
   struct Style {
     int foreground = -1;  // PC colour 0..15, -1 the terminal's default
@@ -62,11 +67,22 @@ class Renderer {
     bool reverse = false;
     friend bool operator==(const Style&, const Style&) = default;
   };
+
+ private:
   enum class Shown { kNothingKnown, kPage, kBlank, kNotice };
 
   Style StyleOf(uint8_t attribute, bool monochrome) const;
   void SetStyle(const Style& style, std::string& out);
+  // The SGR sequence from the look `from` (unknown when `fromKnown` is false) to `to`.
+  void AppendSgr(const Style& from, bool fromKnown, const Style& to, std::string& out);
+  // The length of the shorter SGR form from the known look `from` to `to`.
+  std::size_t SgrLength(const Style& from, const Style& to) const;
   void MoveTo(int column, int row, std::string& out);
+  std::size_t MoveLength(int fromColumn, int fromRow, int column, int row) const;
+  // Brings the cursor to (column, row), writing the unchanged cells before it again where
+  // that is shorter than the move; `next` is the look of the glyph that follows, if any.
+  void Reach(const ScreenState& screen, int column, int row, const Style* next, std::string& out);
+  void WriteCell(const ScreenState& screen, int column, int row, std::string& out);
   void ClearTerminal(std::string& out);
   void DrawCells(const ScreenState& screen, bool everything, std::string& out);
   void ShowCursor(const ScreenState& screen, std::string& out);
@@ -88,6 +104,7 @@ class Renderer {
   int cursorRow_ = -1;
   int cursorVisible_ = -1;  // -1 unknown, 0 hidden, 1 shown
   int cursorBlock_ = -1;    // -1 unknown, 0 underline, 1 block
+  bool shortest_ = false;   // this update uses the shortest encoding (24-bit colour)
 };
 
 }  // namespace pc

@@ -183,6 +183,13 @@ void ScriptedMachine::Sleep(int milliseconds) {
 void ScriptedMachine::Tone(int hertz) { tones.push_back({hertz, 0}); }
 void ScriptedMachine::Silence() { tones.push_back({0, 0}); }
 
+int ScriptedMachine::WriteStdout(std::string_view bytes) {
+  std::size_t taken = bytes.size() < stdoutRoom ? bytes.size() : stdoutRoom;
+  stdoutBytes.append(bytes.substr(0, taken));
+  stdoutRoom -= taken;
+  return taken < bytes.size() ? stdoutError : 0;
+}
+
 bool ScriptedMachine::WritePrinter(std::string_view bytes) {
   if (printerFails) return false;
   printerBytes.append(bytes);
@@ -190,8 +197,8 @@ bool ScriptedMachine::WritePrinter(std::string_view bytes) {
 }
 
 uint16_t ScriptedMachine::Run(const std::string& hostPath, const std::vector<std::string>& arguments,
-                              const std::string& hostWorkingDirectory) {
-  programStarts.push_back({hostPath, arguments, hostWorkingDirectory});
+                              const std::string& hostWorkingDirectory, ProgramKind kind) {
+  programStarts.push_back({hostPath, arguments, hostWorkingDirectory, kind});
   return programResult;
 }
 

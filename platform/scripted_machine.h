@@ -8,6 +8,7 @@
 // uninstalls it. One exists at a time.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <deque>
 #include <stdexcept>
@@ -47,6 +48,7 @@ struct ProgramStart {
   std::string hostPath;
   std::vector<std::string> arguments;
   std::string hostWorkingDirectory;
+  ProgramKind kind = ProgramKind::kProgram;
 };
 
 struct ScriptedOptions {
@@ -118,6 +120,9 @@ class ScriptedMachine final : public KeySource,
   int flushes = 0;
   uint16_t programResult = 0;  // what the next Run answers
   bool printerFails = false;   // WritePrinter refuses
+  // Standard output takes this many bytes more, then answers stdoutError for every write.
+  std::size_t stdoutRoom = static_cast<std::size_t>(-1);
+  int stdoutError = ENOSPC;  // a full disk
 
   // ---- The host's files as the machine reaches them; faults are set here.
   FaultyHostFiles files;
@@ -140,11 +145,11 @@ class ScriptedMachine final : public KeySource,
   bool PageFits() override { return columns_ >= kScreenColumns && rows_ >= kScreenRows; }
   void Suspend() override {}
   void Resume() override {}
-  void WriteStdout(std::string_view bytes) override { stdoutBytes.append(bytes); }
+  int WriteStdout(std::string_view bytes) override;
   bool WritePrinter(std::string_view bytes) override;
   bool StdinIsTerminal() override { return options_.stdinIsTerminal; }
   uint16_t Run(const std::string& hostPath, const std::vector<std::string>& arguments,
-               const std::string& hostWorkingDirectory) override;
+               const std::string& hostWorkingDirectory, ProgramKind kind) override;
 
  private:
   struct Item {

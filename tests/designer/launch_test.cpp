@@ -34,11 +34,11 @@ class WatchingPrograms final : public pc::Programs {
  public:
   explicit WatchingPrograms(pc::ScriptedMachine& machine) : machine_(machine) {}
   uint16_t Run(const std::string& hostPath, const std::vector<std::string>& arguments,
-               const std::string& hostWorkingDirectory) override {
+               const std::string& hostWorkingDirectory, pc::ProgramKind kind) override {
     const pc::ScreenState screen = pc::CurrentScreen();
     seen.push_back({std::string(reinterpret_cast<const char*>(screen.page), pc::kPageBytes), screen.cursorColumn,
                     screen.cursorRow, screen.cursorVisible, pc::TextAttribute()});
-    return machine_.Run(hostPath, arguments, hostWorkingDirectory);
+    return machine_.Run(hostPath, arguments, hostWorkingDirectory, kind);
   }
   std::vector<SeenAtStart> seen;
 
@@ -262,9 +262,10 @@ TEST(LaunchEditor, EAfterMakeProceduresOpensTheIncludeFileAndASecondEOpensNone) 
   LoxtrimRun run(kLoadDesign + "4\rDemo\rnEeQ");
   const std::vector<pc::ProgramStart>& starts = run.l.machine.programStarts;
   ASSERT_EQ(starts.size(), 2u);
-  EXPECT_EQ(starts[0].arguments, std::vector<std::string>{"SCREEN.INC"});
-  EXPECT_TRUE(starts[1].arguments.empty());
   EXPECT_TRUE(run.l.disk.Exists("SCREEN.INC"));
+  // The host editor gets the file it can open: the include file's host path.
+  EXPECT_EQ(starts[0].arguments, std::vector<std::string>{run.l.disk.HostPath("SCREEN.INC")});
+  EXPECT_TRUE(starts[1].arguments.empty());
 }
 
 TEST(LaunchEditor, KeySevenBetweenMakeProceduresAndEMakesTheEditorOpenNoFile) {

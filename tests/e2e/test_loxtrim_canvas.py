@@ -101,5 +101,42 @@ def test_f1_on_a_placed_text_asks_and_r_removes_it(build):
         assert colours(screen.cell(12, 6)) == (WHITE, CYAN), screen.cell(12, 6)
 
 
+def settled(terminal, screen):
+    """The screen once two captures in a row agree, so that no update is half read."""
+    while True:
+        again = terminal.capture()
+        if cells(again) == cells(screen):
+            return again
+        screen = again
+
+
+def road_screens(build, colorterm):
+    """The screens of the typical road, each as it settles, with COLORTERM as given."""
+    directory = harness.temporary_directory()
+    screens = []
+    with Terminal([build.program("loxtrim")], cwd=directory, env={"COLORTERM": colorterm}) as terminal:
+        screens.append(settled(terminal, terminal.wait_for_text(TITLE)))
+        screens.append(settled(terminal, define_cyan_window(terminal)))
+        screens.append(settled(terminal, place_hello(terminal)))
+        terminal.send_keys("F2")
+        screens.append(settled(terminal, terminal.wait_for_text("A1B2C3")))
+        terminal.send_keys("x")
+        screens.append(settled(terminal, terminal.wait_until(lambda s: "A1B2C3" not in s, "the chart closed")))
+        terminal.send_keys("F10")
+        screens.append(settled(terminal, terminal.wait_for_text(TITLE)))
+        terminal.send_text("q")
+        terminal.wait_for_end()
+    return screens
+
+
+def test_24_bit_colour_shows_the_cells_of_16_colours_at_every_step(build):
+    # 24-bit colour sends its changes in other bytes (rewritten runs, relative moves, resets).
+    ansi = road_screens(build, None)
+    true = road_screens(build, "truecolor")
+    assert any(isinstance(c.fg, str) for row in true[1].rows for c in row), "no 24-bit colour was sent"
+    for step, (expected, shown) in enumerate(zip(ansi, true)):
+        assert cells(shown) == cells(expected), "step %d differs:\n%s" % (step, shown)
+
+
 if __name__ == "__main__":
     harness.main(globals())

@@ -1,5 +1,6 @@
-"""Leaving Loxtrim for another program and coming back: key 8 runs a shell until exit, key 7
-without TURBO.EXE says so, and E starts the editor with the include file just written."""
+"""Leaving Loxtrim for another program and coming back: key 8 runs a shell until exit (or EXIT in
+any letter case in bash and dash), key 7 without TURBO.EXE says so, and E starts the editor with
+the include file just written."""
 import os
 import stat
 import struct
@@ -69,6 +70,37 @@ def test_key_8_and_exit_come_back_with_success_and_the_design_unchanged(build):
         assert terminal.wait_for_end() == (0, None)
 
 
+def test_exit_in_capitals_ends_bash_and_dash_which_still_read_the_users_own_start_up_files(build):
+    home = harness.temporary_directory()
+    with open(os.path.join(home, ".bashrc"), "w") as f:
+        f.write("PS1='bashrc-prompt$ '\n")
+    with open(os.path.join(home, "my shrc"), "w") as f:
+        f.write("PS1='shrc-prompt$ '\n")
+    shells = [
+        # bash reads ~/.bashrc; EXIT comes as an exported function.
+        ({"SHELL": "/bin/bash", "HOME": home, "ENV": None, "PS1": None}, "bashrc-prompt$ ", "", "EXIT"),
+        # dash reads the file ENV names, after the shell has expanded it; ENV is the user's again.
+        ({"SHELL": "/bin/dash", "HOME": home, "ENV": "$HOME/my shrc", "PS1": None}, "shrc-prompt$ ",
+         "$HOME/my shrc", "Exit"),
+        ({"SHELL": "/bin/sh", "HOME": home, "ENV": None, "PS1": SHELL_PROMPT}, SHELL_PROMPT, "", "eXiT"),
+    ]
+    for settings, prompt, user_env, exit_word in shells:
+        directory = harness.temporary_directory()
+        with Terminal([build.program("loxtrim")], cwd=directory, env=settings) as terminal:
+            terminal.wait_for_text(TITLE)
+            terminal.send_text("8")
+            terminal.wait_until(lambda s: s.text(4).startswith(prompt), "the prompt %r" % prompt)
+            terminal.send_text('echo "[$ENV]"')
+            terminal.send_keys("Enter")
+            terminal.wait_until(lambda s: s.text(5).rstrip() == "[%s]" % user_env, "ENV as the user set it")
+            terminal.send_text(exit_word)
+            terminal.send_keys("Enter")
+            screen = wait_for_message(terminal, "Success")
+            assert TITLE in screen, (settings["SHELL"], str(screen))
+            terminal.send_text("q")
+            assert terminal.wait_for_end() == (0, None), settings["SHELL"]
+
+
 def test_key_7_without_turbo_exe_says_so_in_black_on_light_grey(build):
     directory = harness.temporary_directory()
     with start(build, directory) as terminal:
@@ -80,15 +112,21 @@ def test_key_7_without_turbo_exe_says_so_in_black_on_light_grey(build):
         assert screen.cell(X1 + 38, Y1 + 2).bg_pc == GREY, "the line is cleared to the frame"
 
 
-# Writes the number of its arguments and the arguments, one run a line, where it is started.
+# Writes the number of its arguments, the arguments and the first line of the file named, one
+# run a line, where it is started.
 RAZEVI = """#!/bin/sh
-printf '%s:%s\\n' "$#" "$*" >> razevi-runs.txt
+first=
+[ $# -gt 0 ] && first=$(head -n 1 "$1" | tr -d '\\r')
+printf '%s:%s:%s\\n' "$#" "$*" "$first" >> razevi-runs.txt
 """
 
 
-def make_procedures(terminal, overwrite):
+def make_procedures(terminal, overwrite, name=None):
     terminal.send_text("4")
     terminal.wait_for_text("Include file name :")
+    if name is not None:
+        terminal.send_keys("C-x")
+        terminal.send_text(name)
     terminal.send_keys("Enter")
     if overwrite:
         terminal.wait_for_text("Overwrite file? (Y/N)")
@@ -117,6 +155,7 @@ def run_editor(terminal, directory, runs):
 
 def test_e_after_make_procedures_opens_the_include_file_and_then_none(build):
     directory = harness.temporary_directory()
+    os.mkdir(os.path.join(directory, "sub"))
     editor = os.path.join(directory, "RAZEVI.COM")
     with open(editor, "w") as f:
         f.write(RAZEVI)
@@ -130,9 +169,15 @@ def test_e_after_make_procedures_opens_the_include_file_and_then_none(build):
         terminal.send_text("7")  # clears what the editor would open
         wait_for_message(terminal, "TURBO.EXE not found")
         run_editor(terminal, directory, 3)
+        make_procedures(terminal, overwrite=False, name="sub\\y.inc")
+        run_editor(terminal, directory, 4)
         terminal.send_text("q")
         terminal.wait_for_end()
-    assert editor_runs(directory) == ["1:SCREEN.INC", "0:", "0:"], editor_runs(directory)
+    # The editor, a host program, gets the host path of the file, which it can open.
+    here = os.path.realpath(directory)
+    assert editor_runs(directory) == [
+        "1:%s/SCREEN.INC:Procedure Demo;" % here, "0::", "0::",
+        "1:%s/sub/y.inc:Procedure Demo;" % here], editor_runs(directory)
     with open(os.path.join(directory, "SCREEN.INC"), "rb") as f:
         assert f.read().startswith(b"Procedure Demo;\r\n")
 

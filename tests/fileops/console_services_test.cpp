@@ -16,9 +16,9 @@ using fenox_test::Fenox;
 class CountingStreams final : public pc::Streams {
  public:
   explicit CountingStreams(pc::Streams& inner) : inner_(inner) {}
-  void WriteStdout(std::string_view bytes) override {
+  int WriteStdout(std::string_view bytes) override {
     ++stdoutWrites;
-    inner_.WriteStdout(bytes);
+    return inner_.WriteStdout(bytes);
   }
   bool WritePrinter(std::string_view bytes) override {
     ++printerWrites;

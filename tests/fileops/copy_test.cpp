@@ -353,7 +353,7 @@ TEST(CopyOntoItselfTest, RefusesTheSourceNamedThroughAnAlias) {
   fenox.disk.MakeSymlink("work link", "work");
   std::string out = fenox.Run("c\\workli~1\rtmc:\\workli~1\rx");
   EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + Typed("\\workli~1") + Out("Can't copy a file to itself\n") +
-                     Out("\n") + Prompt(Notes()) + Out("T]agged      1K (      5 bytes) total\n") + Prompt(Readme()) +
+                     Prompt(Notes()) + Out("T]agged      1K (      5 bytes) total\n") + Prompt(Readme()) +
                      "M]ass copy: to -> " + Typed("c:\\workli~1") + Out("Can't copy a file to itself\n") +
                      ExitAt(Readme()));
   fenox.ExpectSourcesIntact();
@@ -361,9 +361,10 @@ TEST(CopyOntoItselfTest, RefusesTheSourceNamedThroughAnAlias) {
 
 TEST(CopyOntoItselfTest, RefusesTheSourceThroughASecondDriveOverTheSameDirectory) {
   SameFileSession fenox;
-  std::string out = fenox.Run("cd:\rtmd:v\rx", "C=;D=work");
+  std::string out = fenox.Run("cd:\r-cd:notes.txt\rtmd:v\rx", "C=;D=work");
   EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + Typed("d:") + Out("Can't copy a file to itself\n") +
-                     Out("\n") + Prompt(Notes()) + Out("T]agged      1K (      5 bytes) total\n") + Prompt(Readme()) +
+                     Prompt(Notes()) + "- ]\b\b" + "C]opy to file -> " + Typed("d:notes.txt") +
+                     Out("Can't copy a file to itself\n") + Prompt(Notes()) + Out("T]agged      1K (      5 bytes) total\n") + Prompt(Readme()) +
                      "M]ass copy: to -> " + Typed("d:v") + Out("Can't copy a file to itself\n") + ExitAt(Readme()));
   fenox.ExpectSourcesIntact();
 }

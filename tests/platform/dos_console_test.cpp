@@ -24,6 +24,29 @@ TEST(DosConsole, DisplayOutputAndThePrinterGetEachByteUnchanged) {
   EXPECT_EQ(machine.printerBytes, "\x0Cx");
 }
 
+TEST(DosConsole, StandardOutputThatLosesAWriteTakesNothingMoreAndSaysWhy) {
+  pc::ScriptedMachine machine;
+  pc::ScriptedDisk disk;
+  disk.StartDos();
+  EXPECT_EQ(StandardOutputFailure(), "");
+  machine.stdoutRoom = 3;
+  uint16_t done = 0;
+  EXPECT_EQ(WriteFile(kStdout, "ab", 2, done), kSuccess);
+  EXPECT_EQ(done, 2);
+  EXPECT_EQ(WriteFile(kStdout, "cde", 3, done), kSuccess);
+  EXPECT_EQ(done, 0);  // a device that fails takes nothing, as a full disk takes less
+  EXPECT_EQ(StandardOutputFailure(), "No space left on device");
+  machine.stdoutRoom = 100;  // room again: the output stays lost, so that nothing follows a gap
+  DisplayOutput('f');
+  EXPECT_EQ(WriteFile(kStdout, "g", 1, done), kSuccess);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(machine.stdoutBytes, "abc");
+  disk.StartDos();  // a new run
+  EXPECT_EQ(StandardOutputFailure(), "");
+  DisplayOutput('h');
+  EXPECT_EQ(machine.stdoutBytes, "abch");
+}
+
 TEST(DosConsole, AKeyWithoutEchoGivesExtendedKeysAsZeroThenTheScanCode) {
   pc::ScriptedMachine machine;
   machine.TypeAhead("a");

@@ -52,12 +52,44 @@ TEST_F(DosPrograms, AProgramStartsWithItsTailSplitIntoArgumentsInTheCurrentDirec
   EXPECT_EQ(start.hostPath, disk.HostPath("sub/tool.exe"));
   EXPECT_EQ(start.arguments, (std::vector<std::string>{"SCREEN.INC", "/x", "last"}));
   EXPECT_EQ(start.hostWorkingDirectory, disk.HostPath("sub"));
+  EXPECT_EQ(start.kind, pc::ProgramKind::kProgram);
 
   EXPECT_EQ(Execute("D:\\RAZEVI.COM", ""), kSuccess);
   ASSERT_EQ(machine.programStarts.size(), 2u);
   EXPECT_EQ(machine.programStarts[1].hostPath, disk.HostPath("other/razevi.com"));
   EXPECT_TRUE(machine.programStarts[1].arguments.empty());
   EXPECT_EQ(machine.programStarts[1].hostWorkingDirectory, disk.HostPath("sub"));  // the default drive's
+}
+
+TEST_F(DosPrograms, WordsThatNameExistingDosEntriesReachTheProgramAsTheirHostPaths) {
+  disk.MakeFile("sub/inc/y.inc");
+  disk.MakeFile("sub/Quarterly Report.doc");
+  struct Case {
+    const char* word;
+    std::string argument;
+  } cases[] = {
+      {"INC\\Y.INC", disk.HostPath("sub/inc/y.inc")},
+      {"c:\\sub\\inc\\y.inc", disk.HostPath("sub/inc/y.inc")},
+      {"QUARTE~1.DOC", disk.HostPath("sub/Quarterly Report.doc")},  // one argument, blank and all
+      {"D:RAZEVI.COM", disk.HostPath("other/razevi.com")},
+      {"INC", disk.HostPath("sub/inc")},
+      {"INC\\", disk.HostPath("sub/inc")},
+      {"..\\OTHER", disk.HostPath("other")},
+      {"C:\\", disk.Root()},
+      {"NEW.INC", "NEW.INC"},  // nothing of that name
+      {"INC\\*.INC", "INC\\*.INC"},
+      {"NOSUCH\\Y.INC", "NOSUCH\\Y.INC"},
+      {"Q:Y.INC", "Q:Y.INC"},
+      {"/x", "/x"},
+      {"-n", "-n"},
+      {"a|b", "a|b"},
+  };
+  for (const Case& c : cases) {
+    machine.programStarts.clear();
+    EXPECT_EQ(Execute("TOOL.EXE", std::string("-v ") + c.word), kSuccess) << c.word;
+    ASSERT_EQ(machine.programStarts.size(), 1u);
+    EXPECT_EQ(machine.programStarts[0].arguments, (std::vector<std::string>{"-v", c.argument})) << c.word;
+  }
 }
 
 TEST_F(DosPrograms, TheCommandInterpreterIsTheHostsShell) {
@@ -75,6 +107,9 @@ TEST_F(DosPrograms, TheCommandInterpreterIsTheHostsShell) {
   EXPECT_EQ(machine.programStarts[1].hostPath, "/bin/bash");
   EXPECT_EQ(machine.programStarts[2].hostPath, "/bin/sh");
   EXPECT_EQ(machine.programStarts[2].hostWorkingDirectory, disk.HostPath("sub"));
+  // Started so that EXIT ends it, as it ends COMMAND.COM.
+  for (const pc::ProgramStart& start : machine.programStarts)
+    EXPECT_EQ(start.kind, pc::ProgramKind::kCommandInterpreter);
 }
 
 TEST_F(DosPrograms, AProgramThatCannotBeFoundIsNotStarted) {

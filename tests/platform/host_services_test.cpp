@@ -2,8 +2,15 @@
 // and the POSIX file calls on entries that are not plain files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/host_files.h"
@@ -23,7 +30,8 @@ TEST(HostPrograms, AProgramRunsWithItsArgumentsInTheWorkingDirectoryGiven) {
   ScriptedDisk disk;
   disk.MakeDirectory("work");
   MakeScript(disk, "tool", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > out.txt\npwd >> out.txt\n", 0755);
-  EXPECT_EQ(HostPrograms().Run(disk.HostPath("tool"), {"SCREEN.INC", "$(touch pwned)", "a;b"}, disk.HostPath("work")),
+  EXPECT_EQ(HostPrograms().Run(disk.HostPath("tool"), {"SCREEN.INC", "$(touch pwned)", "a;b"}, disk.HostPath("work"),
+                               ProgramKind::kProgram),
             dos::kSuccess);
   std::string out = disk.ReadBack("work/out.txt");
   char real[4096];
@@ -46,7 +54,8 @@ TEST(HostPrograms, WhatCannotBeStartedGetsItsDosErrorCode) {
       {"noheader", dos::kAccessDenied}, {"folder", dos::kAccessDenied},
       {"badinterpreter", dos::kFileNotFound},
   };
-  for (const Case& c : cases) EXPECT_EQ(HostPrograms().Run(disk.HostPath(c.name), {}, disk.Root()), c.error) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(HostPrograms().Run(disk.HostPath(c.name), {}, disk.Root(), ProgramKind::kProgram), c.error) << c.name;
 }
 
 TEST(HostPrinter, ThePrinterAppendsToItsFile) {
@@ -80,19 +89,86 @@ TEST(HostPrinter, ThePrinterPipesIntoACommandStartedWithoutAShell) {
   EXPECT_EQ(disk.ReadBack("piped.txt"), "through the pipe\r\n");
 }
 
-TEST(HostPrinter, APrinterThatCannotTakeTheBytesSaysSoAndTheProgramGoesOn) {
+std::vector<std::string> printerReports;
+void CollectReport(std::string_view line) { printerReports.emplace_back(line); }
+
+TEST(HostPrinter, APrinterThatCannotTakeTheBytesIsReportedOnceAndSwitchedOff) {
   ScriptedDisk disk;
   disk.MakeDirectory("folder");
   HostPrinter printer;
-  printer.Configure(disk.HostPath("folder"), disk.Root());
-  EXPECT_FALSE(printer.Write("x"));
-  printer.Configure("|/no/such/command", disk.Root());
-  EXPECT_FALSE(printer.Write("x"));
-  printer.Configure("|true", disk.Root());
+  printer.SetReport(&CollectReport);
   std::string block(65536, 'p');
-  bool refused = false;
-  for (int i = 0; i < 64 && !refused; ++i) refused = !printer.Write(block);
-  EXPECT_TRUE(refused);  // the command ended: the writes fail instead of ending the program
+  struct Case {
+    std::string setting;
+    std::string reason;
+  } cases[] = {
+      {disk.HostPath("folder"), "Is a directory"},
+      {"|/no/such/command", "No such file or directory"},
+      {"/dev/full", "No space left on device"},
+      // The command ends without reading: the writes fail instead of ending the program.
+      {"|true", "Broken pipe"},
+  };
+  for (const Case& c : cases) {
+    printerReports.clear();
+    printer.Configure(c.setting, disk.Root());
+    bool refused = false;
+    for (int i = 0; i < 64 && !refused; ++i) refused = !printer.Write(block);
+    EXPECT_TRUE(refused) << c.setting;
+    EXPECT_FALSE(printer.Write("more")) << "off for the rest of the run: " << c.setting;
+    EXPECT_FALSE(printer.Write("more")) << c.setting;
+    ASSERT_EQ(printerReports.size(), 1u) << c.setting;
+    EXPECT_EQ(printerReports[0], "The printer (" + c.setting + ") cannot be written: " + c.reason +
+                                     "; printing is off for the rest of the run.");
+  }
+  printerReports.clear();
+  printer.Configure("", disk.HostPath("folder/missing"));
+  EXPECT_FALSE(printer.Write("x"));
+  ASSERT_EQ(printerReports.size(), 1u);
+  EXPECT_EQ(printerReports[0], "The printer (" + disk.HostPath("folder/missing") +
+                                   "/PRN.TXT) cannot be written: No such file or directory; printing is off for the "
+                                   "rest of the run.");
+}
+
+// Standard output pointed at `fd` while it lives.
+class StdoutRedirect {
+ public:
+  explicit StdoutRedirect(int fd) : saved_(::dup(STDOUT_FILENO)) {
+    std::fflush(stdout);
+    ::dup2(fd, STDOUT_FILENO);
+  }
+  ~StdoutRedirect() {
+    ::dup2(saved_, STDOUT_FILENO);
+    ::close(saved_);
+  }
+  StdoutRedirect(const StdoutRedirect&) = delete;
+  StdoutRedirect& operator=(const StdoutRedirect&) = delete;
+
+ private:
+  int saved_;
+};
+
+TEST(HostStreams, StandardOutputThatCannotTakeBytesSaysWhyAndAClosedPipeDoesNotEndTheProgram) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);  // the reader has gone, as after fenox | head -1
+  int pipeError, fullError;
+  {
+    StdoutRedirect toPipe(ends[1]);
+    pipeError = HostStreams().WriteStdout("lost");
+  }
+  ::close(ends[1]);
+  int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  {
+    StdoutRedirect toFull(full);
+    fullError = HostStreams().WriteStdout("lost");
+  }
+  ::close(full);
+  EXPECT_EQ(pipeError, EPIPE);  // and this test is still running: no SIGPIPE ended it
+  EXPECT_EQ(fullError, ENOSPC);
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_FALSE(sigismember(&pending, SIGPIPE)) << "the write's SIGPIPE is left for later";
 }
 
 TEST(PosixHostFiles, EntriesThatAreNotPlainFilesAreRefusedWithoutBlocking) {

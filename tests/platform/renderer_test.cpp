@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/scripted_machine.h"
+#include "platform/scripted_terminal.h"
 #include "platform/video.h"
 
 namespace pc {
@@ -117,13 +120,149 @@ TEST(Renderer, TrueColourUsesTheVgaPalette) {
     Page page;
     Shown shown(page, ColourDepth::kTrueColour);
     page.Put(2, 1, 'X', row.attribute);
-    EXPECT_EQ(Update(shown.renderer, page), std::string("\x1B[2G") + row.sgr + "X\x1B[1G")
-        << "attribute " << int(row.attribute);
+    // The blank before it is written again: shorter than a move over it.
+    EXPECT_EQ(Update(shown.renderer, page), std::string(" ") + row.sgr + "X\r") << "attribute " << int(row.attribute);
   }
   EXPECT_EQ(ColourDepthFromColorterm("truecolor"), ColourDepth::kTrueColour);
   EXPECT_EQ(ColourDepthFromColorterm("24bit"), ColourDepth::kTrueColour);
   EXPECT_EQ(ColourDepthFromColorterm("yes"), ColourDepth::kAnsi16);
   EXPECT_EQ(ColourDepthFromColorterm(nullptr), ColourDepth::kAnsi16);
+}
+
+// In 24-bit colour each change goes in the fewest bytes: a short run of unchanged cells is
+// written again where that is shorter than a move, moves take their shortest exact form, and
+// an SGR sequence carries only the parts that changed, or a reset when that is shorter.
+TEST(Renderer, TrueColourSendsEachChangeInItsShortestForm) {
+  struct Cell {
+    int column;
+    uint8_t character;
+    uint8_t attribute;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Cell> before;  // on row 3 of a page of blanks in white on blue (0x1F)
+    std::vector<Cell> after;
+    int cursorColumn;  // on row 3 after the change; before it, the cursor is at (1, 25)
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a blank between two words is written, not moved over", {{10, 'a', 0x1F}, {12, 'b', 0x1F}},
+       {{10, 'c', 0x1F}, {12, 'd', 0x1F}}, 13, "\x1B[3;10Hc d"},
+      {"three cells of one look are written rather than moved over",
+       {{10, 'a', 0x1F}, {11, 'x', 0x1F}, {12, 'y', 0x1F}, {13, 'z', 0x1F}, {14, 'b', 0x1F}},
+       {{10, 'c', 0x1F}, {14, 'd', 0x1F}}, 15, "\x1B[3;10Hcxyzd"},
+      {"a cell in another look is moved over: writing it takes two SGR sequences",
+       {{10, 'a', 0x1F}, {11, 'x', 0x4F}, {12, 'b', 0x1F}}, {{10, 'c', 0x1F}, {12, 'd', 0x1F}}, 13,
+       "\x1B[3;10Hc\x1B[Cd"},
+      {"a long stretch is moved over by the shortest move", {{5, 'a', 0x1F}, {40, 'b', 0x1F}},
+       {{5, 'c', 0x1F}, {40, 'd', 0x1F}}, 41, "\x1B[3;5Hc\x1B[40Gd"},
+      {"only the part of the look that changed is sent", {{10, 'a', 0x1F}, {11, 'b', 0x1F}},
+       {{10, 'c', 0x1F}, {11, 'd', 0x1C}}, 12, "\x1B[3;10Hc\x1B[38;2;255;85;85md"},
+      {"a reset is sent where it is shorter than the changes", {{10, 'a', 0x9F}, {11, 'b', 0x1F}},
+       {{10, 'c', 0x9F}, {11, 'd', 0x47}}, 12,
+       "\x1B[3;10H\x1B[5mc\x1B[0;38;2;170;170;170;48;2;170;0;0md"},
+      {"the cursor goes back by backspaces", {{10, 'a', 0x1F}}, {{10, 'c', 0x1F}}, 9, "\x1B[3;10Hc\b\b"},
+      {"the cursor goes to the first column by a carriage return", {{10, 'a', 0x1F}}, {{10, 'c', 0x1F}}, 1,
+       "\x1B[3;10Hc\r"},
+      {"the cursor goes on over a cell by writing it", {{10, 'a', 0x1F}, {11, 'q', 0x1F}}, {{10, 'c', 0x1F}}, 12,
+       "\x1B[3;10Hcq"},
+  };
+  for (const Case& c : cases) {
+    Page page;
+    for (std::size_t i = 1; i < kPageBytes; i += 2) page.bytes[i] = 0x1F;
+    for (const Cell& cell : c.before) page.Put(cell.column, 3, cell.character, cell.attribute);
+    page.screen.cursorColumn = 1;
+    page.screen.cursorRow = 25;
+    Shown shown(page, ColourDepth::kTrueColour);
+    for (const Cell& cell : c.after) page.Put(cell.column, 3, cell.character, cell.attribute);
+    page.screen.cursorColumn = c.cursorColumn;
+    page.screen.cursorRow = 3;
+    EXPECT_EQ(Update(shown.renderer, page), c.bytes) << c.what;
+  }
+}
+
+// The model terminal that the replays below rely on refuses what a real terminal could place
+// elsewhere, so that a renderer relying on it fails there.
+TEST(ScriptedTerminalTest, RefusesMovesThatAWiderTerminalPlacesElsewhere) {
+  struct Case {
+    const char* bytes;
+    bool applies;
+  } cases[] = {
+      {"\x1B[3;80HX\rY", true},      // a carriage return after the last column is exact
+      {"\x1B[3;80HX\x1B[4;1HY", true},
+      {"\x1B[3;80HX\x1B[C", false},  // from the column after the last one
+      {"\x1B[3;80HXY", false},        // the wrap that an 80-column terminal makes
+      {"\x1B[3;80HX\b", false},
+      {"X", false},                   // before the first move nothing is known
+      {"\x1B[3;5H\x1B[76C", false},  // off the page
+      {"\x1B[3;5H\n", false},        // a line feed depends on the line-feed mode
+  };
+  for (const Case& c : cases) {
+    ScriptedTerminal terminal;
+    EXPECT_EQ(terminal.Apply(c.bytes), c.applies) << c.bytes << ": " << terminal.Error();
+  }
+  ScriptedTerminal terminal;
+  ASSERT_TRUE(terminal.Apply("\x1B[0m\x1B[2J\x1B[2;3H\x1B[38;2;0;0;170;48;2;170;85;0;5mA\x1B[0;97mB\x1B[?25l"));
+  EXPECT_EQ(terminal.Cell(3, 2).glyph, "A");
+  EXPECT_EQ(terminal.Cell(3, 2).style.foreground, (TerminalColour{TerminalColour::kRgb, 0x0000AA}));
+  EXPECT_EQ(terminal.Cell(3, 2).style.background, (TerminalColour{TerminalColour::kRgb, 0xAA5500}));
+  EXPECT_TRUE(terminal.Cell(3, 2).style.blink);
+  EXPECT_EQ(terminal.Cell(4, 2).style, (TerminalStyle{{TerminalColour::kAnsi, 15}, {}, false, false, false, false}));
+  EXPECT_EQ(terminal.CursorColumn(), 5);
+  EXPECT_FALSE(terminal.CursorVisible());
+}
+
+// What a terminal shows once a fresh renderer has drawn `page` whole.
+ScriptedTerminal DrawnWhole(const Page& page, ColourDepth depth) {
+  Renderer renderer(depth, TerminalKind::kXterm);
+  ScriptedTerminal terminal;
+  EXPECT_TRUE(terminal.Apply(Update(renderer, page))) << terminal.Error();
+  return terminal;
+}
+
+// Changes as screens make them: words, runs of one look and single cells, the cursor moved,
+// shown and hidden; after each, the terminal that took every update shows what a terminal
+// shows after a whole redraw of the page, with the cursor in its place.
+TEST(Renderer, EveryUpdateBringsTheTerminalToThePageInEveryColourDepthAndOnMonochrome) {
+  struct Mode {
+    const char* name;
+    ColourDepth depth;
+    bool monochrome;
+  } modes[] = {
+      {"16 colours", ColourDepth::kAnsi16, false},
+      {"24-bit colour", ColourDepth::kTrueColour, false},
+      {"monochrome", ColourDepth::kTrueColour, true},
+  };
+  for (const Mode& mode : modes) {
+    std::mt19937 random(1985);
+    Page page(mode.monochrome);
+    for (std::size_t i = 1; i < kPageBytes; i += 2) page.bytes[i] = 0x17;
+    Renderer renderer(mode.depth, TerminalKind::kXterm);
+    ScriptedTerminal terminal;
+    ASSERT_TRUE(terminal.Apply(Update(renderer, page))) << terminal.Error();
+    for (int update = 0; update < 300; ++update) {
+      for (int pieces = static_cast<int>(random() % 12) + 1; pieces > 0; --pieces) {
+        int column = static_cast<int>(random() % kScreenColumns) + 1, row = static_cast<int>(random() % kScreenRows) + 1;
+        uint8_t attribute = random() % 3 == 0 ? static_cast<uint8_t>(random()) : 0x17;
+        for (int length = static_cast<int>(random() % 8) + 1; length > 0 && column <= kScreenColumns; --length)
+          page.Put(column++, row, random() % 3 == 0 ? ' ' : static_cast<uint8_t>(random()), attribute);
+      }
+      page.screen.cursorColumn = static_cast<int>(random() % kScreenColumns) + 1;
+      page.screen.cursorRow = static_cast<int>(random() % kScreenRows) + 1;
+      page.screen.cursorVisible = random() % 4 != 0;
+      ASSERT_TRUE(terminal.Apply(Update(renderer, page))) << mode.name << ", update " << update << ": "
+                                                          << terminal.Error();
+      ScriptedTerminal whole = DrawnWhole(page, mode.depth);
+      for (int row = 1; row <= kScreenRows; ++row)
+        for (int column = 1; column <= kScreenColumns; ++column)
+          ASSERT_EQ(terminal.Cell(column, row), whole.Cell(column, row))
+              << mode.name << ", update " << update << ", cell " << column << "," << row;
+      ASSERT_EQ(terminal.CursorVisible(), page.screen.cursorVisible) << mode.name << ", update " << update;
+      if (!page.screen.cursorVisible) continue;
+      ASSERT_EQ(terminal.CursorColumn(), page.screen.cursorColumn) << mode.name << ", update " << update;
+      ASSERT_EQ(terminal.CursorRow(), page.screen.cursorRow) << mode.name << ", update " << update;
+    }
+  }
 }
 
 TEST(Renderer, TheLinuxConsoleGetsBrightColoursAsBold) {

@@ -68,17 +68,20 @@ struct Fenox {
     disk.StartDos(drives, workingDirectory);
   }
 
-  // Runs FENOX with `arguments` until it ends; its exit code.
+  // Runs FENOX with `arguments` until it ends; its exit code. `endMessage` is the line it
+  // ended with on standard error, if any.
   int Run(std::vector<std::string> arguments) {
     std::vector<const char*> argv{"FENOX"};
     for (const std::string& argument : arguments) argv.push_back(argument.c_str());
     try {
       FenoxMain(static_cast<int>(argv.size()), argv.data());
     } catch (const pc::ProgramEnded& ended) {
+      endMessage = ended.message;
       return ended.code;
     }
     return -1;
   }
+  std::string endMessage;
 };
 
 // The sample directory `dir` of the whole-run tests, as FENOX lists it by name:

@@ -1,0 +1,24 @@
+// The yardstick of the renderer's bytes: the fewest bytes that bring a terminal from what it
+// shows to another picture, found by search over every choice of cells to write.
+//
+// The bytes are those the renderer may send, each written out in full (no empty parameters):
+// glyphs as UTF-8; one SGR sequence per change of look, either changing the parts that differ
+// or resetting with 0 and setting the rest; moves by CUP, CHA, CUF, CUB, CR, CR and CUF, and
+// backspaces. Cells are written in reading order, and a cell that already shows the right
+// glyph and look may be written again to save a move. Moves that depend on the terminal's
+// scroll margins or line-feed mode (LF, CUD, CUU) and the wrap at the last column, which a
+// terminal wider than 80 columns does not make, are not used: they would not be exact.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/scripted_terminal.h"
+
+namespace bench {
+
+// The shortest encoding that makes `shown` show the cells of `target` and, when
+// `cursorVisible`, puts the cursor at (`cursorColumn`, `cursorRow`) and shows it.
+std::size_t ShortestEncoding(const pc::ScriptedTerminal& shown, const pc::ScriptedTerminal& target,
+                             int cursorColumn, int cursorRow, bool cursorVisible);
+
+}  // namespace bench
