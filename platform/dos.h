@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host_files.h"
 #include "platform/machine.h"
 
 namespace dos {
@@ -57,7 +58,11 @@ struct Settings {
   Version version{3, 30};        // what 30h reports (tests try older versions)
 };
 
-// Sets up drives, current directories and the handle table for a new program run.
+// Why the settings' drive mapping cannot be used, in one line that names the setting
+// ("DOS_DRIVES: ..."); empty when it maps its drives, or is empty and C: is the host root.
+std::string DriveSettingProblem(const Settings& settings, pc::HostFiles& files);
+// Sets up drives, current directories and the handle table for a new program run. A drive
+// mapping that cannot be used ends the program with that line and status 1.
 void Start(const Settings& settings);
 // Ends the run: closes every file still open (each gets the time set on it), forgets the
 // drives and the searches. Every service then answers as for a drive without a disk.
@@ -99,7 +104,10 @@ uint16_t ReadFile(uint16_t handle, void* buffer, uint16_t count, uint16_t& done)
 // 40h: `done` receives the bytes written; fewer than `count` when the disk is full. Handle 1
 // is standard output and handle 4 the printer.
 uint16_t WriteFile(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done);
-// 42h: moves the file pointer; origin 0 start, 1 current, 2 end.
+// 68h: puts the file's data on the disk, and its directory entry with it; for a device, 0.
+uint16_t CommitFile(uint16_t handle);
+// 42h: moves the file pointer; origin 0 start, 1 current, 2 end. A position past what a signed
+// 32-bit count holds is reported as its largest value; reads still go on to the end.
 uint16_t SeekFile(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& position);
 // 41h.
 uint16_t DeleteFile(std::string_view path);

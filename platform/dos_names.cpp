@@ -1,8 +1,7 @@
 #include "platform/dos_names.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
+#include <unordered_set>
 
 namespace dos {
 namespace {
@@ -134,24 +133,46 @@ std::string ValidShortName(std::string_view hostName) {
 
 std::string AliasName(std::string_view hostName, int n) { return AliasOf(AliasPartsOf(hostName), n); }
 
+std::string AliasNumbers::Next(std::string_view hostName, const Taken& taken) {
+  AliasParts parts = AliasPartsOf(hostName);
+  // Numbers of d digits leave 7 - d places of the name in front of "~N". All aliases with the
+  // same places, extension and digit count compete for the same numbers, whatever the host
+  // names behind them: they share one counter.
+  int low = 1;
+  for (int digits = 1; digits < static_cast<int>(kNameLength); ++digits, low *= 10) {
+    const int high = low * 10 - 1;
+    std::string key = parts.base.substr(0, kNameLength - 1 - static_cast<std::size_t>(digits));
+    key += '/';
+    key += parts.extension;
+    key += '/';
+    key += static_cast<char>('0' + digits);
+    auto counter = next_.find(key);
+    int n = counter == next_.end() ? low : counter->second;
+    std::string alias;
+    while (n <= high && taken(alias = AliasOf(parts, n))) ++n;
+    // A prefix whose first try was free needs no counter until a second name asks for it.
+    if (counter != next_.end())
+      counter->second = n + 1;
+    else if (n != low)
+      next_.emplace(std::move(key), n + 1);
+    if (n <= high) return alias;
+  }
+  return {};
+}
+
 std::vector<std::string> AssignShortNames(const std::vector<std::string>& sortedHostNames) {
   std::vector<std::string> names(sortedHostNames.size());
-  std::set<std::string> taken;
+  std::unordered_set<std::string> taken;
   for (std::size_t i = 0; i < sortedHostNames.size(); ++i) {
     std::string valid = ValidShortName(sortedHostNames[i]);
     if (!valid.empty() && taken.insert(valid).second) names[i] = std::move(valid);
   }
-  // Names that agree in their first six places and their extension try the same aliases, and
-  // the smallest free number of such a stem only grows: each stem remembers where its search
-  // stopped, so a directory of many similar long names stays quick.
-  std::map<std::string, int> nextNumber;
+  AliasNumbers numbers;
+  auto held = [&taken](const std::string& alias) { return taken.count(alias) != 0; };
   for (std::size_t i = 0; i < sortedHostNames.size(); ++i) {
     if (!names[i].empty()) continue;
-    AliasParts parts = AliasPartsOf(sortedHostNames[i]);
-    int& n = nextNumber.try_emplace(parts.base.substr(0, kNameLength - 2) + "." + parts.extension, 1).first->second;
-    std::string alias = AliasOf(parts, n);
-    while (!taken.insert(alias).second) alias = AliasOf(parts, ++n);
-    names[i] = std::move(alias);
+    names[i] = numbers.Next(sortedHostNames[i], held);
+    taken.insert(names[i]);
   }
   return names;
 }

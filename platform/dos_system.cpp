@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/dos_console.h"
+#include "platform/dos_directory.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_handles.h"
 #include "platform/dos_search.h"
@@ -19,6 +20,7 @@ void Start(const Settings& settings) {
   ResetHandles();
   ResetSearches();
   ResetConsoleInput();
+  ForgetDirectories();
   ResetDrives(settings);
 }
 
@@ -27,6 +29,7 @@ void Stop() {
   ResetSearches();
   ResetConsoleInput();
   ForgetDrives();
+  ForgetDirectories();
 }
 
 Version GetVersion() { return reportedVersion; }

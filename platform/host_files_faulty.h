@@ -16,7 +16,9 @@ namespace pc {
 
 enum class HostCall {
   kListDirectory,
+  kStatDirectory,
   kStat,
+  kLinkTarget,
   kOpen,
   kCreate,
   kRead,
@@ -25,14 +27,16 @@ enum class HostCall {
   kTruncate,
   kStatOpen,
   kSetModified,
+  kSync,
   kClose,
   kRemove,
   kRenameNoReplace,
   kReplace,
   kSetPermissions,
+  kSyncDirectory,
   kFreeSpace,
 };
-constexpr std::size_t kHostCallKinds = 16;
+constexpr std::size_t kHostCallKinds = 21;
 
 class FaultyHostFiles final : public HostFiles {
  public:
@@ -51,6 +55,8 @@ class FaultyHostFiles final : public HostFiles {
   void ReportDiskSize(uint64_t available, uint64_t total);
   // Reads from each file opened from now on fail once `bytes` bytes have come from it.
   void FailReadsAfter(uint64_t bytes);
+  // The file whose path ends in `/name` says it holds `bytes` bytes (reads stay as they are).
+  void ReportSizeOf(std::string name, uint64_t bytes);
   // Runs `action` just before the `occurrence`-th call of this kind from now on.
   void BeforeCall(HostCall call, std::function<void()> action, int occurrence = 1);
   // The calls of a kind made so far.
@@ -58,8 +64,10 @@ class FaultyHostFiles final : public HostFiles {
   // No more faults.
   void Clear();
 
-  HostError ListDirectory(const std::string& path, std::vector<std::string>& names) override;
+  HostError ListDirectory(const std::string& path, HostListing& listing) override;
+  HostError StatDirectory(const std::string& path, HostDirectoryStamp& stamp) override;
   HostError Stat(const std::string& path, HostEntryInfo& info) override;
+  HostError LinkTarget(const std::string& path, std::string& target) override;
   HostError Open(const std::string& path, HostAccess access, int& file) override;
   HostError Create(const std::string& path, bool exclusive, int& file) override;
   HostError Read(int file, void* buffer, std::size_t count, std::size_t& done) override;
@@ -68,11 +76,13 @@ class FaultyHostFiles final : public HostFiles {
   HostError Truncate(int file, uint64_t length) override;
   HostError StatOpen(int file, HostEntryInfo& info) override;
   HostError SetModified(int file, int64_t seconds) override;
+  HostError Sync(int file) override;
   HostError Close(int file) override;
   HostError Remove(const std::string& path) override;
   HostError RenameNoReplace(const std::string& from, const std::string& to) override;
   HostError Replace(const std::string& from, const std::string& to) override;
   HostError SetPermissions(const std::string& path, uint32_t permissions) override;
+  HostError SyncDirectory(const std::string& path) override;
   HostError FreeSpace(const std::string& path, uint64_t& available, uint64_t& total) override;
 
  private:
@@ -84,7 +94,7 @@ class FaultyHostFiles final : public HostFiles {
   };
   // Counts the call, runs what was to happen before it, and says whether it fails.
   HostError Enter(HostCall call);
-  void Opened(int file);
+  void Opened(int file, const std::string& path);
 
   HostFiles& inner_;
   std::array<int, kHostCallKinds> calls_ = {};
@@ -98,6 +108,8 @@ class FaultyHostFiles final : public HostFiles {
   bool readsLimited_ = false;
   uint64_t readLimit_ = 0;
   std::map<int, uint64_t> bytesRead_;
+  std::map<std::string, uint64_t> reportedSizes_;  // by last component
+  std::map<int, uint64_t> openSizes_;              // of the open files among them
 };
 
 }  // namespace pc

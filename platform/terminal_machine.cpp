@@ -65,6 +65,14 @@ void RedrawNow() { FlushScreen(); }
 }  // namespace
 
 void StartTerminalMachine(TerminalMode mode) {
+  // A drive mapping that cannot be used stops the program before the terminal changes.
+  std::string workingDirectory = WorkingDirectory();
+  const char* drives = std::getenv("DOS_DRIVES");
+  dos::Settings settings{drives != nullptr ? drives : "", workingDirectory};
+  if (std::string problem = dos::DriveSettingProblem(settings, PosixHostFiles()); !problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    std::exit(1);
+  }
   bool inputIsTerminal = isatty(0) == 1;
   bool outputIsTerminal = isatty(1) == 1;
   if (mode == TerminalMode::kScreen && !(inputIsTerminal && outputIsTerminal)) {
@@ -95,11 +103,9 @@ void StartTerminalMachine(TerminalMode mode) {
   InstallMachine(machine, MonochromeChosen());
   ResetHeap(kHeapBound);
 
-  std::string workingDirectory = WorkingDirectory();
   const char* printer = std::getenv("DOS_PRINTER");
   ConfigureHostPrinter(printer != nullptr ? printer : "", workingDirectory);
-  const char* drives = std::getenv("DOS_DRIVES");
-  dos::Start(dos::Settings{drives != nullptr ? drives : "", workingDirectory});
+  dos::Start(settings);
 }
 
 }  // namespace pc

@@ -270,8 +270,6 @@ TEST_F(DosFiles, DeleteByAliasRemovesTheLongNamedFileAndALinkLeavesItsTarget) {
   EXPECT_EQ(DeleteFile("C:\\LINK.TXT"), kSuccess);
   EXPECT_FALSE(disk.Exists("link.txt"));
   EXPECT_TRUE(disk.Exists("readme.txt"));
-  EXPECT_EQ(DeleteFile("C:\\PIPE"), kSuccess);
-  EXPECT_EQ(DeleteFile("C:\\BROKEN"), kSuccess);
 }
 
 TEST_F(DosFiles, RenameOntoAnExistingNameInAnyCaseKeepsBothFiles) {

@@ -121,8 +121,8 @@ TEST(PosixHostFiles, EntriesThatAreNotPlainFilesAreRefusedWithoutBlocking) {
   EXPECT_EQ(disk.ReadBack("b"), "b");
   EXPECT_NE(files.Remove(disk.HostPath("folder")), HostError::kNone);
   EXPECT_TRUE(disk.Exists("folder"));
-  std::vector<std::string> names;
-  EXPECT_EQ(files.ListDirectory(disk.HostPath("missing"), names), HostError::kNotFound);
+  HostListing listing;
+  EXPECT_EQ(files.ListDirectory(disk.HostPath("missing"), listing), HostError::kNotFound);
 }
 
 }  // namespace
