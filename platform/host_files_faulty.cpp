@@ -163,7 +163,7 @@ HostError FaultyHostFiles::SetModified(int file, int64_t seconds) {
 
 HostError FaultyHostFiles::Sync(int file) {
   if (HostError error = Enter(HostCall::kSync); error != HostError::kNone) return error;
-  return inner_.Sync(file);
+  return passFlushes_ ? inner_.Sync(file) : HostError::kNone;
 }
 
 HostError FaultyHostFiles::Close(int file) {
@@ -197,6 +197,10 @@ HostError FaultyHostFiles::SetPermissions(const std::string& path, uint32_t perm
 
 HostError FaultyHostFiles::SyncDirectory(const std::string& path) {
   if (HostError error = Enter(HostCall::kSyncDirectory); error != HostError::kNone) return error;
+  if (!passFlushes_) {
+    HostDirectoryStamp stamp;  // the directory must still be there
+    return inner_.StatDirectory(path, stamp);
+  }
   return inner_.SyncDirectory(path);
 }
 

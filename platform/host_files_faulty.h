@@ -59,6 +59,10 @@ class FaultyHostFiles final : public HostFiles {
   void ReportSizeOf(std::string name, uint64_t bytes);
   // Runs `action` just before the `occurrence`-th call of this kind from now on.
   void BeforeCall(HostCall call, std::function<void()> action, int occurrence = 1);
+  // Flushes to the disk (Sync, SyncDirectory) are counted and may be made to fail, but reach
+  // the host only when asked: a test's files need not outlive a power loss, and a real flush
+  // costs a save milliseconds.
+  void PassFlushes(bool pass) { passFlushes_ = pass; }
   // The calls of a kind made so far.
   int Calls(HostCall call) const { return calls_[static_cast<std::size_t>(call)]; }
   // No more faults.
@@ -105,6 +109,7 @@ class FaultyHostFiles final : public HostFiles {
   bool sizeReported_ = false;
   uint64_t reportedAvailable_ = 0;
   uint64_t reportedTotal_ = 0;
+  bool passFlushes_ = false;
   bool readsLimited_ = false;
   uint64_t readLimit_ = 0;
   std::map<int, uint64_t> bytesRead_;
