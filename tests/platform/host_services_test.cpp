@@ -162,7 +162,9 @@ TEST(PosixHostFiles, AListingTellsEachEntrysTypeAndADirectoryStampChangesWithIt)
                                                                {"folder", HostEntryType::kDirectory},
                                                                {"fifo", HostEntryType::kOther},
                                                                {"link", HostEntryType::kLink}}) {
-    if (types[name] != HostEntryType::kUnknown) EXPECT_EQ(types[name], type) << name;
+    if (types[name] != HostEntryType::kUnknown) {
+      EXPECT_EQ(types[name], type) << name;
+    }
   }
 
   HostDirectoryStamp before, after;
