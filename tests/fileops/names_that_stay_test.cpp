@@ -1,0 +1,171 @@
+// FENOX's commands in directories whose names move under a reading that names them afresh each
+// time: case twins (T.TXT and t.txt), long names that share a stem, and entries that are no files
+// (a fifo, a socket, a link to a device, a link to nowhere). After each command every file the
+// user did not name is as it was, byte for byte, and the named one holds what the command said.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/fileops/file_command_test_support.h"
+
+namespace {
+
+using namespace fenox_test;
+
+// Every entry of a tree as a user could tell it: a file's bytes, a link's target, a fifo or a
+// socket.
+using Tree = std::map<std::string, std::string>;
+
+void Snapshot(const pc::ScriptedDisk& disk, const std::string& relative, Tree& tree) {
+  for (const std::string& name : disk.Names(relative)) {
+    std::string path = relative + "/" + name;
+    struct stat st;
+    ASSERT_EQ(::lstat(disk.HostPath(path).c_str(), &st), 0) << path;
+    if (S_ISLNK(st.st_mode)) {
+      char target[256] = {};
+      ASSERT_GT(::readlink(disk.HostPath(path).c_str(), target, sizeof target - 1), 0);
+      tree[path] = std::string("<link to ") + target + ">";
+    } else if (S_ISFIFO(st.st_mode)) {
+      tree[path] = "<fifo>";
+    } else if (S_ISSOCK(st.st_mode)) {
+      tree[path] = "<socket>";
+    } else if (S_ISDIR(st.st_mode)) {
+      Snapshot(disk, path, tree);
+    } else {
+      tree[path] = disk.ReadBack(path);
+    }
+  }
+}
+
+Tree TreeOf(const pc::ScriptedDisk& disk) {
+  Tree tree;
+  Snapshot(disk, "c", tree);
+  Snapshot(disk, "b", tree);
+  return tree;
+}
+
+constexpr const char* kGone = "<gone>";
+
+struct CommandCase {
+  const char* what;
+  const char* drive;                     // the drive FENOX views
+  std::string keys;                      // the command, its answers, then X
+  std::map<std::string, std::string> changes;  // what the command promised: new contents or kGone
+};
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.what; }
+
+// C: holds case twins, three long names of one stem and entries that are no files; B: a long
+// name that is LONGRE~1.TXT there too, and plain files named like C:'s special entries.
+// FENOX lists C: as LONGRE~1.TXT, LONGRE~2.TXT, LONGRE~3.TXT, T.TXT, T~1.TXT and B: as
+// LONGRE~1.TXT, NULL, PIPE, SOCK.
+struct MovingNames : Session {
+  MovingNames() {
+    File("c/T.TXT", "upper T");
+    File("c/t.txt", "lower t, twenty bytes");
+    File("c/longreport1.txt", "report one");
+    File("c/longreport2.txt", "report two");
+    File("c/longreport3.txt", "report three");
+    disk.MakeFifo("c/pipe");
+    disk.MakeSocket("c/sock");
+    disk.MakeSymlink("c/null", "/dev/null");
+    disk.MakeSymlink("c/broken", "nowhere");
+    File("b/longreport from b.txt", "from drive B");
+    File("b/pipe", "a file on B");
+    File("b/null", "another file on B");
+    File("b/sock", "a third file on B");
+  }
+};
+
+const std::string kUntaggedList = "LONGRE~1.TXT\r\nLONGRE~2.TXT\r\nLONGRE~3.TXT\r\nT.TXT\r\nT~1.TXT\r\n";
+
+class CommandsOnMovingNames : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandsOnMovingNames, TouchOnlyTheFilesTheyName) {
+  const CommandCase& c = GetParam();
+  MovingNames fenox;
+  Tree expected = TreeOf(fenox.disk);
+  for (const auto& [path, contents] : c.changes) {
+    if (contents == kGone)
+      expected.erase(path);
+    else
+      expected[path] = contents;
+  }
+  fenox.Run(c.keys, {"-?", std::string(c.drive) + ":"}, "c", "C=c;B=b");
+  EXPECT_EQ(TreeOf(fenox.disk), expected);
+  struct stat null;
+  ASSERT_EQ(::stat("/dev/null", &null), 0);
+  EXPECT_TRUE(S_ISCHR(null.st_mode)) << "the device is still a device";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandsOnMovingNames,
+    ::testing::Values(
+        // Copies onto a name that another file would take once the old one is deleted.
+        CommandCase{"-C of T~1.TXT onto T.TXT with verify, answered Y",
+                    "C",
+                    "    -cT.TXT:V\ryx",
+                    {{"c/T.TXT", "lower t, twenty bytes"}}},
+        CommandCase{"-C of LONGRE~3.TXT onto LONGRE~1.TXT with verify, answered Y",
+                    "C",
+                    "  -cLONGRE~1.TXT:V\ryx",
+                    {{"c/longreport1.txt", kGone}, {"c/LONGRE~1.TXT", "report three"}}},
+        CommandCase{"C from B onto C:\\LONGRE~1.TXT, answered Y",
+                    "B",
+                    "cc:\ryx",
+                    {{"c/longreport1.txt", kGone}, {"c/LONGRE~1.TXT", "from drive B"}}},
+        CommandCase{"M from B onto C:\\LONGRE~1.TXT with verify",
+                    "B",
+                    "tmc:v\rx",
+                    {{"c/longreport1.txt", kGone}, {"c/LONGRE~1.TXT", "from drive B"}}},
+        CommandCase{"P from B onto C:\\LONGRE~1.TXT, answered Y",
+                    "B",
+                    "tpc:\ryx",
+                    {{"c/longreport1.txt", kGone}, {"c/LONGRE~1.TXT", "from drive B"}}},
+        // Copies onto entries that are no files: refused, nothing changes.
+        CommandCase{"C from B onto a fifo", "B", "  cc:\rx", {}},
+        CommandCase{"M from B onto a link to a device", "B", "wN*.*\rmc:\rx", {}},
+        CommandCase{"P from B onto a socket", "B", "wS*.*\rpc:\rx", {}},
+        CommandCase{"-C onto a link that leads nowhere", "C", "-cBROKEN\rx", {}},
+        // Deletes, which once named the next file by the name of the one deleted.
+        CommandCase{"E of the untagged entries without questions, the third tagged",
+                    "C",
+                    "  teunx",
+                    {{"c/longreport1.txt", kGone},
+                     {"c/longreport2.txt", kGone},
+                     {"c/T.TXT", kGone},
+                     {"c/t.txt", kGone}}},
+        CommandCase{"E of the tagged LONGRE~2.TXT and T~1.TXT with questions",
+                    "C",
+                    " t  tetyyyx",
+                    {{"c/longreport2.txt", kGone}, {"c/t.txt", kGone}}},
+        CommandCase{"D of LONGRE~1.TXT, then D of the entry shown next", "C", "dydyx",
+                    {{"c/longreport1.txt", kGone}, {"c/longreport2.txt", kGone}}},
+        CommandCase{"D of T.TXT", "C", "   dyx", {{"c/T.TXT", kGone}}},
+        // Renames.
+        CommandCase{"R of T~1.TXT onto T.TXT is refused", "C", "    rT.TXT\rx", {}},
+        CommandCase{"R by wildcard of the three long names",
+                    "C",
+                    "r*\rLONGRE~?.TXT\r*.OLD\ryyyx",
+                    {{"c/longreport1.txt", kGone},
+                     {"c/longreport2.txt", kGone},
+                     {"c/longreport3.txt", kGone},
+                     {"c/LONGRE~1.OLD", "report one"},
+                     {"c/LONGRE~2.OLD", "report two"},
+                     {"c/LONGRE~3.OLD", "report three"}}},
+        // List files written over an alias.
+        CommandCase{"-O onto LONGRE~2.TXT, answered Y",
+                    "C",
+                    "-oLONGRE~2.TXT\ryx",
+                    {{"c/longreport2.txt", kGone}, {"c/LONGRE~2.TXT", ""}}},
+        CommandCase{"+O onto T~1.TXT, answered Y",
+                    "C",
+                    "+oT~1.TXT\ryx",
+                    {{"c/t.txt", kGone}, {"c/T~1.TXT", kUntaggedList}}}));
+
+}  // namespace
