@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -167,5 +168,58 @@ INSTANTIATE_TEST_SUITE_P(
                     "C",
                     "+oT~1.TXT\ryx",
                     {{"c/t.txt", kGone}, {"c/T~1.TXT", kUntaggedList}}}));
+
+// The scripted machine's keys, with something done to the disk by another program just before
+// the program waits for a given key (1: the first).
+class KeysAfterChanges final : public pc::KeySource {
+ public:
+  explicit KeysAfterChanges(pc::ScriptedMachine& machine) : machine_(machine) {
+    pc::Machine installed{this, &machine, &machine, &machine, &machine, &machine, &machine.files};
+    pc::InstallMachine(installed, false);
+  }
+  std::map<int, std::function<void()>> before;
+  bool Poll(pc::KeyEvent& key) override { return machine_.Poll(key); }
+  pc::KeyEvent Wait() override {
+    if (auto change = before.find(++waits_); change != before.end()) change->second();
+    return machine_.Wait();
+  }
+
+ private:
+  pc::ScriptedMachine& machine_;
+  int waits_ = 0;
+};
+
+TEST(OutsideChanges, AreSeenByTheNextScanAndNamesAlreadyShownKeepTheirFiles) {
+  Session fenox;
+  fenox.File("keep.txt", "keep");
+  fenox.File("long report 1.txt", "one");
+  fenox.File("long report 2.txt", "two");
+  fenox.File("long report 3.txt", "three");
+  KeysAfterChanges keys(fenox.machine);
+  // While FENOX shows KEEP.TXT, LONGRE~1.TXT, LONGRE~2.TXT and LONGRE~3.TXT, another program
+  // adds a long name, removes the first and renames the third.
+  keys.before[1] = [&] {
+    fenox.File("long report 0.txt", "zero");
+    fenox.disk.Remove("long report 1.txt");
+    fenox.disk.Rename("long report 3.txt", "long report 9.txt");
+  };
+  // D on LONGRE~1.TXT and on LONGRE~3.TXT, whose files went: they name no file now, and the
+  // deletes fail. Then L shows the directory as it is, and the walk goes through it.
+  std::string out = fenox.Run(" dy  dylc\r    x");
+  EXPECT_EQ(fenox.disk.Names(),
+            (std::vector<std::string>{"keep.txt", "long report 0.txt", "long report 2.txt", "long report 9.txt"}));
+  EXPECT_EQ(fenox.disk.ReadBack("long report 0.txt"), "zero");
+  EXPECT_EQ(fenox.disk.ReadBack("long report 2.txt"), "two");
+  EXPECT_EQ(fenox.disk.ReadBack("long report 9.txt"), "three");
+  std::size_t failed = 0;
+  for (std::size_t at = out.find("Deleting file-failed"); at != std::string::npos;
+       at = out.find("Deleting file-failed", at + 1))
+    ++failed;
+  EXPECT_EQ(failed, 2u);
+  std::string rescanned = out.substr(out.find("L]"));
+  for (const char* line : {"  1. C:KEEP    .TXT", "  2. C:LONGRE~2.TXT", "  3. C:LONGRE~4.TXT", "  4. C:LONGRE~5.TXT"})
+    EXPECT_NE(rescanned.find(line), std::string::npos) << line;
+  for (const char* gone : {"LONGRE~1.TXT", "LONGRE~3.TXT"}) EXPECT_EQ(rescanned.find(gone), std::string::npos) << gone;
+}
 
 }  // namespace
