@@ -212,8 +212,8 @@ TEST(OutsideChanges, AreSeenByTheNextScanAndNamesAlreadyShownKeepTheirFiles) {
   EXPECT_EQ(fenox.disk.ReadBack("long report 2.txt"), "two");
   EXPECT_EQ(fenox.disk.ReadBack("long report 9.txt"), "three");
   std::size_t failed = 0;
-  for (std::size_t at = out.find("Deleting file-failed"); at != std::string::npos;
-       at = out.find("Deleting file-failed", at + 1))
+  for (std::size_t at = out.find("Deleting file-\afailed"); at != std::string::npos;
+       at = out.find("Deleting file-\afailed", at + 1))
     ++failed;
   EXPECT_EQ(failed, 2u);
   std::string rescanned = out.substr(out.find("L]"));
