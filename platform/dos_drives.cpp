@@ -91,12 +91,12 @@ std::string ParseDriveSetting(std::string_view setting, std::string_view working
                               std::array<std::string, kDriveLetters>& roots) {
   roots = {};
   constexpr std::string_view kSetting = "DOS_DRIVES: ";
-  constexpr std::string_view kForm = " is not LETTER=DIRECTORY (entries such as C=/home/me are joined by ';')";
+  constexpr std::string_view kForm = " is not LETTER=DIRECTORY";
   for (;;) {
     std::size_t end = std::min(setting.find(';'), setting.size());
     std::string_view entry = Trimmed(setting.substr(0, end));
     std::size_t equals = entry.find('=');
-    if (entry.empty()) return std::string(kSetting) + "an empty entry" + std::string(kForm);
+    if (entry.empty()) return std::string(kSetting) + "an empty entry (entries are LETTER=DIRECTORY joined by ';')";
     if (equals == std::string_view::npos) return std::string(kSetting) + Quoted(entry) + std::string(kForm);
     std::string_view letter = Trimmed(entry.substr(0, equals));
     std::string_view path = Trimmed(entry.substr(equals + 1));
