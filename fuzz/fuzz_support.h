@@ -41,7 +41,7 @@ class Input {
 };
 
 // The scripted machine's keys, with `beforeRead` (when set) run each time the program asks for
-// one, once for all the polls of one wait. A program that keeps polling once every typed key is spent has nothing
+// one, once for all the polls of one wait, and `afterRead` with each key it gets. A program that keeps polling once every typed key is spent has nothing
 // more to do in this run: the run ends with ScriptExhausted after a thousand empty polls in a row,
 // long before the scripted machine's own limit.
 class WatchedKeys final : public pc::KeySource {
@@ -49,12 +49,15 @@ class WatchedKeys final : public pc::KeySource {
   explicit WatchedKeys(pc::ScriptedMachine& machine) : machine_(machine) {}
 
   std::function<void()> beforeRead;
+  // Run with each key the program takes.
+  std::function<void(const pc::KeyEvent&)> afterRead;
 
   bool Poll(pc::KeyEvent& key) override {
     Look();
     if (machine_.Poll(key)) {
       emptyPolls_ = 0;
       looked_ = false;
+      if (afterRead) afterRead(key);
       return true;
     }
     const int limit = machine_.KeysLeft() == 0 ? kSpentAfterEmptyPolls : kBusyAfterEmptyPolls;
@@ -65,7 +68,9 @@ class WatchedKeys final : public pc::KeySource {
   pc::KeyEvent Wait() override {
     Look();
     looked_ = false;
-    return machine_.Wait();
+    pc::KeyEvent key = machine_.Wait();
+    if (afterRead) afterRead(key);
+    return key;
   }
 
  private:
