@@ -1,6 +1,7 @@
 #include "platform/dos_names.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 
 namespace dos {
@@ -22,41 +23,37 @@ bool AllNameCharacters(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return IsNameCharacter(static_cast<uint8_t>(c)); });
 }
 
-// The host name's characters as DOS may show them: each UTF-8 sequence counts as one
-// character, and every character DOS forbids becomes '_'.
-std::string CleanForAlias(std::string_view text) {
-  std::string clean;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    auto c = static_cast<uint8_t>(text[i]);
-    if (c >= 0x80) {
-      while (i + 1 < text.size() && (static_cast<uint8_t>(text[i + 1]) & 0xC0) == 0x80) ++i;
-      clean.push_back('_');
-    } else {
-      clean.push_back(IsNameCharacter(c) ? Upper(static_cast<char>(c)) : '_');
-    }
-  }
-  return clean;
-}
-
 struct AliasParts {
-  std::string base;
-  std::string extension;
+  std::string base;       // at most the six places an alias keeps
+  std::string extension;  // at most three
 };
 
-AliasParts AliasPartsOf(std::string_view hostName) {
-  std::string text;
-  for (char c : hostName)
-    if (c != ' ') text.push_back(c);
-  std::size_t first = text.find_first_not_of('.');
-  text.erase(0, first == std::string::npos ? text.size() : first);
-  AliasParts parts;
-  std::size_t dot = text.rfind('.');
-  if (dot == std::string::npos) {
-    parts.base = CleanForAlias(text);
-  } else {
-    parts.base = CleanForAlias(std::string_view(text).substr(0, dot));
-    parts.extension = CleanForAlias(std::string_view(text).substr(dot + 1)).substr(0, kExtensionLength);
+// Appends the characters of `text` as DOS may show them in an alias, up to `limit`: blanks are
+// dropped, each UTF-8 sequence counts as one character, and every character DOS forbids
+// becomes '_'.
+void AppendClean(std::string_view text, std::size_t limit, std::string& out) {
+  for (std::size_t i = 0; i < text.size() && out.size() < limit; ++i) {
+    auto c = static_cast<uint8_t>(text[i]);
+    if (c == ' ') continue;
+    if (c >= 0x80) {
+      while (i + 1 < text.size() && (static_cast<uint8_t>(text[i + 1]) & 0xC0) == 0x80) ++i;
+      out.push_back('_');
+    } else {
+      out.push_back(IsNameCharacter(c) ? Upper(static_cast<char>(c)) : '_');
+    }
   }
+}
+
+// Blanks do not count, leading dots are dropped, and the extension is what follows the last dot.
+AliasParts AliasPartsOf(std::string_view hostName) {
+  std::size_t begin = 0;
+  while (begin < hostName.size() && (hostName[begin] == '.' || hostName[begin] == ' ')) ++begin;
+  std::size_t dot = hostName.rfind('.');
+  if (dot != std::string_view::npos && dot < begin) dot = std::string_view::npos;
+  AliasParts parts;
+  std::string_view base = hostName.substr(begin, dot == std::string_view::npos ? std::string_view::npos : dot - begin);
+  AppendClean(base, kNameLength - 2, parts.base);
+  if (dot != std::string_view::npos) AppendClean(hostName.substr(dot + 1), kExtensionLength, parts.extension);
   if (parts.base.empty()) parts.base = "_";
   return parts;
 }
@@ -115,10 +112,14 @@ std::string ElevenPlaces(std::string_view shortName) {
 }  // namespace
 
 bool IsNameCharacter(uint8_t c) {
-  if (c >= 'A' && c <= 'Z') return true;
-  if (c >= 'a' && c <= 'z') return true;
-  if (c >= '0' && c <= '9') return true;
-  return c != 0 && kPunctuationAllowed.find(static_cast<char>(c)) != std::string_view::npos;
+  static const std::array<bool, 256> kAllowed = [] {
+    std::array<bool, 256> allowed{};
+    for (int c = 'A'; c <= 'Z'; ++c) allowed[static_cast<std::size_t>(c)] = allowed[static_cast<std::size_t>(c - 'A' + 'a')] = true;
+    for (int c = '0'; c <= '9'; ++c) allowed[static_cast<std::size_t>(c)] = true;
+    for (char c : kPunctuationAllowed) allowed[static_cast<uint8_t>(c)] = true;
+    return allowed;
+  }();
+  return kAllowed[c];
 }
 
 std::string ValidShortName(std::string_view hostName) {
