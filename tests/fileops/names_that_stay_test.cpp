@@ -62,9 +62,9 @@ struct CommandCase {
 void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.what; }
 
 // C: holds case twins, three long names of one stem and entries that are no files; B: a long
-// name that is LONGRE~1.TXT there too, and plain files named like C:'s special entries.
-// FENOX lists C: as LONGRE~1.TXT, LONGRE~2.TXT, LONGRE~3.TXT, T.TXT, T~1.TXT and B: as
-// LONGRE~1.TXT, NULL, PIPE, SOCK.
+// name that is LONGRE~1.TXT there too, plain files named like C:'s special entries and T.TXT, a
+// link to C:'s LONGRE~3.TXT. FENOX lists C: as LONGRE~1.TXT, LONGRE~2.TXT, LONGRE~3.TXT, T.TXT,
+// T~1.TXT and B: as LONGRE~1.TXT, NULL, PIPE, SOCK, T.TXT.
 struct MovingNames : Session {
   MovingNames() {
     File("c/T.TXT", "upper T");
@@ -80,6 +80,7 @@ struct MovingNames : Session {
     File("b/pipe", "a file on B");
     File("b/null", "another file on B");
     File("b/sock", "a third file on B");
+    disk.MakeSymlink("b/t.txt", "../c/longreport3.txt");
   }
 };
 
@@ -133,6 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"M from B onto a link to a device", "B", "wN*.*\rmc:\rx", {}},
         CommandCase{"P from B onto a socket", "B", "wS*.*\rpc:\rx", {}},
         CommandCase{"-C onto a link that leads nowhere", "C", "-cBROKEN\rx", {}},
+        // A copy onto a link deletes the link and makes a plain file; the file it led to stays.
+        CommandCase{"C of T.TXT onto B:'s link, answered Y",
+                    "C",
+                    "   cb:\ryx",
+                    {{"b/t.txt", kGone}, {"b/T.TXT", "upper T"}}},
         // Deletes, which once named the next file by the name of the one deleted.
         CommandCase{"E of the untagged entries without questions, the third tagged",
                     "C",
