@@ -58,6 +58,7 @@ struct CommandCase {
   const char* drive;                     // the drive FENOX views
   std::string keys;                      // the command, its answers, then X
   std::map<std::string, std::string> changes;  // what the command promised: new contents or kGone
+  std::string said = {};                       // a message the command prints, when it matters
 };
 void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.what; }
 
@@ -98,8 +99,9 @@ TEST_P(CommandsOnMovingNames, TouchOnlyTheFilesTheyName) {
     else
       expected[path] = contents;
   }
-  fenox.Run(c.keys, {"-?", std::string(c.drive) + ":"}, "c", "C=c;B=b");
+  std::string out = fenox.Run(c.keys, {"-?", std::string(c.drive) + ":"}, "c", "C=c;B=b");
   EXPECT_EQ(TreeOf(fenox.disk), expected);
+  EXPECT_NE(out.find(c.said), std::string::npos) << out;
   struct stat null;
   ASSERT_EQ(::stat("/dev/null", &null), 0);
   EXPECT_TRUE(S_ISCHR(null.st_mode)) << "the device is still a device";
@@ -130,10 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "tpc:\ryx",
                     {{"c/longreport1.txt", kGone}, {"c/LONGRE~1.TXT", "from drive B"}}},
         // Copies onto entries that are no files: refused, nothing changes.
-        CommandCase{"C from B onto a fifo", "B", "  cc:\rx", {}},
-        CommandCase{"M from B onto a link to a device", "B", "wN*.*\rmc:\rx", {}},
-        CommandCase{"P from B onto a socket", "B", "wS*.*\rpc:\rx", {}},
-        CommandCase{"-C onto a link that leads nowhere", "C", "-cBROKEN\rx", {}},
+        CommandCase{"C from B onto a fifo", "B", "  cc:\rx", {}, "Error opening output file 'C:\\PIPE"},
+        CommandCase{"M from B onto a link to a device", "B", "wN*.*\rmc:\rx", {}, "Error opening output file 'C:\\NULL"},
+        CommandCase{"P from B onto a socket", "B", "wS*.*\rpc:\rx", {}, "Error opening output file 'C:\\SOCK"},
+        CommandCase{"-C onto a link that leads nowhere", "C", "-cBROKEN\rx", {}, "Error opening output file 'C:\\BROKEN"},
         // A copy onto a link deletes the link and makes a plain file; the file it led to stays.
         CommandCase{"C of T.TXT onto B:'s link, answered Y",
                     "C",
