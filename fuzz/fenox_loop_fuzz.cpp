@@ -76,14 +76,20 @@ void MakeSandbox(const pc::ScriptedDisk& disk) {
 
 // ---- Which files a command changed, and whether it named them.
 
-// What a user can tell of a host entry; a directory's time changes with its entries and does
-// not count.
+// What tells that a host entry changed: which file it is and its times to the nanosecond (a
+// write, a truncation, a rename or a change of mode moves the change time), its size and mode,
+// a link's target. A directory's times change with its entries and do not count.
 struct EntryState {
   mode_t mode = 0;
-  std::string contents;  // of a file; a link's target
+  ino_t inode = 0;
+  off_t size = 0;
   int64_t modified = 0;
+  int64_t changed = 0;
+  std::string target;
   bool operator==(const EntryState&) const = default;
 };
+
+int64_t Nanoseconds(const timespec& time) { return time.tv_sec * 1000000000LL + time.tv_nsec; }
 
 void AddStates(const std::string& path, std::map<std::string, EntryState>& states) {
   std::error_code error;
@@ -91,15 +97,20 @@ void AddStates(const std::string& path, std::map<std::string, EntryState>& state
     std::string name = entry.path().string();
     struct stat st;
     if (::lstat(name.c_str(), &st) != 0) continue;
-    EntryState state{st.st_mode, {}, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-    if (S_ISREG(st.st_mode)) state.contents = fuzz::HostFileContents(name);
-    if (S_ISLNK(st.st_mode)) state.contents = fs::read_symlink(name, error).string();
+    EntryState state{st.st_mode, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim), {}};
+    if (S_ISLNK(st.st_mode)) state.target = fs::read_symlink(name, error).string();
     if (S_ISDIR(st.st_mode)) {
-      state.modified = 0;
+      state.modified = state.changed = state.size = 0;
       AddStates(name, states);
     }
     states[name] = state;
   }
+}
+
+std::map<std::string, EntryState> HostStates(const pc::ScriptedDisk& disk) {
+  std::map<std::string, EntryState> states;
+  AddStates(disk.HostPath("box"), states);
+  return states;
 }
 
 struct Shown {
@@ -132,16 +143,15 @@ void AddNames(const std::string& dosDirectory, int depth, std::vector<Shown>& na
   }
 }
 
-DiskView ViewOf(const pc::ScriptedDisk& disk) {
+DiskView ViewOf(std::map<std::string, EntryState> host) {
   DiskView view;
-  AddStates(disk.HostPath("box"), view.host);
+  view.host = std::move(host);
   AddNames("C:\\", 0, view.names);
   return view;
 }
 
 // One command from its prompt to the next: what it could name.
 struct Command {
-  DiskView before;
   std::string current;                    // the DOS name of the current entry
   std::set<std::string> tagged, untagged; // of the table
   std::string keys;                       // typed since the prompt
@@ -208,7 +218,7 @@ bool ErasesUntagged(const std::string& keys) {
   return choice != std::string::npos && (keys[choice] == 'u' || keys[choice] == 'U');
 }
 
-void CheckCommand(const Command& command, const DiskView& after) {
+void CheckCommand(const Command& command, const DiskView& before, const std::map<std::string, EntryState>& after) {
   std::set<std::string> named = command.tagged;
   named.insert(command.current);
   if (ErasesUntagged(command.keys)) named.insert(command.untagged.begin(), command.untagged.end());
@@ -220,11 +230,11 @@ void CheckCommand(const Command& command, const DiskView& after) {
       if (dos::MatchesTemplate(name, pattern)) return true;
     return false;
   };
-  for (const Shown& shown : command.before.names) {
-    auto was = command.before.host.find(shown.hostPath);
-    auto now = after.host.find(shown.hostPath);
-    if (was == command.before.host.end()) continue;
-    bool changed = now == after.host.end() || !(now->second == was->second);
+  for (const Shown& shown : before.names) {
+    auto was = before.host.find(shown.hostPath);
+    auto now = after.find(shown.hostPath);
+    if (was == before.host.end()) continue;
+    bool changed = now == after.end() || !(now->second == was->second);
     if (changed) {
       fuzz::Check(isNamed(LastComponent(shown.dosPath)), "no file changes but those the command names");
       continue;
@@ -236,9 +246,8 @@ void CheckCommand(const Command& command, const DiskView& after) {
   }
 }
 
-Command StartCommand(const pc::ScriptedDisk& disk, const std::string& out) {
+Command StartCommand(const std::string& out) {
   Command command;
-  command.before = ViewOf(disk);
   command.current = CurrentEntry(out);
   for (int i = 0; i < FileTable.count; ++i) {
     const DirEntry& entry = *FileTable.entries[i];
@@ -300,12 +309,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::InstallKeys(machine, keys);
   if ((options & 0x08) != 0) machine.files.LimitDiskSpace(kNearlyFullDisk);
   disk.StartDos(kDrives, "box");
+  // The disk as the last command left it; read again only after a command that changed it.
+  std::optional<DiskView> view;
   std::optional<Command> command;
+  auto endCommand = [&] {
+    std::map<std::string, EntryState> now = HostStates(disk);
+    if (view && now == view->host) return;
+    if (command && view) CheckCommand(*command, *view, now);
+    view = ViewOf(std::move(now));
+  };
   keys.beforeRead = [&] {
     if (!AtCommandPrompt(machine.stdoutBytes)) return;
     CheckTagTotals();
-    if (command) CheckCommand(*command, ViewOf(disk));
-    command = StartCommand(disk, machine.stdoutBytes);
+    endCommand();
+    command = StartCommand(machine.stdoutBytes);
   };
   keys.afterRead = [&](const pc::KeyEvent& key) {
     if (command) command->keys.push_back(static_cast<char>(key.ascii));
@@ -314,7 +331,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   RunFenox(kCommandLines[options % kCommandLines.size()]);
   keys.beforeRead = nullptr;
   keys.afterRead = nullptr;
-  if (command) CheckCommand(*command, ViewOf(disk));
+  if (command) endCommand();
 
   fuzz::Check(disk.Names() == std::vector<std::string>{"box", "outside"}, "nothing is made beside the sandbox");
   fuzz::Check(fuzz::StateOfTree(disk.HostPath("outside")) == outside, "nothing outside the sandbox changes");
