@@ -95,10 +95,10 @@ uint16_t WalkDirectories(uint8_t driveIndex, const std::vector<std::string>& com
   return kSuccess;
 }
 
-// Whether a host path leads to a directory.
+// Whether a host path leads to a directory; its entries are not read.
 bool IsDirectory(const std::string& hostPath) {
-  const NameTable* table = nullptr;
-  return DirectoryTable(hostPath, table) == pc::HostError::kNone;
+  pc::HostDirectoryStamp stamp;
+  return pc::CurrentMachine().files->StatDirectory(hostPath, stamp) == pc::HostError::kNone;
 }
 
 }  // namespace
