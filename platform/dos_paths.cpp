@@ -124,9 +124,10 @@ uint16_t ResolvePath(std::string_view path, NameUse use, ResolvedPath& resolved)
     resolved.hasName = true;
   }
   if (uint16_t error = WalkDirectories(resolved.drive, resolved.directory, resolved.hostDirectory)) return error;
+  if (!resolved.hasName) return IsDirectory(resolved.hostDirectory) ? kSuccess : kPathNotFound;
   const NameTable* table = nullptr;
   if (DirectoryTable(resolved.hostDirectory, table) != pc::HostError::kNone) return kPathNotFound;
-  if (!resolved.hasName || resolved.name.wildcard) return kSuccess;
+  if (resolved.name.wildcard) return kSuccess;
   if (const DirectoryEntry* entry = table->FindShort(resolved.name.field)) {
     resolved.exists = true;
     resolved.entry = *entry;
