@@ -38,6 +38,8 @@ int WriteFile(int handle, const void* buffer, int count) {
   return done < asked ? kFailed : done;
 }
 
+int CommitFile(int handle) { return dos::CommitFile(static_cast<uint16_t>(handle)) == dos::kSuccess ? 0 : kFailed; }
+
 void CloseFile(int handle) { dos::CloseFile(static_cast<uint16_t>(handle)); }
 
 // DOS's delete takes one name; a pattern is refused here so that it can never remove several.

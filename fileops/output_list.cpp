@@ -77,10 +77,11 @@ void OutputList(char prefix) {
     PrintNameMessage(kCreateError, name);
     return;
   }
-  bool written = WriteNames(handle, prefix);
+  // The list is on the disk, not only in the host's cache, before FENOX goes on.
+  bool written = WriteNames(handle, prefix) && CommitFile(handle) == 0;
   CloseFile(handle);
   if (written) return;
-  // A list cut short by a full disk is worse than none.
+  // A list cut short by a full disk, or that the disk could not take, is worse than none.
   DeleteFile(name);
   PrintNameMessage(kWriteError, name);
 }

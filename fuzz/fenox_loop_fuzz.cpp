@@ -1,14 +1,24 @@
 // FENOX from its command line through any keys, over a sandbox that its drives map: it never
 // crashes, touches no file outside the sandbox (a sibling tree keeps its names, contents,
 // permissions and times), and whenever it waits for a command the tag totals are the sums over
-// the entries marked '*'. Runs end at X, or when the keys run out.
+// the entries marked '*'. The sandbox holds case twins, long names that share a stem and entries
+// that are no files; after every command no file has changed but those the command named (the
+// current entry, the tagged or untagged entries it works on, a name typed, such as a target or a
+// list file), and every name shown before still opens the file it opened. Runs end at X, or
+// when the keys run out.
 //
 // Input: a byte of options (bits 0-2 the command line, bit 3 a nearly full disk, bit 4 keys
 // from a pipe rather than a terminal), then the keys, each typed when FENOX asks unless marked as
 // pressed while it works (fuzz_support.h).
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -16,6 +26,9 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/host_tree.h"
+#include "platform/dos.h"
+#include "platform/dos_names.h"
+#include "platform/dos_paths.h"
 #include "platform/scripted_disk.h"
 #include "platform/scripted_machine.h"
 #include "sweep/file_table.h"
@@ -36,7 +49,9 @@ const std::vector<std::vector<std::string>> kCommandLines = {
 };
 
 // The sandbox afresh: files of one and of two blocks, names that need aliases, a read-only
-// file, directories with and without files.
+// file, directories with and without files, case twins (T.TXT and T~1.TXT), long names of one
+// stem (LONGRE~1.TXT to LONGRE~3.TXT), a fifo, a socket and a link to a device; on B:, files
+// named like C:'s alias and its special entries.
 void MakeSandbox(const pc::ScriptedDisk& disk) {
   std::error_code ignored;
   fs::remove_all(disk.HostPath("box"), ignored);
@@ -45,10 +60,200 @@ void MakeSandbox(const pc::ScriptedDisk& disk) {
   disk.MakeFile("box/big.bin", std::string(25000, '\x90'));
   disk.MakeFile("box/Long Name.text", "long");
   disk.MakeReadOnlyFile("box/locked.dat", "locked");
+  disk.MakeFile("box/T.TXT", "upper");
+  disk.MakeFile("box/t.txt", "lower twin");
+  for (char n : {'1', '2', '3'}) disk.MakeFile(std::string("box/long report ") + n + ".txt", std::string(3, n));
+  disk.MakeFifo("box/pipe");
+  disk.MakeSocket("box/sock");
+  disk.MakeSymlink("box/null", "/dev/null");
   disk.MakeFile("box/sub/main.c", "int main;\n");
   disk.MakeFile("box/sub/deep/x.dat", "x");
-  disk.MakeDirectory("box/floppy");
+  disk.MakeFile("box/floppy/long report on b.txt", "from B");
+  disk.MakeFile("box/floppy/pipe", "a file on B");
+  disk.MakeFile("box/floppy/null", "another file on B");
   disk.MakeDirectory("box/empty");
+}
+
+// ---- Which files a command changed, and whether it named them.
+
+// What tells that a host entry changed: which file it is and its times to the nanosecond (a
+// write, a truncation, a rename or a change of mode moves the change time), its size and mode,
+// a link's target. A directory's times change with its entries and do not count.
+struct EntryState {
+  mode_t mode = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t modified = 0;
+  int64_t changed = 0;
+  std::string target;
+  bool operator==(const EntryState&) const = default;
+};
+
+int64_t Nanoseconds(const timespec& time) { return time.tv_sec * 1000000000LL + time.tv_nsec; }
+
+void AddStates(const std::string& path, std::map<std::string, EntryState>& states) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(path, error)) {
+    std::string name = entry.path().string();
+    struct stat st;
+    if (::lstat(name.c_str(), &st) != 0) continue;
+    EntryState state{st.st_mode, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim), {}};
+    if (S_ISLNK(st.st_mode)) state.target = fs::read_symlink(name, error).string();
+    if (S_ISDIR(st.st_mode)) {
+      state.modified = state.changed = state.size = 0;
+      AddStates(name, states);
+    }
+    states[name] = state;
+  }
+}
+
+std::map<std::string, EntryState> HostStates(const pc::ScriptedDisk& disk) {
+  std::map<std::string, EntryState> states;
+  AddStates(disk.HostPath("box"), states);
+  return states;
+}
+
+struct Shown {
+  std::string dosPath;
+  std::string hostPath;
+};
+
+// The sandbox as the host has it, and every DOS name of drive C: with the host file it opens.
+struct DiskView {
+  std::map<std::string, EntryState> host;
+  std::vector<Shown> names;
+};
+
+constexpr uint8_t kEveryEntry = dos::kHidden | dos::kSystem | dos::kDirectory;
+
+void AddNames(const std::string& dosDirectory, int depth, std::vector<Shown>& names) {
+  dos::FindData block;
+  dos::SetDiskTransferAddress(&block);
+  std::vector<std::pair<std::string, bool>> found;
+  for (uint16_t result = dos::FindFirst(dosDirectory + "*.*", kEveryEntry); result == dos::kSuccess;
+       result = dos::FindNext())
+    found.emplace_back(block.Name(), (block.Attribute() & dos::kDirectory) != 0);
+  for (const auto& [name, directory] : found) {
+    dos::ResolvedPath resolved;
+    if (dos::ResolvePath(dosDirectory + name, dos::NameUse::kExisting, resolved) != dos::kSuccess ||
+        !resolved.Exists())
+      continue;
+    names.push_back(Shown{dosDirectory + name, resolved.HostPath()});
+    if (directory && depth < 3) AddNames(dosDirectory + name + "\\", depth + 1, names);
+  }
+}
+
+DiskView ViewOf(std::map<std::string, EntryState> host) {
+  DiskView view;
+  view.host = std::move(host);
+  AddNames("C:\\", 0, view.names);
+  return view;
+}
+
+// One command from its prompt to the next: what it could name.
+struct Command {
+  std::string current;                    // the DOS name of the current entry
+  std::set<std::string> tagged, untagged; // of the table
+  std::string keys;                       // typed since the prompt
+};
+
+// "README  .TXT" as DOS writes it, "README.TXT"; "SUB     .   " is "SUB".
+std::string DosNameOf(std::string_view name12) {
+  std::string name;
+  for (char c : name12)
+    if (c != ' ') name.push_back(c);
+  if (!name.empty() && name.back() == '.') name.pop_back();
+  return name;
+}
+
+// The entry shown last on standard output, "  3. C:README  .TXT ...[ ]": its DOS name.
+std::string CurrentEntry(const std::string& out) {
+  std::size_t prompt = out.rfind("[ ]");
+  if (prompt == std::string::npos) return {};
+  std::size_t line = out.find_last_of("\r\n", prompt);
+  line = line == std::string::npos ? 0 : line + 1;
+  constexpr std::size_t kNameAt = 7, kName12 = 12;  // after the number, ". " and the drive
+  if (line + kNameAt + kName12 > prompt || out.compare(line + 3, 2, ". ") != 0) return {};
+  return DosNameOf(std::string_view(out).substr(line + kNameAt, kName12));
+}
+
+// The DOS names and patterns in the lines typed after the command's key, as FENOX reads them:
+// edited by Backspace and Esc, upper-cased, blanks squeezed out, split at drives and
+// directories.
+void NamesTyped(const std::string& keys, std::set<std::string>& names, std::vector<std::string>& patterns) {
+  std::vector<std::string> lines(1);
+  for (char c : std::string_view(keys).substr(std::min<std::size_t>(keys.size(), 1))) {
+    if (c == '\r') {
+      lines.emplace_back();
+    } else if (c == '\b') {
+      if (!lines.back().empty()) lines.back().pop_back();
+    } else if (c == '\x1b') {
+      lines.back().clear();
+    } else if (c != ' ' && c != '\0') {
+      lines.back().push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    }
+  }
+  for (const std::string& line : lines) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+      if (i < line.size() && line[i] != '\\' && line[i] != '/' && line[i] != ':') continue;
+      dos::DosName name;
+      if (i > start && dos::ParseDosName(line.substr(start, i - start), name) == dos::NameVerdict::kValid) {
+        if (name.wildcard)
+          patterns.push_back(dos::SearchTemplate(name));
+        else
+          names.insert(name.field);
+      }
+      start = i + 1;
+    }
+  }
+}
+
+std::string LastComponent(const std::string& dosPath) { return dosPath.substr(dosPath.rfind('\\') + 1); }
+
+// The key after an E that chose the entries: 'U' for the untagged ones.
+bool ErasesUntagged(const std::string& keys) {
+  if (keys.empty() || (keys[0] != 'e' && keys[0] != 'E')) return false;
+  std::size_t choice = keys.find_first_of("tTuUaA", 1);
+  return choice != std::string::npos && (keys[choice] == 'u' || keys[choice] == 'U');
+}
+
+void CheckCommand(const Command& command, const DiskView& before, const std::map<std::string, EntryState>& after) {
+  std::set<std::string> named = command.tagged;
+  named.insert(command.current);
+  if (ErasesUntagged(command.keys)) named.insert(command.untagged.begin(), command.untagged.end());
+  std::vector<std::string> patterns;
+  NamesTyped(command.keys, named, patterns);
+  auto isNamed = [&](const std::string& name) {
+    if (named.count(name) != 0) return true;
+    for (const std::string& pattern : patterns)
+      if (dos::MatchesTemplate(name, pattern)) return true;
+    return false;
+  };
+  for (const Shown& shown : before.names) {
+    auto was = before.host.find(shown.hostPath);
+    auto now = after.find(shown.hostPath);
+    if (was == before.host.end()) continue;
+    bool changed = now == after.end() || !(now->second == was->second);
+    if (changed) {
+      fuzz::Check(isNamed(LastComponent(shown.dosPath)), "no file changes but those the command names");
+      continue;
+    }
+    dos::ResolvedPath resolved;
+    bool opens = dos::ResolvePath(shown.dosPath, dos::NameUse::kExisting, resolved) == dos::kSuccess &&
+                 resolved.Exists() && resolved.HostPath() == shown.hostPath;
+    fuzz::Check(opens, "a name shown still opens the file it opened");
+  }
+}
+
+Command StartCommand(const std::string& out) {
+  Command command;
+  command.current = CurrentEntry(out);
+  for (int i = 0; i < FileTable.count; ++i) {
+    const DirEntry& entry = *FileTable.entries[i];
+    (entry.mark == kTagged ? command.tagged : command.untagged).insert(DosNameOf(entry.name));
+  }
+  return command;
 }
 
 void MakeOutside(const pc::ScriptedDisk& disk) {
@@ -104,12 +309,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::InstallKeys(machine, keys);
   if ((options & 0x08) != 0) machine.files.LimitDiskSpace(kNearlyFullDisk);
   disk.StartDos(kDrives, "box");
-  keys.beforeRead = [&machine] {
-    if (AtCommandPrompt(machine.stdoutBytes)) CheckTagTotals();
+  // The disk as the last command left it; read again only after a command that changed it.
+  std::optional<DiskView> view;
+  std::optional<Command> command;
+  auto endCommand = [&] {
+    std::map<std::string, EntryState> now = HostStates(disk);
+    if (view && now == view->host) return;
+    if (command && view) CheckCommand(*command, *view, now);
+    view = ViewOf(std::move(now));
+  };
+  keys.beforeRead = [&] {
+    if (!AtCommandPrompt(machine.stdoutBytes)) return;
+    CheckTagTotals();
+    endCommand();
+    command = StartCommand(machine.stdoutBytes);
+  };
+  keys.afterRead = [&](const pc::KeyEvent& key) {
+    if (command) command->keys.push_back(static_cast<char>(key.ascii));
   };
   fuzz::TypeKeys(machine, input.Rest(), kMostKeys, fuzz::Typing::kWhenAsked);
   RunFenox(kCommandLines[options % kCommandLines.size()]);
   keys.beforeRead = nullptr;
+  keys.afterRead = nullptr;
+  if (command) endCommand();
 
   fuzz::Check(disk.Names() == std::vector<std::string>{"box", "outside"}, "nothing is made beside the sandbox");
   fuzz::Check(fuzz::StateOfTree(disk.HostPath("outside")) == outside, "nothing outside the sandbox changes");

@@ -114,6 +114,9 @@ def fenox_loop_seeds():
         "protected_copy": b"\x03ttpd:\\\rcD:NEW.TXT:V\ry x",
         "full_disk": b"\x08   tmb:\rcb:\r-ob:list.txt\rx",
         "piped": b"\x10tmb:v\rrx.txt\rx",
+        "case_twins": b"\x00jT~1\r-cT.TXT:V\ry+oT~1.TXT\ryx",
+        "shared_stems": b"\x00jLONGRE~3\rteunx",
+        "onto_aliases_and_specials": b"\x06tpc:\ry wP*.*\rmc:\rr*\rLONGRE~?.TXT\r*.OLD\ryyax",
     }
     for name, keys in seeds.items():
         write("fenox_loop", name, keys)

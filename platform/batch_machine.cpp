@@ -51,6 +51,7 @@ class MemoryDisplay final : public Display {
 }  // namespace
 
 void StartBatchMachine(bool startDos) {
+  if (startDos) StopOnBadDriveSetting();
   static NoKeys keys;
   static HostClock clock;
   static SilentSpeaker speaker;

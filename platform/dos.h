@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host_files.h"
 #include "platform/machine.h"
 
 namespace dos {
@@ -57,7 +58,11 @@ struct Settings {
   Version version{3, 30};        // what 30h reports (tests try older versions)
 };
 
-// Sets up drives, current directories and the handle table for a new program run.
+// Why the settings' drive mapping cannot be used, in one line that names the setting
+// ("DOS_DRIVES: ..."); empty when it maps its drives, or is empty and C: is the host root.
+std::string DriveSettingProblem(const Settings& settings, pc::HostFiles& files);
+// Sets up drives, current directories and the handle table for a new program run. A drive
+// mapping that cannot be used ends the program with that line and status 1.
 void Start(const Settings& settings);
 // Ends the run: closes every file still open (each gets the time set on it), forgets the
 // drives and the searches. Every service then answers as for a drive without a disk.
@@ -88,7 +93,9 @@ struct DiskSpace {
 };
 DiskSpace GetDiskFreeSpace(uint8_t drive);
 
-// 3Ch: creates a file, or empties an existing one (matched without regard to case).
+// 3Ch: creates a file, or empties an existing one (matched without regard to case, through a
+// link the file it leads to). A name that no entry holds makes a new host file, never opening
+// or emptying another; anything that is neither a file nor a directory is refused (5).
 uint16_t CreateFile(std::string_view path, uint8_t attribute, uint16_t& handle);
 // 3Dh: opens an existing file; access 0 read, 1 write, 2 read and write.
 uint16_t OpenFile(std::string_view path, uint8_t access, uint16_t& handle);
@@ -99,11 +106,16 @@ uint16_t ReadFile(uint16_t handle, void* buffer, uint16_t count, uint16_t& done)
 // 40h: `done` receives the bytes written; fewer than `count` when the disk is full. Handle 1
 // is standard output and handle 4 the printer.
 uint16_t WriteFile(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done);
-// 42h: moves the file pointer; origin 0 start, 1 current, 2 end.
+// 68h: puts the file's data on the disk, and its directory entry with it; for a device, 0.
+uint16_t CommitFile(uint16_t handle);
+// 42h: moves the file pointer; origin 0 start, 1 current, 2 end. A position past what a signed
+// 32-bit count holds is reported as its largest value; reads still go on to the end.
 uint16_t SeekFile(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& position);
-// 41h.
+// 41h: removes a file, or a link itself; a directory, a read-only file and anything that is
+// neither a file nor a directory are refused (5).
 uint16_t DeleteFile(std::string_view path);
-// 56h: never replaces an existing file.
+// 56h: never replaces an existing file, and never moves anything that is neither a file nor a
+// directory (5).
 uint16_t RenameFile(std::string_view from, std::string_view to);
 // 5700h and 5701h: the DOS date and time words of an open file.
 uint16_t GetFileDateTime(uint16_t handle, uint16_t& date, uint16_t& time);
@@ -113,6 +125,8 @@ uint16_t SetFileDateTime(uint16_t handle, uint16_t date, uint16_t time);
 uint16_t CreateTempFile(std::string_view directory, std::string& path, uint16_t& handle);
 // Not a DOS 3 service: puts the closed file `from` in the place of `to` in one step, so that
 // a reader sees either the old file or the new one. `to` may exist; both lie on one drive.
+// The new file is on the disk before it takes the place, and the directory after. Through a
+// link, the file the link leads to is replaced and the link stays.
 uint16_t ReplaceFile(std::string_view from, std::string_view to);
 
 // Not a DOS service: whether two paths name one and the same file or directory on the host

@@ -1,26 +1,31 @@
-// One host directory as DOS sees it: its entries in a stable order with their 8.3 names, and
-// the DOS attributes of an entry.
+// The host directories as DOS sees them for the whole run: each directory's name table
+// (dos_name_table.h), kept while the directory is unchanged. One stat of the directory per use
+// decides; a changed directory is read again and merged into its table. The program's own
+// creates, deletes and renames go into the table directly, so that they cost no new read.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "platform/dos_name_table.h"
 #include "platform/host_files.h"
 
 namespace dos {
 
-struct DirectoryEntry {
-  std::string hostName;
-  std::string shortName;  // "FOO.TXT", or an alias such as "LONGNA~1.TXT"
-};
+// The table of a host directory as it stands now; valid until the next call here. kNotFound
+// or kNotDirectory when the path is no directory, or the host's error.
+pc::HostError DirectoryTable(const std::string& hostDirectory, const NameTable*& table);
+// Reads the directory again whatever its stat says: the host showed a name the table lacks.
+pc::HostError RereadDirectory(const std::string& hostDirectory, const NameTable*& table);
 
-// The entries of a host directory sorted by host name, each with its DOS name.
-pc::HostError ReadDirectory(const std::string& hostDirectory, std::vector<DirectoryEntry>& entries);
+// The program's own changes to a directory: an entry made under a DOS name, an entry removed.
+void NoteAdded(const std::string& hostDirectory, const std::string& hostName, const std::string& shortName,
+               pc::HostEntryType type);
+void NoteRemoved(const std::string& hostDirectory, std::string_view shortName);
 
-// The entry whose DOS name is `shortName` (upper case), or nullptr.
-const DirectoryEntry* FindShortName(const std::vector<DirectoryEntry>& entries, std::string_view shortName);
+// Forgets every table: a new run names its directories afresh.
+void ForgetDirectories();
 
 // `directory` + '/' + `name`, without doubling the separator after the host root.
 std::string JoinHostPath(std::string_view directory, std::string_view name);

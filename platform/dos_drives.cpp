@@ -62,12 +62,11 @@ std::string AbsoluteHostPath(std::string_view path, std::string_view workingDire
 bool DosFormOf(const std::string& root, const std::vector<std::string>& below, std::vector<std::string>& dosForm) {
   dosForm.clear();
   std::string hostPath = root;
-  std::vector<DirectoryEntry> entries;
   for (const std::string& component : below) {
-    if (ReadDirectory(hostPath, entries) != pc::HostError::kNone) return false;
-    auto entry = std::find_if(entries.begin(), entries.end(),
-                              [&](const DirectoryEntry& e) { return e.hostName == component; });
-    if (entry == entries.end()) return false;
+    const NameTable* table = nullptr;
+    if (DirectoryTable(hostPath, table) != pc::HostError::kNone) return false;
+    const DirectoryEntry* entry = table->FindHost(component);
+    if (entry == nullptr || entry->shortName.empty()) return false;
     dosForm.push_back(entry->shortName);
     hostPath = JoinHostPath(hostPath, component);
   }
@@ -83,26 +82,37 @@ void StartInWorkingDirectory(Drive& drive, const std::vector<std::string>& worki
   if (DosFormOf(drive.hostRoot, below, dosForm)) drive.current = std::move(dosForm);
 }
 
-// "A=/media/floppy;C=/": later entries win; entries without a letter or a path are skipped.
-bool MapDrivesFromSetting(std::string_view setting, std::string_view workingDirectory) {
-  bool any = false;
-  while (!setting.empty()) {
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Reads "A=/media/floppy;C=/" into the host roots of the drives it maps: entries of a drive
+// letter, '=' and an existing directory (absolute, or relative to the start-up directory),
+// joined by ';', blanks around them allowed. The reason it cannot be used, or empty.
+std::string ParseDriveSetting(std::string_view setting, std::string_view workingDirectory, pc::HostFiles& files,
+                              std::array<std::string, kDriveLetters>& roots) {
+  roots = {};
+  constexpr std::string_view kSetting = "DOS_DRIVES: ";
+  constexpr std::string_view kForm = " is not LETTER=DIRECTORY";
+  for (;;) {
     std::size_t end = std::min(setting.find(';'), setting.size());
     std::string_view entry = Trimmed(setting.substr(0, end));
-    setting.remove_prefix(std::min(end + 1, setting.size()));
     std::size_t equals = entry.find('=');
-    if (equals == std::string_view::npos) continue;
+    if (entry.empty()) return std::string(kSetting) + "an empty entry (entries are LETTER=DIRECTORY joined by ';')";
+    if (equals == std::string_view::npos) return std::string(kSetting) + Quoted(entry) + std::string(kForm);
     std::string_view letter = Trimmed(entry.substr(0, equals));
     std::string_view path = Trimmed(entry.substr(equals + 1));
-    if (letter.size() != 1 || path.empty()) continue;
-    char upper = static_cast<char>(letter[0] & ~0x20);
-    if (upper < 'A' || upper > 'Z') continue;
-    Drive& drive = table.drives[static_cast<std::size_t>(upper - 'A')];
-    drive.mapped = true;
-    drive.hostRoot = AbsoluteHostPath(path, workingDirectory);
-    any = true;
+    char upper = letter.size() == 1 ? static_cast<char>(letter[0] & ~0x20) : '\0';
+    if (upper < 'A' || upper > 'Z')
+      return std::string(kSetting) + Quoted(letter) + " in " + Quoted(entry) + " is not a drive letter";
+    std::string& root = roots[static_cast<std::size_t>(upper - 'A')];
+    if (!root.empty()) return std::string(kSetting) + "drive " + upper + ": is given twice";
+    if (path.empty()) return std::string(kSetting) + "drive " + upper + ": has no directory";
+    root = AbsoluteHostPath(path, workingDirectory);
+    pc::HostDirectoryStamp stamp;
+    if (files.StatDirectory(root, stamp) != pc::HostError::kNone)
+      return std::string(kSetting) + "drive " + upper + ": " + Quoted(path) + " is not an existing directory";
+    if (end == setting.size()) return {};
+    setting.remove_prefix(end + 1);
   }
-  return any;
 }
 
 // C: is the host root with the start-up directory as its current directory, or the start-up
@@ -124,15 +134,32 @@ int DriveOfNumber(uint8_t number) { return number == 0 ? table.defaultDrive : nu
 
 }  // namespace
 
+std::string DriveSettingProblem(const Settings& settings, pc::HostFiles& files) {
+  if (settings.drives.empty()) return {};
+  std::array<std::string, kDriveLetters> roots;
+  std::string workingDirectory = settings.hostWorkingDirectory.empty() ? "/" : settings.hostWorkingDirectory;
+  return ParseDriveSetting(settings.drives, HostPathOf(HostComponents(workingDirectory)), files, roots);
+}
+
 void ResetDrives(const Settings& settings) {
   table = DriveTable{};
   std::string workingDirectory = settings.hostWorkingDirectory.empty() ? "/" : settings.hostWorkingDirectory;
   std::vector<std::string> working = HostComponents(workingDirectory);
-  if (MapDrivesFromSetting(settings.drives, HostPathOf(working))) {
-    for (Drive& drive : table.drives)
-      if (drive.mapped) StartInWorkingDirectory(drive, working);
-  } else {
+  if (settings.drives.empty()) {
     MapDefaultDrive(working);
+  } else {
+    std::array<std::string, kDriveLetters> roots;
+    // A setting that does not parse never falls back to the host root: the program stops.
+    if (std::string problem = ParseDriveSetting(settings.drives, HostPathOf(working), *pc::CurrentMachine().files, roots);
+        !problem.empty())
+      pc::EndProgramWithMessage(1, problem);
+    for (int i = 0; i < kDriveLetters; ++i) {
+      Drive& drive = table.drives[static_cast<std::size_t>(i)];
+      if (roots[static_cast<std::size_t>(i)].empty()) continue;
+      drive.mapped = true;
+      drive.hostRoot = std::move(roots[static_cast<std::size_t>(i)]);
+      StartInWorkingDirectory(drive, working);
+    }
   }
   int highest = 0;
   for (int i = 0; i < kDriveLetters; ++i)

@@ -1,7 +1,6 @@
 // Files by handle: 3Ch create, 3Dh open, 3Eh close, 3Fh read, 40h write, 42h seek, 5700h and
 // 5701h date and time. Each service checks DOS's refusals first, then asks the host.
 #include <algorithm>
-#include <limits>
 
 #include "platform/dos.h"
 #include "platform/dos_console.h"
@@ -16,6 +15,8 @@ namespace {
 
 constexpr uint8_t kAccessRead = 0, kAccessWrite = 1, kAccessReadWrite = 2;
 constexpr uint32_t kWriteBits = 0222;
+// The largest size or position a DOS program is shown: what a signed 32-bit count holds.
+constexpr uint64_t kLargestPosition = 0x7FFFFFFF;
 
 pc::HostFiles& Files() { return *pc::CurrentMachine().files; }
 
@@ -31,21 +32,51 @@ uint16_t OpenError(pc::HostError error) {
 }
 
 // Pre: FreeHandle() found a free handle before the file was opened.
-uint16_t TakeHandle(int hostFile, uint8_t access, uint16_t& handle) {
+uint16_t TakeHandle(int hostFile, const std::string& hostDirectory, uint8_t access, uint16_t& handle) {
   handle = static_cast<uint16_t>(FreeHandle());
   OpenHandle& entry = ClaimHandle(handle);
   entry.kind = HandleKind::kFile;
   entry.hostFile = hostFile;
+  entry.hostDirectory = hostDirectory;
   entry.access = access;
   return kSuccess;
 }
 
-// DOS keeps an existing entry only when it is a file it may change.
+// DOS keeps an existing entry only when it is a file it may change: never a directory, a fifo,
+// a device, a socket or a link that leads nowhere.
 uint16_t RefuseExistingForWrite(const ResolvedPath& resolved, pc::HostEntryInfo& info) {
   if (Files().Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kFileNotFound;
-  if (info.kind != pc::HostKind::kRegular) return kAccessDenied;  // a directory, fifo or device
+  if (info.kind != pc::HostKind::kRegular) return kAccessDenied;
   if (!info.writable) return kAccessDenied;
   return kSuccess;
+}
+
+// Empties the file an existing entry names (through a link, the file it leads to). A file
+// already empty is left alone: emptying it would make ext4 write the whole new contents out at
+// the close (its guard for files replaced by truncation).
+pc::HostError EmptyExisting(const ResolvedPath& resolved, const pc::HostEntryInfo& info, int& hostFile) {
+  if (pc::HostError error = Files().Open(resolved.HostPath(), pc::HostAccess::kReadWrite, hostFile);
+      error != pc::HostError::kNone)
+    return error;
+  if (info.size > 0 && Files().Truncate(hostFile, 0) != pc::HostError::kNone) {
+    Files().Close(hostFile);
+    return pc::HostError::kAccessDenied;
+  }
+  return pc::HostError::kNone;
+}
+
+// Makes a new file for a name no entry holds, under the first host name of the resolution that
+// the host does not have either. kExists when another program made them all meanwhile.
+pc::HostError CreateNew(const ResolvedPath& resolved, int& hostFile, std::string& hostPath) {
+  for (const std::string& hostName : resolved.newHostNames) {
+    hostPath = JoinHostPath(resolved.hostDirectory, hostName);
+    pc::HostError error = Files().Create(hostPath, true, hostFile);
+    if (error == pc::HostError::kExists) continue;
+    if (error == pc::HostError::kNone)
+      NoteAdded(resolved.hostDirectory, hostName, resolved.name.field, pc::HostEntryType::kRegular);
+    return error;
+  }
+  return pc::HostError::kExists;
 }
 
 }  // namespace
@@ -53,19 +84,35 @@ uint16_t RefuseExistingForWrite(const ResolvedPath& resolved, pc::HostEntryInfo&
 uint16_t CreateFile(std::string_view path, uint8_t attribute, uint16_t& handle) {
   if (attribute & (kDirectory | kVolumeLabel)) return kAccessDenied;
   if (FreeHandle() < 0) return kTooManyOpenFiles;
-  ResolvedPath resolved;
-  if (uint16_t error = ResolvePath(path, NameUse::kNew, resolved)) return error;
-  if (!resolved.hasName) return kPathNotFound;
-  pc::HostEntryInfo info;
-  // An existing file in any letter case is emptied; a new one gets the name as given.
-  if (resolved.Exists())
-    if (uint16_t error = RefuseExistingForWrite(resolved, info)) return error;
-  int hostFile = -1;
-  if (pc::HostError error = Files().Create(resolved.HostPath(), false, hostFile); error != pc::HostError::kNone)
-    return OpenError(error);
-  if ((attribute & kReadOnly) && Files().StatOpen(hostFile, info) == pc::HostError::kNone)
-    Files().SetPermissions(resolved.HostPath(), info.permissions & ~kWriteBits);
-  return TakeHandle(hostFile, kAccessReadWrite, handle);
+  // A second try when the host had a name that the directory's table lacked: read again, the
+  // name may now be an entry's.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ResolvedPath resolved;
+    if (uint16_t error = ResolvePath(path, NameUse::kNew, resolved)) return error;
+    if (!resolved.hasName) return kPathNotFound;
+    pc::HostEntryInfo info;
+    int hostFile = -1;
+    pc::HostError error;
+    std::string hostPath = resolved.HostPath();
+    if (resolved.Exists()) {
+      // An existing file in any letter case is emptied.
+      if (uint16_t refused = RefuseExistingForWrite(resolved, info)) return refused;
+      error = EmptyExisting(resolved, info, hostFile);
+    } else {
+      // A new one gets the name as given.
+      error = CreateNew(resolved, hostFile, hostPath);
+    }
+    if (error == pc::HostError::kExists || (resolved.Exists() && error == pc::HostError::kNotFound)) {
+      const NameTable* table = nullptr;
+      RereadDirectory(resolved.hostDirectory, table);
+      continue;
+    }
+    if (error != pc::HostError::kNone) return OpenError(error);
+    if ((attribute & kReadOnly) && Files().StatOpen(hostFile, info) == pc::HostError::kNone)
+      Files().SetPermissions(hostPath, info.permissions & ~kWriteBits);
+    return TakeHandle(hostFile, resolved.hostDirectory, kAccessReadWrite, handle);
+  }
+  return kAccessDenied;
 }
 
 uint16_t OpenFile(std::string_view path, uint8_t access, uint16_t& handle) {
@@ -85,7 +132,7 @@ uint16_t OpenFile(std::string_view path, uint8_t access, uint16_t& handle) {
   if (pc::HostError error = Files().Open(resolved.HostPath(), kHostAccess[access], hostFile);
       error != pc::HostError::kNone)
     return OpenError(error);
-  return TakeHandle(hostFile, access, handle);
+  return TakeHandle(hostFile, resolved.hostDirectory, access, handle);
 }
 
 uint16_t CloseFile(uint16_t handle) { return ReleaseHandle(handle); }
@@ -149,7 +196,17 @@ uint16_t SeekFile(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& pos
                                                  pc::HostOrigin::kEnd};
   uint64_t at = 0;
   if (Files().Seek(entry->hostFile, offset, kOrigins[origin], at) != pc::HostError::kNone) return kInvalidFunction;
-  position = static_cast<uint32_t>(std::min<uint64_t>(at, std::numeric_limits<uint32_t>::max()));
+  position = static_cast<uint32_t>(std::min<uint64_t>(at, kLargestPosition));
+  return kSuccess;
+}
+
+uint16_t CommitFile(uint16_t handle) {
+  OpenHandle* entry = HandleEntry(handle);
+  if (entry == nullptr) return kInvalidHandle;
+  if (entry->kind != HandleKind::kFile) return kSuccess;
+  if (Files().Sync(entry->hostFile) != pc::HostError::kNone) return kAccessDenied;
+  // A file made since the directory was last put on the disk has its name there too.
+  if (Files().SyncDirectory(entry->hostDirectory) != pc::HostError::kNone) return kAccessDenied;
   return kSuccess;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace dos {
 
@@ -18,6 +19,7 @@ enum class HandleKind {
 struct OpenHandle {
   HandleKind kind = HandleKind::kFree;
   int hostFile = -1;
+  std::string hostDirectory;  // where the file's entry is, for a commit
   uint8_t access = 0;     // 0 read, 1 write, 2 read and write
   bool stampSet = false;  // 5701h was called: the file gets this time when it is closed
   uint16_t date = 0;

@@ -27,11 +27,10 @@ std::vector<std::string> HostComponents(std::string_view path) {
 
 // The DOS name of the entry `hostName` of a host directory, or empty.
 std::string ShortNameIn(const std::string& hostDirectory, const std::string& hostName) {
-  std::vector<DirectoryEntry> entries;
-  if (ReadDirectory(hostDirectory, entries) != pc::HostError::kNone) return {};
-  for (const DirectoryEntry& entry : entries)
-    if (entry.hostName == hostName) return entry.shortName;
-  return {};
+  const NameTable* table = nullptr;
+  if (DirectoryTable(hostDirectory, table) != pc::HostError::kNone) return {};
+  const DirectoryEntry* entry = table->FindHost(hostName);
+  return entry != nullptr ? entry->shortName : std::string();
 }
 
 // The DOS names from a drive's root down to the directory `below` it; false when one of

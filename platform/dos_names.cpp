@@ -1,8 +1,8 @@
 #include "platform/dos_names.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
+#include <array>
+#include <unordered_set>
 
 namespace dos {
 namespace {
@@ -23,41 +23,37 @@ bool AllNameCharacters(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return IsNameCharacter(static_cast<uint8_t>(c)); });
 }
 
-// The host name's characters as DOS may show them: each UTF-8 sequence counts as one
-// character, and every character DOS forbids becomes '_'.
-std::string CleanForAlias(std::string_view text) {
-  std::string clean;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    auto c = static_cast<uint8_t>(text[i]);
-    if (c >= 0x80) {
-      while (i + 1 < text.size() && (static_cast<uint8_t>(text[i + 1]) & 0xC0) == 0x80) ++i;
-      clean.push_back('_');
-    } else {
-      clean.push_back(IsNameCharacter(c) ? Upper(static_cast<char>(c)) : '_');
-    }
-  }
-  return clean;
-}
-
 struct AliasParts {
-  std::string base;
-  std::string extension;
+  std::string base;       // at most the six places an alias keeps
+  std::string extension;  // at most three
 };
 
-AliasParts AliasPartsOf(std::string_view hostName) {
-  std::string text;
-  for (char c : hostName)
-    if (c != ' ') text.push_back(c);
-  std::size_t first = text.find_first_not_of('.');
-  text.erase(0, first == std::string::npos ? text.size() : first);
-  AliasParts parts;
-  std::size_t dot = text.rfind('.');
-  if (dot == std::string::npos) {
-    parts.base = CleanForAlias(text);
-  } else {
-    parts.base = CleanForAlias(std::string_view(text).substr(0, dot));
-    parts.extension = CleanForAlias(std::string_view(text).substr(dot + 1)).substr(0, kExtensionLength);
+// Appends the characters of `text` as DOS may show them in an alias, up to `limit`: blanks are
+// dropped, each UTF-8 sequence counts as one character, and every character DOS forbids
+// becomes '_'.
+void AppendClean(std::string_view text, std::size_t limit, std::string& out) {
+  for (std::size_t i = 0; i < text.size() && out.size() < limit; ++i) {
+    auto c = static_cast<uint8_t>(text[i]);
+    if (c == ' ') continue;
+    if (c >= 0x80) {
+      while (i + 1 < text.size() && (static_cast<uint8_t>(text[i + 1]) & 0xC0) == 0x80) ++i;
+      out.push_back('_');
+    } else {
+      out.push_back(IsNameCharacter(c) ? Upper(static_cast<char>(c)) : '_');
+    }
   }
+}
+
+// Blanks do not count, leading dots are dropped, and the extension is what follows the last dot.
+AliasParts AliasPartsOf(std::string_view hostName) {
+  std::size_t begin = 0;
+  while (begin < hostName.size() && (hostName[begin] == '.' || hostName[begin] == ' ')) ++begin;
+  std::size_t dot = hostName.rfind('.');
+  if (dot != std::string_view::npos && dot < begin) dot = std::string_view::npos;
+  AliasParts parts;
+  std::string_view base = hostName.substr(begin, dot == std::string_view::npos ? std::string_view::npos : dot - begin);
+  AppendClean(base, kNameLength - 2, parts.base);
+  if (dot != std::string_view::npos) AppendClean(hostName.substr(dot + 1), kExtensionLength, parts.extension);
   if (parts.base.empty()) parts.base = "_";
   return parts;
 }
@@ -116,10 +112,14 @@ std::string ElevenPlaces(std::string_view shortName) {
 }  // namespace
 
 bool IsNameCharacter(uint8_t c) {
-  if (c >= 'A' && c <= 'Z') return true;
-  if (c >= 'a' && c <= 'z') return true;
-  if (c >= '0' && c <= '9') return true;
-  return c != 0 && kPunctuationAllowed.find(static_cast<char>(c)) != std::string_view::npos;
+  static const std::array<bool, 256> kAllowed = [] {
+    std::array<bool, 256> allowed{};
+    for (int c = 'A'; c <= 'Z'; ++c) allowed[static_cast<std::size_t>(c)] = allowed[static_cast<std::size_t>(c - 'A' + 'a')] = true;
+    for (int c = '0'; c <= '9'; ++c) allowed[static_cast<std::size_t>(c)] = true;
+    for (char c : kPunctuationAllowed) allowed[static_cast<uint8_t>(c)] = true;
+    return allowed;
+  }();
+  return kAllowed[c];
 }
 
 std::string ValidShortName(std::string_view hostName) {
@@ -134,24 +134,46 @@ std::string ValidShortName(std::string_view hostName) {
 
 std::string AliasName(std::string_view hostName, int n) { return AliasOf(AliasPartsOf(hostName), n); }
 
+std::string AliasNumbers::Next(std::string_view hostName, const Taken& taken) {
+  AliasParts parts = AliasPartsOf(hostName);
+  // Numbers of d digits leave 7 - d places of the name in front of "~N". All aliases with the
+  // same places, extension and digit count compete for the same numbers, whatever the host
+  // names behind them: they share one counter.
+  int low = 1;
+  for (int digits = 1; digits < static_cast<int>(kNameLength); ++digits, low *= 10) {
+    const int high = low * 10 - 1;
+    std::string key = parts.base.substr(0, kNameLength - 1 - static_cast<std::size_t>(digits));
+    key += '/';
+    key += parts.extension;
+    key += '/';
+    key += static_cast<char>('0' + digits);
+    auto counter = next_.find(key);
+    int n = counter == next_.end() ? low : counter->second;
+    std::string alias;
+    while (n <= high && taken(alias = AliasOf(parts, n))) ++n;
+    // A prefix whose first try was free needs no counter until a second name asks for it.
+    if (counter != next_.end())
+      counter->second = n + 1;
+    else if (n != low)
+      next_.emplace(std::move(key), n + 1);
+    if (n <= high) return alias;
+  }
+  return {};
+}
+
 std::vector<std::string> AssignShortNames(const std::vector<std::string>& sortedHostNames) {
   std::vector<std::string> names(sortedHostNames.size());
-  std::set<std::string> taken;
+  std::unordered_set<std::string> taken;
   for (std::size_t i = 0; i < sortedHostNames.size(); ++i) {
     std::string valid = ValidShortName(sortedHostNames[i]);
     if (!valid.empty() && taken.insert(valid).second) names[i] = std::move(valid);
   }
-  // Names that agree in their first six places and their extension try the same aliases, and
-  // the smallest free number of such a stem only grows: each stem remembers where its search
-  // stopped, so a directory of many similar long names stays quick.
-  std::map<std::string, int> nextNumber;
+  AliasNumbers numbers;
+  auto held = [&taken](const std::string& alias) { return taken.count(alias) != 0; };
   for (std::size_t i = 0; i < sortedHostNames.size(); ++i) {
     if (!names[i].empty()) continue;
-    AliasParts parts = AliasPartsOf(sortedHostNames[i]);
-    int& n = nextNumber.try_emplace(parts.base.substr(0, kNameLength - 2) + "." + parts.extension, 1).first->second;
-    std::string alias = AliasOf(parts, n);
-    while (!taken.insert(alias).second) alias = AliasOf(parts, ++n);
-    names[i] = std::move(alias);
+    names[i] = numbers.Next(sortedHostNames[i], held);
+    taken.insert(names[i]);
   }
   return names;
 }

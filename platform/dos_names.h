@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace dos {
@@ -22,10 +24,26 @@ std::string ValidShortName(std::string_view hostName);
 // "~N" fill at most 8 places, the first three characters after the last dot as extension.
 std::string AliasName(std::string_view hostName, int n);
 
-// The DOS names of the entries of one directory, given its host names in sorted order: a valid
-// name keeps its upper-cased form unless an earlier name took it; every other name gets the
-// alias with the smallest free number, numbers handed out in the same order. The result is
-// parallel to `sortedHostNames`.
+// The aliases that one directory hands out: for a host name, the alias with the smallest
+// number that `taken` does not hold. `taken` must stay true for an alias once it was true (a
+// name held or ever held in the run), so that each alias prefix counts on from where it stopped
+// and a directory of many names that share a stem costs one step per name.
+class AliasNumbers {
+ public:
+  using Taken = std::function<bool(const std::string& alias)>;
+  // Empty only when all the numbers an alias can carry are taken.
+  std::string Next(std::string_view hostName, const Taken& taken);
+  void Clear() { next_.clear(); }
+
+ private:
+  // The next number to try, by the prefix, extension and digit count that its aliases share.
+  std::unordered_map<std::string, int> next_;
+};
+
+// The DOS names of the entries of one directory read for the first time, given its host names
+// in sorted order: a valid name keeps its upper-cased form unless an earlier name took it; every
+// other name gets the alias with the smallest free number, numbers handed out in the same
+// order. The result is parallel to `sortedHostNames`.
 std::vector<std::string> AssignShortNames(const std::vector<std::string>& sortedHostNames);
 
 // One component of a DOS path, read as DOS reads it.

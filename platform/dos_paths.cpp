@@ -1,5 +1,7 @@
 #include "platform/dos_paths.h"
 
+#include <algorithm>
+
 #include "platform/dos.h"
 #include "platform/dos_drives.h"
 #include "platform/machine.h"
@@ -8,6 +10,23 @@ namespace dos {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string InCase(std::string text, bool upper) {
+  for (char& c : text) {
+    if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+std::vector<std::string> NewHostNamesOf(const DosName& name, const NameTable& table) {
+  std::vector<std::string> names;
+  for (std::string candidate : {name.given, InCase(name.given, true), InCase(name.given, false)}) {
+    if (table.FindHost(candidate) != nullptr) continue;
+    if (std::find(names.begin(), names.end(), candidate) == names.end()) names.push_back(std::move(candidate));
+  }
+  return names;
+}
 
 struct ParsedPath {
   uint8_t drive = 0;
@@ -58,24 +77,28 @@ uint16_t ParsePath(std::string_view path, ParsedPath& parsed) {
   return kSuccess;
 }
 
-// Walks the host directories of a drive's DOS components. 0 or 3.
+// Walks the host directories of a drive's DOS components. The last one is not yet known to be
+// a directory: the caller's use of it finds out. 0 or 3.
 uint16_t WalkDirectories(uint8_t driveIndex, const std::vector<std::string>& components, std::string& hostPath) {
   Drive* drive = DiskDrive(driveIndex);
   if (drive == nullptr) return kPathNotFound;
   hostPath = drive->hostRoot;
-  pc::HostFiles& files = *pc::CurrentMachine().files;
-  std::vector<DirectoryEntry> entries;
   for (const std::string& component : components) {
-    if (ReadDirectory(hostPath, entries) != pc::HostError::kNone) return kPathNotFound;
-    const DirectoryEntry* entry = FindShortName(entries, component);
+    const NameTable* table = nullptr;
+    if (DirectoryTable(hostPath, table) != pc::HostError::kNone) return kPathNotFound;
+    const DirectoryEntry* entry = table->FindShort(component);
     if (entry == nullptr) return kPathNotFound;
-    std::string next = JoinHostPath(hostPath, entry->hostName);
-    pc::HostEntryInfo info;
-    if (files.Stat(next, info) != pc::HostError::kNone || info.kind != pc::HostKind::kDirectory)
-      return kPathNotFound;
-    hostPath = std::move(next);
+    // What the listing says is a file is none; a link or an unknown type the next use tells.
+    if (entry->type == pc::HostEntryType::kRegular || entry->type == pc::HostEntryType::kOther) return kPathNotFound;
+    hostPath = JoinHostPath(hostPath, entry->hostName);
   }
   return kSuccess;
+}
+
+// Whether a host path leads to a directory; its entries are not read.
+bool IsDirectory(const std::string& hostPath) {
+  pc::HostDirectoryStamp stamp;
+  return pc::CurrentMachine().files->StatDirectory(hostPath, stamp) == pc::HostError::kNone;
 }
 
 }  // namespace
@@ -101,11 +124,15 @@ uint16_t ResolvePath(std::string_view path, NameUse use, ResolvedPath& resolved)
     resolved.hasName = true;
   }
   if (uint16_t error = WalkDirectories(resolved.drive, resolved.directory, resolved.hostDirectory)) return error;
-  if (!resolved.hasName) return kSuccess;
-  if (ReadDirectory(resolved.hostDirectory, resolved.entries) != pc::HostError::kNone) return kPathNotFound;
-  if (!resolved.name.wildcard) {
-    const DirectoryEntry* entry = FindShortName(resolved.entries, resolved.name.field);
-    if (entry != nullptr) resolved.entryIndex = static_cast<int>(entry - resolved.entries.data());
+  if (!resolved.hasName) return IsDirectory(resolved.hostDirectory) ? kSuccess : kPathNotFound;
+  const NameTable* table = nullptr;
+  if (DirectoryTable(resolved.hostDirectory, table) != pc::HostError::kNone) return kPathNotFound;
+  if (resolved.name.wildcard) return kSuccess;
+  if (const DirectoryEntry* entry = table->FindShort(resolved.name.field)) {
+    resolved.exists = true;
+    resolved.entry = *entry;
+  } else if (use == NameUse::kNew) {
+    resolved.newHostNames = NewHostNamesOf(resolved.name, *table);
   }
   return kSuccess;
 }
@@ -116,17 +143,15 @@ uint16_t ResolveDirectory(std::string_view path, uint8_t& drive, std::vector<std
   if (uint16_t error = ParsePath(path, parsed)) return error;
   if (!parsed.last.empty() && !ApplyDirectoryComponent(parsed.last, parsed.directory)) return kPathNotFound;
   if (uint16_t error = WalkDirectories(parsed.drive, parsed.directory, hostPath)) return error;
-  pc::HostEntryInfo info;
-  if (pc::CurrentMachine().files->Stat(hostPath, info) != pc::HostError::kNone ||
-      info.kind != pc::HostKind::kDirectory)
-    return kPathNotFound;
+  if (!IsDirectory(hostPath)) return kPathNotFound;
   drive = parsed.drive;
   components = std::move(parsed.directory);
   return kSuccess;
 }
 
 uint16_t HostDirectoryOf(uint8_t drive, const std::vector<std::string>& components, std::string& hostPath) {
-  return WalkDirectories(drive, components, hostPath);
+  if (uint16_t error = WalkDirectories(drive, components, hostPath)) return error;
+  return IsDirectory(hostPath) ? kSuccess : kPathNotFound;
 }
 
 }  // namespace dos

@@ -25,18 +25,23 @@ struct ResolvedPath {
   std::string hostDirectory;
   bool hasName = false;                // false for "C:\SUB\" or "C:"
   DosName name;
-  std::vector<DirectoryEntry> entries;  // the directory's entries, when there is a name
-  int entryIndex = -1;                  // the entry the name matches, when there is one
+  bool exists = false;                 // an entry of the directory holds the name
+  DirectoryEntry entry;                // that entry
+  // For a new name no entry holds: the host names it may be made under, in the order to try
+  // (as the program gave it, then upper case, then lower case), none of them a name another
+  // entry has, so that making it never opens, empties or replaces another host file.
+  std::vector<std::string> newHostNames;
 
-  bool Exists() const { return entryIndex >= 0; }
-  const DirectoryEntry& Entry() const { return entries[static_cast<std::size_t>(entryIndex)]; }
+  bool Exists() const { return exists; }
+  const DirectoryEntry& Entry() const { return entry; }
   // The host path of the entry named, or of the new name as the program gave it.
   std::string HostPath() const;
 };
 
 // Resolves a path to the directory that holds its last component, and that component.
 // 0, or 3 (path not found: no disk, a missing directory, a character DOS forbids), or 2 for a
-// wildcard in the name of an existing entry. A name that matches nothing is not an error here.
+// wildcard in the name of an existing entry. A name that matches nothing is not an error here:
+// no entry holds it, whatever host files its spelling might find in another letter case.
 uint16_t ResolvePath(std::string_view path, NameUse use, ResolvedPath& resolved);
 
 // Resolves a path that names a directory, such as "C:\SUB\..\OTHER". 0 or 3.

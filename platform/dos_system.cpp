@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/dos_console.h"
+#include "platform/dos_directory.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_handles.h"
 #include "platform/dos_search.h"
@@ -20,6 +21,7 @@ void Start(const Settings& settings) {
   ResetSearches();
   ResetConsoleInput();
   ResetConsoleOutput();
+  ForgetDirectories();
   ResetDrives(settings);
 }
 
@@ -29,6 +31,7 @@ void Stop() {
   ResetConsoleInput();
   ResetConsoleOutput();
   ForgetDrives();
+  ForgetDirectories();
 }
 
 Version GetVersion() { return reportedVersion; }

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/host_services.h"
 #include "platform/printer.h"
 
 namespace pc {
@@ -21,14 +23,25 @@ std::string WorkingDirectory() {
   return path;
 }
 
+dos::Settings HostDosSettings() {
+  const char* drives = std::getenv("DOS_DRIVES");
+  return dos::Settings{drives != nullptr ? drives : "", WorkingDirectory()};
+}
+
 }  // namespace
 
+void StopOnBadDriveSetting() {
+  if (std::string problem = dos::DriveSettingProblem(HostDosSettings(), PosixHostFiles()); !problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    std::exit(1);
+  }
+}
+
 void StartHostDos() {
-  std::string workingDirectory = WorkingDirectory();
+  dos::Settings settings = HostDosSettings();
   const char* printer = std::getenv("DOS_PRINTER");
-  ConfigureHostPrinter(printer != nullptr ? printer : "", workingDirectory);
-  const char* drives = std::getenv("DOS_DRIVES");
-  dos::Start(dos::Settings{drives != nullptr ? drives : "", workingDirectory});
+  ConfigureHostPrinter(printer != nullptr ? printer : "", settings.hostWorkingDirectory);
+  dos::Start(settings);
 }
 
 }  // namespace pc

@@ -4,6 +4,9 @@
 
 namespace pc {
 
+// Ends the program with one line on standard error and status 1 when DOS_DRIVES cannot be
+// used; called before the terminal changes, so that the line stands on a normal screen.
+void StopOnBadDriveSetting();
 // Starts DOS for a run on the real machine; the machine must be installed.
 void StartHostDos();
 

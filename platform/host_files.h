@@ -38,12 +38,47 @@ enum class HostKind {
 
 struct HostEntryInfo {
   HostKind kind = HostKind::kOther;
+  bool link = false;         // the entry itself is a symbolic link (kind says what it leads to)
   uint64_t size = 0;
   int64_t modified = 0;      // seconds since 1970, UTC
   bool writable = false;     // the user's own write permission bit is set
   uint32_t permissions = 0;  // the host's mode bits (07777)
   uint64_t device = 0;       // with `inode`, which file this is, whatever path leads to it
   uint64_t inode = 0;
+};
+
+// What a directory listing says an entry is, without looking at the entry itself.
+enum class HostEntryType : uint8_t {
+  kUnknown,  // the file system does not say
+  kRegular,
+  kDirectory,
+  kLink,
+  kOther,  // fifo, device, socket
+};
+
+struct HostListedEntry {
+  std::string name;
+  HostEntryType type = HostEntryType::kUnknown;
+};
+
+// The entries of a directory, and the time the listing began by the clock that stamps files.
+struct HostListing {
+  std::vector<HostListedEntry> entries;
+  int64_t startedNs = 0;  // nanoseconds since 1970, UTC
+};
+
+// What tells whether a directory changed: which directory it is and its times to the
+// nanosecond, with the finest step of the file system's times.
+struct HostDirectoryStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t modifiedNs = 0;
+  int64_t changedNs = 0;
+  int64_t granularityNs = 0;  // 1 where times are exact, 2 s where the file system is not known
+  bool SameAs(const HostDirectoryStamp& other) const {
+    return device == other.device && inode == other.inode && modifiedNs == other.modifiedNs &&
+           changedNs == other.changedNs;
+  }
 };
 
 enum class HostAccess { kRead, kWrite, kReadWrite };
@@ -54,10 +89,15 @@ class HostFiles {
  public:
   virtual ~HostFiles() = default;
 
-  // The names of a directory without "." and "..", in the host's order.
-  virtual HostError ListDirectory(const std::string& path, std::vector<std::string>& names) = 0;
+  // The entries of a directory without "." and "..", in the host's order, with the types
+  // the directory records.
+  virtual HostError ListDirectory(const std::string& path, HostListing& listing) = 0;
+  // Follows links: kNotDirectory unless the path leads to a directory.
+  virtual HostError StatDirectory(const std::string& path, HostDirectoryStamp& stamp) = 0;
   // Follows links; a broken or looping link is an entry of kind kOther, not an error.
   virtual HostError Stat(const std::string& path, HostEntryInfo& info) = 0;
+  // The path of the file a chain of symbolic links ends in (the path itself when it is none).
+  virtual HostError LinkTarget(const std::string& path, std::string& target) = 0;
 
   // Opens an existing regular file. Anything else is refused at once (a fifo never blocks).
   virtual HostError Open(const std::string& path, HostAccess access, int& file) = 0;
@@ -74,14 +114,20 @@ class HostFiles {
   virtual HostError StatOpen(int file, HostEntryInfo& info) = 0;
   // Sets the modification time (and the access time to the same).
   virtual HostError SetModified(int file, int64_t seconds) = 0;
+  // Puts the file's data and size on the disk before it returns.
+  virtual HostError Sync(int file) = 0;
   virtual HostError Close(int file) = 0;
 
   // Removes a file, a link (never its target), a fifo; never a directory.
   virtual HostError Remove(const std::string& path) = 0;
   // Renames, refusing an existing `to` even in a race (kExists).
   virtual HostError RenameNoReplace(const std::string& from, const std::string& to) = 0;
-  // Puts `from` in the place of `to` in one step; `to` may exist.
+  // Puts `from` in the place of `to` in one step; `to` may exist, and may lie in another
+  // directory. Across file systems the bytes of `from` go to a new file beside `to` first,
+  // which then takes its place in one step.
   virtual HostError Replace(const std::string& from, const std::string& to) = 0;
+  // Puts the directory's entries (names made, removed, renamed) on the disk.
+  virtual HostError SyncDirectory(const std::string& path) = 0;
   virtual HostError SetPermissions(const std::string& path, uint32_t permissions) = 0;
   // The bytes available to the user and the size of the file system holding `path`.
   virtual HostError FreeSpace(const std::string& path, uint64_t& available, uint64_t& total) = 0;

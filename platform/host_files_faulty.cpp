@@ -28,6 +28,8 @@ void FaultyHostFiles::FailReadsAfter(uint64_t bytes) {
   readLimit_ = bytes;
 }
 
+void FaultyHostFiles::ReportSizeOf(std::string name, uint64_t bytes) { reportedSizes_[std::move(name)] = bytes; }
+
 void FaultyHostFiles::BeforeCall(HostCall call, std::function<void()> action, int occurrence) {
   faults_.push_back(Fault{call, Calls(call) + std::max(occurrence, 1), HostError::kNone, std::move(action)});
 }
@@ -39,6 +41,8 @@ void FaultyHostFiles::Clear() {
   sizeReported_ = false;
   readsLimited_ = false;
   bytesRead_.clear();
+  reportedSizes_.clear();
+  openSizes_.clear();
 }
 
 HostError FaultyHostFiles::Enter(HostCall call) {
@@ -58,33 +62,55 @@ HostError FaultyHostFiles::Enter(HostCall call) {
   return result;
 }
 
-void FaultyHostFiles::Opened(int file) {
+namespace {
+
+std::string LastComponent(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+}  // namespace
+
+void FaultyHostFiles::Opened(int file, const std::string& path) {
   if (readsLimited_) bytesRead_[file] = 0;
+  if (auto reported = reportedSizes_.find(LastComponent(path)); reported != reportedSizes_.end())
+    openSizes_[file] = reported->second;
 }
 
-HostError FaultyHostFiles::ListDirectory(const std::string& path, std::vector<std::string>& names) {
+HostError FaultyHostFiles::ListDirectory(const std::string& path, HostListing& listing) {
   if (HostError error = Enter(HostCall::kListDirectory); error != HostError::kNone) return error;
-  return inner_.ListDirectory(path, names);
+  return inner_.ListDirectory(path, listing);
+}
+
+HostError FaultyHostFiles::StatDirectory(const std::string& path, HostDirectoryStamp& stamp) {
+  if (HostError error = Enter(HostCall::kStatDirectory); error != HostError::kNone) return error;
+  return inner_.StatDirectory(path, stamp);
 }
 
 HostError FaultyHostFiles::Stat(const std::string& path, HostEntryInfo& info) {
   if (HostError error = Enter(HostCall::kStat); error != HostError::kNone) return error;
-  return inner_.Stat(path, info);
+  HostError error = inner_.Stat(path, info);
+  if (auto reported = reportedSizes_.find(LastComponent(path));
+      error == HostError::kNone && reported != reportedSizes_.end())
+    info.size = reported->second;
+  return error;
+}
+
+HostError FaultyHostFiles::LinkTarget(const std::string& path, std::string& target) {
+  if (HostError error = Enter(HostCall::kLinkTarget); error != HostError::kNone) return error;
+  return inner_.LinkTarget(path, target);
 }
 
 HostError FaultyHostFiles::Open(const std::string& path, HostAccess access, int& file) {
   if (HostError error = Enter(HostCall::kOpen); error != HostError::kNone) return error;
   HostError error = inner_.Open(path, access, file);
-  if (error == HostError::kNone) Opened(file);
+  if (error == HostError::kNone) Opened(file, path);
   return error;
 }
 
 HostError FaultyHostFiles::Create(const std::string& path, bool exclusive, int& file) {
   if (HostError error = Enter(HostCall::kCreate); error != HostError::kNone) return error;
-  std::string name = path.substr(path.rfind('/') + 1);
-  if (auto failing = failingCreates_.find(name); failing != failingCreates_.end()) return failing->second;
+  if (auto failing = failingCreates_.find(LastComponent(path)); failing != failingCreates_.end())
+    return failing->second;
   HostError error = inner_.Create(path, exclusive, file);
-  if (error == HostError::kNone) Opened(file);
+  if (error == HostError::kNone) Opened(file, path);
   return error;
 }
 
@@ -124,7 +150,10 @@ HostError FaultyHostFiles::Truncate(int file, uint64_t length) {
 
 HostError FaultyHostFiles::StatOpen(int file, HostEntryInfo& info) {
   if (HostError error = Enter(HostCall::kStatOpen); error != HostError::kNone) return error;
-  return inner_.StatOpen(file, info);
+  HostError error = inner_.StatOpen(file, info);
+  if (auto reported = openSizes_.find(file); error == HostError::kNone && reported != openSizes_.end())
+    info.size = reported->second;
+  return error;
 }
 
 HostError FaultyHostFiles::SetModified(int file, int64_t seconds) {
@@ -132,8 +161,14 @@ HostError FaultyHostFiles::SetModified(int file, int64_t seconds) {
   return inner_.SetModified(file, seconds);
 }
 
+HostError FaultyHostFiles::Sync(int file) {
+  if (HostError error = Enter(HostCall::kSync); error != HostError::kNone) return error;
+  return passFlushes_ ? inner_.Sync(file) : HostError::kNone;
+}
+
 HostError FaultyHostFiles::Close(int file) {
   bytesRead_.erase(file);
+  openSizes_.erase(file);
   // The descriptor is given back even when the close is made to fail, so nothing leaks.
   HostError injected = Enter(HostCall::kClose);
   HostError error = inner_.Close(file);
@@ -158,6 +193,15 @@ HostError FaultyHostFiles::Replace(const std::string& from, const std::string& t
 HostError FaultyHostFiles::SetPermissions(const std::string& path, uint32_t permissions) {
   if (HostError error = Enter(HostCall::kSetPermissions); error != HostError::kNone) return error;
   return inner_.SetPermissions(path, permissions);
+}
+
+HostError FaultyHostFiles::SyncDirectory(const std::string& path) {
+  if (HostError error = Enter(HostCall::kSyncDirectory); error != HostError::kNone) return error;
+  if (!passFlushes_) {
+    HostDirectoryStamp stamp;  // the directory must still be there
+    return inner_.StatDirectory(path, stamp);
+  }
+  return inner_.SyncDirectory(path);
 }
 
 HostError FaultyHostFiles::FreeSpace(const std::string& path, uint64_t& available, uint64_t& total) {

@@ -16,7 +16,9 @@ namespace pc {
 
 enum class HostCall {
   kListDirectory,
+  kStatDirectory,
   kStat,
+  kLinkTarget,
   kOpen,
   kCreate,
   kRead,
@@ -25,15 +27,17 @@ enum class HostCall {
   kTruncate,
   kStatOpen,
   kSetModified,
+  kSync,
   kClose,
   kRemove,
   kRenameNoReplace,
   kReplace,
   kSetPermissions,
+  kSyncDirectory,
   kFreeSpace,
   kCanonicalPath,
 };
-constexpr std::size_t kHostCallKinds = 17;
+constexpr std::size_t kHostCallKinds = static_cast<std::size_t>(HostCall::kCanonicalPath) + 1;  // the last
 
 class FaultyHostFiles final : public HostFiles {
  public:
@@ -52,15 +56,23 @@ class FaultyHostFiles final : public HostFiles {
   void ReportDiskSize(uint64_t available, uint64_t total);
   // Reads from each file opened from now on fail once `bytes` bytes have come from it.
   void FailReadsAfter(uint64_t bytes);
+  // The file whose path ends in `/name` says it holds `bytes` bytes (reads stay as they are).
+  void ReportSizeOf(std::string name, uint64_t bytes);
   // Runs `action` just before the `occurrence`-th call of this kind from now on.
   void BeforeCall(HostCall call, std::function<void()> action, int occurrence = 1);
+  // Flushes to the disk (Sync, SyncDirectory) are counted and may be made to fail, but reach
+  // the host only when asked: a test's files need not outlive a power loss, and a real flush
+  // costs a save milliseconds.
+  void PassFlushes(bool pass) { passFlushes_ = pass; }
   // The calls of a kind made so far.
   int Calls(HostCall call) const { return calls_[static_cast<std::size_t>(call)]; }
   // No more faults.
   void Clear();
 
-  HostError ListDirectory(const std::string& path, std::vector<std::string>& names) override;
+  HostError ListDirectory(const std::string& path, HostListing& listing) override;
+  HostError StatDirectory(const std::string& path, HostDirectoryStamp& stamp) override;
   HostError Stat(const std::string& path, HostEntryInfo& info) override;
+  HostError LinkTarget(const std::string& path, std::string& target) override;
   HostError Open(const std::string& path, HostAccess access, int& file) override;
   HostError Create(const std::string& path, bool exclusive, int& file) override;
   HostError Read(int file, void* buffer, std::size_t count, std::size_t& done) override;
@@ -69,11 +81,13 @@ class FaultyHostFiles final : public HostFiles {
   HostError Truncate(int file, uint64_t length) override;
   HostError StatOpen(int file, HostEntryInfo& info) override;
   HostError SetModified(int file, int64_t seconds) override;
+  HostError Sync(int file) override;
   HostError Close(int file) override;
   HostError Remove(const std::string& path) override;
   HostError RenameNoReplace(const std::string& from, const std::string& to) override;
   HostError Replace(const std::string& from, const std::string& to) override;
   HostError SetPermissions(const std::string& path, uint32_t permissions) override;
+  HostError SyncDirectory(const std::string& path) override;
   HostError FreeSpace(const std::string& path, uint64_t& available, uint64_t& total) override;
   HostError CanonicalPath(const std::string& path, std::string& canonical) override;
 
@@ -86,7 +100,7 @@ class FaultyHostFiles final : public HostFiles {
   };
   // Counts the call, runs what was to happen before it, and says whether it fails.
   HostError Enter(HostCall call);
-  void Opened(int file);
+  void Opened(int file, const std::string& path);
 
   HostFiles& inner_;
   std::array<int, kHostCallKinds> calls_ = {};
@@ -97,9 +111,12 @@ class FaultyHostFiles final : public HostFiles {
   bool sizeReported_ = false;
   uint64_t reportedAvailable_ = 0;
   uint64_t reportedTotal_ = 0;
+  bool passFlushes_ = false;
   bool readsLimited_ = false;
   uint64_t readLimit_ = 0;
   std::map<int, uint64_t> bytesRead_;
+  std::map<std::string, uint64_t> reportedSizes_;  // by last component
+  std::map<int, uint64_t> openSizes_;              // of the open files among them
 };
 
 }  // namespace pc

@@ -2,13 +2,19 @@
 // where it happens; nothing here knows a DOS rule.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <map>
+#include <string>
 
 #include "platform/host_files.h"
 #include "platform/host_services.h"
@@ -44,12 +50,69 @@ HostError FromErrno(int number) {
 
 HostError LastError() { return FromErrno(errno); }
 
+// Who runs the program, asked once.
+struct Identity {
+  uid_t user = ::geteuid();
+  gid_t group = ::getegid();
+};
+
+const Identity& Me() {
+  static const Identity identity;
+  return identity;
+}
+
 // The user's own write bit decides, never the superuser's privilege: DOS's read-only
 // attribute is a property of the file, not of who runs the program.
 bool UserMayWrite(const struct stat& st) {
-  if (st.st_uid == geteuid()) return (st.st_mode & S_IWUSR) != 0;
-  if (st.st_gid == getegid()) return (st.st_mode & S_IWGRP) != 0;
+  if (st.st_uid == Me().user) return (st.st_mode & S_IWUSR) != 0;
+  if (st.st_gid == Me().group) return (st.st_mode & S_IWGRP) != 0;
   return (st.st_mode & S_IWOTH) != 0;
+}
+
+constexpr int64_t kNanoseconds = 1000000000;
+// Where the file system is not known, its times may be as coarse as FAT's two seconds.
+constexpr int64_t kUnknownGranularityNs = 2 * kNanoseconds;
+
+int64_t NanosecondsOf(const struct timespec& time) { return time.tv_sec * kNanoseconds + time.tv_nsec; }
+
+// The finest step of a file system's times: exact on the file systems that keep nanoseconds.
+int64_t GranularityOf(const char* path) {
+  struct statfs fs;
+  if (::statfs(path, &fs) != 0) return kUnknownGranularityNs;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4 share it; ext4's inodes keep nanoseconds
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:  // the times of the upper file system, changed as it changes
+      return 1;
+    default:
+      return kUnknownGranularityNs;
+  }
+}
+
+HostEntryType TypeOf(unsigned char type) {
+  switch (type) {
+    case DT_REG: return HostEntryType::kRegular;
+    case DT_DIR: return HostEntryType::kDirectory;
+    case DT_LNK: return HostEntryType::kLink;
+    case DT_UNKNOWN: return HostEntryType::kUnknown;
+    default: return HostEntryType::kOther;
+  }
+}
+
+// The directory part of a path ("/" for an entry of the root).
+std::string DirectoryPart(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int SyncDescriptor(int fd) {
+  int result;
+  do result = ::fsync(fd);
+  while (result != 0 && errno == EINTR);
+  return result;
 }
 
 void Describe(const struct stat& st, HostEntryInfo& info) {
@@ -65,6 +128,7 @@ void Describe(const struct stat& st, HostEntryInfo& info) {
   info.permissions = st.st_mode & 07777;
   info.device = st.st_dev;
   info.inode = st.st_ino;
+  info.link = false;
 }
 
 constexpr int OpenFlags(HostAccess access) {
@@ -108,14 +172,18 @@ HostError KeepRegularOnly(int fd, int& file) {
 
 class PosixFiles final : public HostFiles {
  public:
-  HostError ListDirectory(const std::string& path, std::vector<std::string>& names) override {
-    names.clear();
+  HostError ListDirectory(const std::string& path, HostListing& listing) override {
+    listing.entries.clear();
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    listing.startedNs = NanosecondsOf(now);
     DIR* directory = ::opendir(path.c_str());
     if (directory == nullptr) return LastError();
     errno = 0;
     while (const dirent* entry = ::readdir(directory)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(std::move(name));
+      const char* name = entry->d_name;
+      bool dots = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+      if (!dots) listing.entries.push_back(HostListedEntry{name, TypeOf(entry->d_type)});
       errno = 0;
     }
     HostError error = errno == 0 ? HostError::kNone : LastError();
@@ -123,21 +191,46 @@ class PosixFiles final : public HostFiles {
     return error;
   }
 
+  HostError StatDirectory(const std::string& path, HostDirectoryStamp& stamp) override {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return LastError();
+    if (!S_ISDIR(st.st_mode)) return HostError::kNotDirectory;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.modifiedNs = NanosecondsOf(st.st_mtim);
+    stamp.changedNs = NanosecondsOf(st.st_ctim);
+    auto known = granularities_.find(st.st_dev);
+    if (known == granularities_.end()) known = granularities_.emplace(st.st_dev, GranularityOf(path.c_str())).first;
+    stamp.granularityNs = known->second;
+    return HostError::kNone;
+  }
+
   HostError Stat(const std::string& path, HostEntryInfo& info) override {
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
+    if (::lstat(path.c_str(), &st) != 0) return LastError();
+    if (!S_ISLNK(st.st_mode)) {
       Describe(st, info);
       return HostError::kNone;
     }
-    int followError = errno;
+    struct stat target;
+    if (::stat(path.c_str(), &target) == 0) {
+      Describe(target, info);
+      info.link = true;
+      return HostError::kNone;
+    }
     // A link that leads nowhere is still an entry of its directory.
-    if ((followError == ENOENT || followError == ELOOP) && ::lstat(path.c_str(), &st) == 0) {
-      Describe(st, info);
-      info.kind = HostKind::kOther;
-      info.size = 0;
-      return HostError::kNone;
-    }
-    return FromErrno(followError);
+    Describe(st, info);
+    info.kind = HostKind::kOther;
+    info.size = 0;
+    info.link = true;
+    return HostError::kNone;
+  }
+
+  HostError LinkTarget(const std::string& path, std::string& target) override {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) return LastError();
+    target = resolved;
+    return HostError::kNone;
   }
 
   HostError Open(const std::string& path, HostAccess access, int& file) override {
@@ -221,6 +314,8 @@ class PosixFiles final : public HostFiles {
     return ::futimens(file, times) == 0 ? HostError::kNone : LastError();
   }
 
+  HostError Sync(int file) override { return SyncDescriptor(file) == 0 ? HostError::kNone : LastError(); }
+
   HostError Close(int file) override {
     // After close(2) fails with EINTR the descriptor is gone on Linux: never retry.
     if (::close(file) != 0 && errno != EINTR) return LastError();
@@ -247,7 +342,17 @@ class PosixFiles final : public HostFiles {
   }
 
   HostError Replace(const std::string& from, const std::string& to) override {
-    return ::rename(from.c_str(), to.c_str()) == 0 ? HostError::kNone : LastError();
+    if (::rename(from.c_str(), to.c_str()) == 0) return HostError::kNone;
+    if (errno != EXDEV) return LastError();
+    return ReplaceAcrossFileSystems(from, to);
+  }
+
+  HostError SyncDirectory(const std::string& path) override {
+    int fd = OpenRetrying(path.c_str(), O_RDONLY | O_DIRECTORY, 0);
+    if (fd < 0) return LastError();
+    HostError error = SyncDescriptor(fd) == 0 ? HostError::kNone : LastError();
+    ::close(fd);
+    return error;
   }
 
   HostError SetPermissions(const std::string& path, uint32_t permissions) override {
@@ -269,6 +374,58 @@ class PosixFiles final : public HostFiles {
     std::free(resolved);
     return HostError::kNone;
   }
+
+ private:
+  // `from` and `to` lie on two file systems: the bytes go to a new file beside `to`, which
+  // is flushed and then renamed over `to`; only then is `from` removed.
+  HostError ReplaceAcrossFileSystems(const std::string& from, const std::string& to) {
+    int source = OpenRetrying(from.c_str(), O_RDONLY, 0);
+    if (source < 0) return LastError();
+    struct stat st;
+    if (::fstat(source, &st) != 0) {
+      HostError error = LastError();
+      ::close(source);
+      return error;
+    }
+    std::string directory = DirectoryPart(to);
+    std::string temporary;
+    int target = -1;
+    for (int attempt = 0; attempt < 100 && target < 0; ++attempt) {
+      temporary = directory + "/.replace-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+      target = OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, st.st_mode & 07777);
+      if (target < 0 && errno != EEXIST) break;
+    }
+    if (target < 0) {
+      HostError error = LastError();
+      ::close(source);
+      return error;
+    }
+    HostError error = CopyBytes(source, target);
+    if (error == HostError::kNone && ::fchmod(target, st.st_mode & 07777) != 0) error = LastError();
+    if (error == HostError::kNone && SyncDescriptor(target) != 0) error = LastError();
+    ::close(source);
+    if (::close(target) != 0 && error == HostError::kNone) error = LastError();
+    if (error == HostError::kNone && ::rename(temporary.c_str(), to.c_str()) != 0) error = LastError();
+    if (error != HostError::kNone) {
+      ::unlink(temporary.c_str());
+      return error;
+    }
+    ::unlink(from.c_str());
+    return HostError::kNone;
+  }
+
+  HostError CopyBytes(int source, int target) {
+    char buffer[65536];
+    for (;;) {
+      std::size_t got = 0;
+      if (HostError error = Read(source, buffer, sizeof buffer, got); error != HostError::kNone) return error;
+      if (got == 0) return HostError::kNone;
+      std::size_t put = 0;
+      if (HostError error = Write(target, buffer, got, put); error != HostError::kNone) return error;
+    }
+  }
+
+  std::map<dev_t, int64_t> granularities_;  // by device, asked once each
 };
 
 }  // namespace

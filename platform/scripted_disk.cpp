@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -110,6 +112,30 @@ void ScriptedDisk::MakeFifo(std::string_view relative) const {
   MakeParents(relative);
   std::string path = HostPath(relative);
   if (::mkfifo(path.c_str(), 0644) != 0) Fail("cannot make fifo", path);
+}
+
+void ScriptedDisk::MakeSocket(std::string_view relative) const {
+  MakeParents(relative);
+  std::string path = HostPath(relative);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long: " + path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) Fail("cannot make a socket for", path);
+  int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  ::close(fd);
+  if (bound != 0) Fail("cannot bind socket", path);
+}
+
+void ScriptedDisk::Rename(std::string_view from, std::string_view to) const {
+  std::string source = HostPath(from);
+  if (::rename(source.c_str(), HostPath(to).c_str()) != 0) Fail("cannot rename", source);
+}
+
+void ScriptedDisk::Remove(std::string_view relative) const {
+  std::string path = HostPath(relative);
+  if (::unlink(path.c_str()) != 0) Fail("cannot remove", path);
 }
 
 void ScriptedDisk::MakeSymlink(std::string_view relative, std::string_view target) const {

@@ -31,12 +31,18 @@ class ScriptedDisk {
   void MakeFile(std::string_view relative, std::string_view contents = {}) const;
   void MakeReadOnlyFile(std::string_view relative, std::string_view contents = {}) const;
   void MakeFifo(std::string_view relative) const;
+  // A Unix socket bound and left there (the socket itself is closed).
+  void MakeSocket(std::string_view relative) const;
   void MakeSymlink(std::string_view relative, std::string_view target) const;
   // Takes the user's write permission away.
   void MakeReadOnly(std::string_view relative) const;
   // Sets the modification time, read as local time.
   void SetTime(std::string_view relative, int year, int month, int day, int hour, int minute, int second) const;
   void SetTime(std::string_view relative, int64_t secondsSince1970) const;
+
+  // Renames an entry, as another program would.
+  void Rename(std::string_view from, std::string_view to) const;
+  void Remove(std::string_view relative) const;
 
   // Whether an entry (a broken link included) is there.
   bool Exists(std::string_view relative) const;

@@ -77,6 +77,8 @@ void RedrawNow() { FlushScreen(); }
 }  // namespace
 
 void StartTerminalMachine(TerminalMode mode) {
+  // A drive mapping that cannot be used stops the program before the terminal changes.
+  StopOnBadDriveSetting();
   bool inputIsTerminal = isatty(0) == 1;
   bool outputIsTerminal = isatty(1) == 1;
   if (mode == TerminalMode::kScreen && !(inputIsTerminal && outputIsTerminal)) {

@@ -43,6 +43,8 @@ const WriteFault kWriteFaults[] = {
        f.BeforeCall(HostCall::kCreate, [&f] { f.FailCall(HostCall::kClose, HostError::kIoError); });
      }},
     {"a replace that is refused", [](FaultyHostFiles& f) { f.FailCall(HostCall::kReplace, HostError::kAccessDenied); }},
+    {"a disk that cannot take the new file's bytes",
+     [](FaultyHostFiles& f) { f.FailEveryCall(HostCall::kSync, HostError::kIoError); }},
 };
 
 // The menu window open over a design loaded from SCREEN.DAT, with one object more than the

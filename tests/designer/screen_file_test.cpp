@@ -1,7 +1,12 @@
 // Screen files: reading and writing them byte for byte, their refusals, and saving safely.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "designer/design_table.h"
@@ -164,6 +169,69 @@ TEST(ScreenFile, NamesMayCarryADriveAndDirectoriesInAnyLetterCase) {
   ASSERT_TRUE(WriteScreenFile("C:\\WORK\\DESIGNS\\MY.DAT"));
   EXPECT_EQ(d.disk.Names("work/Designs"), std::vector<std::string>{"My.Dat"}) << "the old file is replaced";
   EXPECT_EQ(d.disk.ReadBack("work/Designs/My.Dat").substr(90 + 9, 4), std::string("\x03new", 4));
+}
+
+// Directories whose names move under a naive reading: case twins, long names that share a stem,
+// and entries that are no files. A save onto one name replaces that file and touches no other.
+struct AliasSaveCase {
+  const char* directory;
+  std::vector<std::pair<std::string, std::string>> files;  // host name, contents
+  const char* saveAs;                                      // the DOS name typed
+  std::string saved;                                       // the host file that must get the design
+};
+void PrintTo(const AliasSaveCase& c, std::ostream* os) { *os << c.directory << ", " << c.saveAs; }
+
+class SaveOntoAnAlias : public ::testing::TestWithParam<AliasSaveCase> {};
+
+TEST_P(SaveOntoAnAlias, ReplacesTheFileOfThatNameAndNoOther) {
+  const AliasSaveCase& c = GetParam();
+  DesignerOnDisk d;
+  for (const auto& [name, contents] : c.files) d.disk.MakeFile(name, contents);
+  d.disk.MakeFifo("pipe");
+  MakeDesign();
+  BuildHeaderRecord();
+  // The names are shown first, as the user sees them before typing one.
+  ASSERT_TRUE(FileExists(c.saveAs));
+  ASSERT_TRUE(WriteScreenFile(c.saveAs));
+  ASSERT_TRUE(WriteScreenFile(c.saveAs));  // twice: the first save's new file keeps the name
+  std::vector<std::string> names{"pipe"};
+  for (const auto& [name, contents] : c.files) {
+    names.push_back(name);
+    if (name == c.saved) continue;
+    EXPECT_EQ(d.disk.ReadBack(name), contents) << name << " was not named";
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(d.disk.Names(), names);
+  EXPECT_EQ(d.disk.ReadBack(c.saved).substr(0, 90), HeaderRecord(5, 70, 1, 20, 3));
+  EXPECT_EQ(ReadScreenFile(c.saveAs), ScreenFileOutcome::kLoaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directories, SaveOntoAnAlias,
+    ::testing::Values(
+        AliasSaveCase{"case twins", {{"T.DAT", "upper"}, {"t.dat", "lower"}}, "T~1.DAT", "t.dat"},
+        AliasSaveCase{"case twins", {{"T.DAT", "upper"}, {"t.dat", "lower"}}, "T.DAT", "T.DAT"},
+        AliasSaveCase{"shared stems",
+                      {{"screen design 1.dat", "one"}, {"screen design 2.dat", "two"}, {"screen design 3.dat", "three"}},
+                      "SCREEN~2.DAT",
+                      "screen design 2.dat"},
+        AliasSaveCase{"shared stems",
+                      {{"screen design 1.dat", "one"}, {"screen design 2.dat", "two"}},
+                      "SCREEN~1.DAT",
+                      "screen design 1.dat"}));
+
+TEST(ScreenFile, ASaveOntoALinkSavesTheFileItLeadsToAndKeepsTheLink) {
+  DesignerOnDisk d;
+  d.disk.MakeFile("designs/real.dat", "old");
+  d.disk.MakeSymlink("SCREEN.DAT", "designs/real.dat");
+  MakeDesign();
+  BuildHeaderRecord();
+  ASSERT_TRUE(WriteScreenFile("SCREEN.DAT"));
+  char target[64] = {};
+  ASSERT_GT(::readlink(d.disk.HostPath("SCREEN.DAT").c_str(), target, sizeof target - 1), 0);
+  EXPECT_STREQ(target, "designs/real.dat");
+  EXPECT_EQ(d.disk.ReadBack("designs/real.dat").substr(0, 90), HeaderRecord(5, 70, 1, 20, 3));
+  EXPECT_EQ(d.disk.Names("designs"), std::vector<std::string>{"real.dat"}) << "no temporary file is left";
 }
 
 TEST(ScreenFile, FileExistsOnlyForAFileThatOpens) {

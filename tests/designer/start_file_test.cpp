@@ -109,6 +109,7 @@ TEST(StartFile, AFileThatCannotBeLoadedOrNamedInTheLoadFieldIsRefusedWithTheReas
 TEST(StartFile, AFileNoDriveReachesIsRefused) {
   Designer d;
   pc::ScriptedDisk disk;
+  disk.MakeDirectory("drive");
   disk.StartDos("C=drive", "drive");
   disk.MakeFile("outside/SCREEN.DAT", TwoObjects());
   std::string got, message;

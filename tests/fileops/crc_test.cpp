@@ -101,6 +101,22 @@ TEST(CrcCommandTest, ReadsAFileOfManyBlocksAsOneRun) {
                      Out("\n") + ExitAt(EntryLine(1, "C:", "BIG     .DAT", 61)));
 }
 
+TEST(CrcCommandTest, AFileLargerThanDosCountsIsListedAsItsLargestAndReadToItsEnd) {
+  Session fenox;
+  fenox.File("huge.dat", "abc");
+  fenox.Directory("sub");
+  fenox.machine.files.ReportSizeOf("huge.dat", uint64_t{3} << 30);
+  // In size order, with the size of I, the totals and the checksum of all the bytes there are.
+  std::string out = fenox.Session::Run(" inx", {"-s"});
+  std::string huge = EntryLine(2, "C:", "HUGE    .DAT", 2097152);
+  EXPECT_NE(fenox.machine.stdoutBytes.find(Out("\t2 files, using 2147483647 bytes (2097152K)")), std::string::npos);
+  EXPECT_NE(out.find(Prompt(DirectoryLine(1, "C:", "SUB     .   ")) + Out("\n") + Prompt(huge) +
+                     Out("I]nfo: 2147483647 bytes  Time = 14:06\n") + Prompt(huge) +
+                     Out("N] CRC = 00 AB2147483647 chars\n")),
+            std::string::npos)
+      << out;
+}
+
 TEST(CrcCommandTest, SaysSoWhenTheFileCannotBeRead) {
   Session fenox;
   fenox.File("big.dat", MixedBytes(30000));

@@ -17,7 +17,8 @@ using pc::HostCall;
 struct FileFenox : Fenox {
   FileFenox() { StartDos(); }
   int HostCallsMade() const {
-    return machine.files.Calls(HostCall::kListDirectory) + machine.files.Calls(HostCall::kStat) +
+    return machine.files.Calls(HostCall::kListDirectory) + machine.files.Calls(HostCall::kStatDirectory) +
+           machine.files.Calls(HostCall::kStat) +
            machine.files.Calls(HostCall::kOpen) + machine.files.Calls(HostCall::kCreate);
   }
 };

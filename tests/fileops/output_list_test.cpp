@@ -164,4 +164,22 @@ TEST(OutputListTest, RemovesAListThatAFullDiskCutShort) {
   EXPECT_EQ(fenox.disk.Names(), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
+TEST(OutputListTest, PutsTheListAndItsNameOnTheDiskAndRemovesAListTheDiskCannotTake) {
+  Session fenox;
+  fenox.File("a.txt", "a");
+  std::string out = fenox.Run("+olist.txt\rx");
+  EXPECT_EQ(fenox.machine.files.Calls(pc::HostCall::kSync), 1);
+  EXPECT_EQ(fenox.machine.files.Calls(pc::HostCall::kSyncDirectory), 1);
+  EXPECT_EQ(fenox.disk.ReadBack("LIST.TXT"), "A.TXT\r\n");
+
+  Session failing;
+  failing.File("a.txt", "a");
+  failing.machine.files.FailCall(pc::HostCall::kSync, pc::HostError::kIoError);
+  out = failing.Run("+olist.txt\rx");
+  std::string entry = EntryLine(1, "C:", "A       .TXT", 1);
+  EXPECT_EQ(out, Prompt(entry) + "+ ]\b\b" + Out("O]utput untagged to -> ") + Typed("list.txt") +
+                     Out("\aError writing output file 'LIST.TXT'\n\n") + ExitAt(entry));
+  EXPECT_EQ(failing.disk.Names(), (std::vector<std::string>{"a.txt"}));
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -270,8 +272,135 @@ TEST_F(DosFiles, DeleteByAliasRemovesTheLongNamedFileAndALinkLeavesItsTarget) {
   EXPECT_EQ(DeleteFile("C:\\LINK.TXT"), kSuccess);
   EXPECT_FALSE(disk.Exists("link.txt"));
   EXPECT_TRUE(disk.Exists("readme.txt"));
-  EXPECT_EQ(DeleteFile("C:\\PIPE"), kSuccess);
-  EXPECT_EQ(DeleteFile("C:\\BROKEN"), kSuccess);
+}
+
+// Entries that are neither files nor directories: a fifo, a socket, a link to a device and a
+// link that leads nowhere. No service changes, removes or replaces them.
+TEST(DosSystemEntries, NoServiceTouchesAnEntryThatIsNeitherAFileNorADirectory) {
+  pc::ScriptedMachine machine;
+  pc::ScriptedDisk disk;
+  disk.MakeFifo("pipe");
+  disk.MakeSocket("sock");
+  disk.MakeSymlink("null", "/dev/null");
+  disk.MakeSymlink("broken", "nowhere");
+  disk.MakeFile("file.txt", "file");
+  disk.StartDos();
+  auto kindOf = [&](const char* name) {
+    struct stat st;
+    return ::lstat(disk.HostPath(name).c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+  };
+  const char* entries[] = {"PIPE", "SOCK", "NULL", "BROKEN"};
+  std::vector<mode_t> kinds;
+  for (const char* entry : entries) kinds.push_back(kindOf(entry));
+  for (const char* entry : entries) {
+    std::string path = std::string("C:\\") + entry;
+    uint16_t handle = 0, done = 0;
+    EXPECT_EQ(DeleteFile(path), kAccessDenied) << path;
+    EXPECT_EQ(CreateFile(path, 0, handle), kAccessDenied) << path;
+    for (uint8_t access : {0, 1, 2}) EXPECT_EQ(OpenFile(path, access, handle), kAccessDenied) << path;
+    EXPECT_EQ(RenameFile(path, "C:\\MOVED"), kAccessDenied) << path;
+    EXPECT_EQ(RenameFile("C:\\FILE.TXT", path), kAccessDenied) << path;
+    ASSERT_EQ(CreateFile("C:\\SAVE.TMP", 0, handle), kSuccess);
+    WriteFile(handle, "new", 3, done);
+    CloseFile(handle);
+    EXPECT_EQ(ReplaceFile("C:\\SAVE.TMP", path), kAccessDenied) << path;
+    ASSERT_EQ(DeleteFile("C:\\SAVE.TMP"), kSuccess);
+  }
+  for (std::size_t i = 0; i < std::size(entries); ++i) EXPECT_EQ(kindOf(entries[i]), kinds[i]) << entries[i];
+  EXPECT_EQ(disk.Names(), (std::vector<std::string>{"broken", "file.txt", "null", "pipe", "sock"}));
+  EXPECT_EQ(disk.ReadBack("file.txt"), "file");
+  struct stat null;
+  ASSERT_EQ(::stat("/dev/null", &null), 0);
+  EXPECT_TRUE(S_ISCHR(null.st_mode));
+}
+
+TEST_F(DosFiles, SizesPastWhatASigned32BitCountHoldsAreShownAsItsLargestAndReadToTheEnd) {
+  machine.files.ReportSizeOf("readme.txt", uint64_t{3} << 30);
+  FindData block;
+  SetDiskTransferAddress(&block);
+  ASSERT_EQ(FindFirst("C:\\README.TXT", 0), kSuccess);
+  EXPECT_EQ(block.Size(), 2147483647u);
+  machine.files.ReportSizeOf("readme.txt", uint64_t{5} << 30);
+  ASSERT_EQ(FindFirst("C:\\README.TXT", 0), kSuccess);
+  EXPECT_EQ(block.Size(), 2147483647u);
+
+  // A sparse file of 3 GiB and 4 bytes, the last four written.
+  constexpr off_t kThreeGiB = off_t{3} << 30;
+  int fd = ::open(disk.HostPath("huge.dat").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, "tail", 4, kThreeGiB), 4);
+  ::close(fd);
+  uint16_t handle = 0, done = 0;
+  uint32_t position = 0;
+  ASSERT_EQ(OpenFile("C:\\HUGE.DAT", 0, handle), kSuccess);
+  EXPECT_EQ(SeekFile(handle, 2, 0, position), kSuccess);
+  EXPECT_EQ(position, 2147483647u);
+  EXPECT_EQ(SeekFile(handle, 0, 0x7FFFFFFF, position), kSuccess);
+  EXPECT_EQ(SeekFile(handle, 1, static_cast<int32_t>(kThreeGiB - 0x7FFFFFFF), position), kSuccess);
+  EXPECT_EQ(position, 2147483647u);
+  char tail[8] = {};
+  EXPECT_EQ(ReadFile(handle, tail, sizeof tail, done), kSuccess);
+  EXPECT_EQ(std::string(tail, done), "tail");
+  CloseFile(handle);
+}
+
+TEST_F(DosFiles, ReplaceThroughALinkSavesTheFileItLeadsToAndKeepsTheLink) {
+  disk.MakeFile("real/screen.dat", "old");
+  disk.MakeSymlink("screen.dat", "real/screen.dat");
+  ASSERT_EQ(WriteWhole("C:\\SAVE.TMP", "new"), kSuccess);
+  ASSERT_EQ(ReplaceFile("C:\\SAVE.TMP", "C:\\SCREEN.DAT"), kSuccess);
+  char target[64] = {};
+  ASSERT_GT(::readlink(disk.HostPath("screen.dat").c_str(), target, sizeof target - 1), 0) << "the link stays";
+  EXPECT_STREQ(target, "real/screen.dat");
+  EXPECT_EQ(disk.ReadBack("real/screen.dat"), "new");
+  EXPECT_EQ(ReadWhole("C:\\SCREEN.DAT"), "new");
+  EXPECT_FALSE(disk.Exists("SAVE.TMP"));
+
+  // A file of two hard links is saved as a new file: the other name keeps the old contents.
+  disk.MakeFile("first.dat", "old");
+  ASSERT_EQ(::link(disk.HostPath("first.dat").c_str(), disk.HostPath("second.dat").c_str()), 0);
+  ASSERT_EQ(WriteWhole("C:\\SAVE.TMP", "new"), kSuccess);
+  ASSERT_EQ(ReplaceFile("C:\\SAVE.TMP", "C:\\FIRST.DAT"), kSuccess);
+  EXPECT_EQ(disk.ReadBack("first.dat"), "new");
+  EXPECT_EQ(disk.ReadBack("second.dat"), "old");
+}
+
+TEST_F(DosFiles, AReplacingFileIsOnTheDiskBeforeItTakesThePlaceAndItsDirectoryAfter) {
+  disk.MakeFile("screen.dat", "old");
+  ASSERT_EQ(WriteWhole("C:\\SAVE.TMP", "new"), kSuccess);
+  int syncsBefore = -1, directorySyncsBefore = -1;
+  machine.files.BeforeCall(HostCall::kReplace, [&] {
+    syncsBefore = machine.files.Calls(HostCall::kSync);
+    directorySyncsBefore = machine.files.Calls(HostCall::kSyncDirectory);
+  });
+  ASSERT_EQ(ReplaceFile("C:\\SAVE.TMP", "C:\\SCREEN.DAT"), kSuccess);
+  EXPECT_EQ(syncsBefore, 1);
+  EXPECT_EQ(directorySyncsBefore, 0);
+  EXPECT_EQ(machine.files.Calls(HostCall::kSyncDirectory), 1);
+
+  // The new file cannot be put on the disk: nothing is replaced.
+  ASSERT_EQ(WriteWhole("C:\\SAVE.TMP", "newer"), kSuccess);
+  machine.files.FailCall(HostCall::kSync, HostError::kIoError);
+  EXPECT_EQ(ReplaceFile("C:\\SAVE.TMP", "C:\\SCREEN.DAT"), kAccessDenied);
+  EXPECT_EQ(disk.ReadBack("screen.dat"), "new");
+  EXPECT_EQ(ReadWhole("C:\\SAVE.TMP"), "newer");
+  // A new name is made on the disk the same way.
+  ASSERT_EQ(ReplaceFile("C:\\SAVE.TMP", "C:\\FRESH.DAT"), kSuccess);
+  EXPECT_EQ(machine.files.Calls(HostCall::kSyncDirectory), 2);
+}
+
+TEST_F(DosFiles, ACommitPutsTheFileAndItsDirectoryOnTheDisk) {
+  uint16_t handle = 0, done = 0;
+  ASSERT_EQ(CreateFile("C:\\LIST.TXT", 0, handle), kSuccess);
+  WriteFile(handle, "names", 5, done);
+  EXPECT_EQ(CommitFile(handle), kSuccess);
+  EXPECT_EQ(machine.files.Calls(HostCall::kSync), 1);
+  EXPECT_EQ(machine.files.Calls(HostCall::kSyncDirectory), 1);
+  machine.files.FailCall(HostCall::kSync, HostError::kIoError);
+  EXPECT_EQ(CommitFile(handle), kAccessDenied);
+  CloseFile(handle);
+  EXPECT_EQ(CommitFile(handle), kInvalidHandle);
+  EXPECT_EQ(CommitFile(kStdout), kSuccess);
 }
 
 TEST_F(DosFiles, RenameOntoAnExistingNameInAnyCaseKeepsBothFiles) {

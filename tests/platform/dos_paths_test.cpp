@@ -207,12 +207,55 @@ TEST(DosDrives, WithoutCTheLowestMappedLetterIsTheDefaultDrive) {
   pc::ScriptedMachine machine;
   pc::ScriptedDisk disk;
   disk.MakeDirectory("floppy");
-  disk.StartDos("  f = floppy ; b=floppy;bad;=x;9=y");
+  disk.StartDos("f=floppy;b=floppy");
   EXPECT_EQ(GetDefaultDrive(), 1);
   EXPECT_EQ(SelectDisk(1), 6);
   std::string current;
   EXPECT_EQ(GetCurrentDirectory(6, current), kSuccess);
   EXPECT_EQ(GetCurrentDirectory(3, current), kInvalidDrive);
+}
+
+TEST(DosDrives, ADriveSettingThatDoesNotParseStopsTheProgramAndSaysWhy) {
+  pc::ScriptedMachine machine;
+  pc::ScriptedDisk disk;
+  disk.MakeDirectory("floppy");
+  disk.MakeFile("file.txt");
+  std::string floppy = disk.HostPath("floppy");
+  struct Case {
+    std::string setting;
+    std::string problem;
+  } cases[] = {
+      {"C:" + floppy, "\"C:" + floppy + "\" is not LETTER=DIRECTORY"},
+      {"C=", "drive C: has no directory"},
+      {"CC=" + floppy, "\"CC\" in \"CC=" + floppy + "\" is not a drive letter"},
+      {"=;;", "\"\" in \"=\" is not a drive letter"},
+      {"1=" + floppy, "\"1\" in \"1=" + floppy + "\" is not a drive letter"},
+      {"C=" + floppy + ";;", "an empty entry"},
+      {"C=" + floppy + ";c=" + floppy, "drive C: is given twice"},
+      {"C=" + floppy + "/missing", "is not an existing directory"},
+      {"C=" + disk.HostPath("file.txt"), "is not an existing directory"},
+      {"C=" + floppy + ",B=" + floppy, "is not an existing directory"},
+  };
+  for (const Case& c : cases) {
+    Settings settings{c.setting, disk.Root()};
+    std::string problem = DriveSettingProblem(settings, machine.files);
+    EXPECT_EQ(problem.rfind("DOS_DRIVES: ", 0), 0u) << c.setting << ": " << problem;
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << c.setting << ": " << problem;
+    EXPECT_EQ(problem.find('\n'), std::string::npos) << c.setting;
+    try {
+      Start(settings);
+      ADD_FAILURE() << c.setting << " started";
+    } catch (const pc::ProgramEnded& ended) {
+      EXPECT_EQ(ended.code, 1) << c.setting;
+      EXPECT_EQ(ended.message, problem) << c.setting;
+    }
+  }
+  for (std::string good : {std::string(), "c=" + floppy, " B = " + floppy + " ; C=" + disk.Root()})
+    EXPECT_EQ(DriveSettingProblem(Settings{good, disk.Root()}, machine.files), "") << good;
+  Start(Settings{"C=floppy", disk.Root()});  // relative to the start-up directory
+  ResolvedPath resolved;
+  ASSERT_EQ(ResolvePath("C:\\X", NameUse::kNew, resolved), kSuccess);
+  EXPECT_EQ(resolved.hostDirectory, floppy);
 }
 
 TEST(DosDrives, VersionIsThreeThirty) {

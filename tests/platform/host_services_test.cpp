@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -197,8 +198,69 @@ TEST(PosixHostFiles, EntriesThatAreNotPlainFilesAreRefusedWithoutBlocking) {
   EXPECT_EQ(disk.ReadBack("b"), "b");
   EXPECT_NE(files.Remove(disk.HostPath("folder")), HostError::kNone);
   EXPECT_TRUE(disk.Exists("folder"));
-  std::vector<std::string> names;
-  EXPECT_EQ(files.ListDirectory(disk.HostPath("missing"), names), HostError::kNotFound);
+  HostListing listing;
+  EXPECT_EQ(files.ListDirectory(disk.HostPath("missing"), listing), HostError::kNotFound);
+}
+
+TEST(PosixHostFiles, FlushesReachTheDiskAndAReplaceMayCrossDirectories) {
+  ScriptedDisk disk;
+  disk.MakeFile("dir/old.txt", "old");
+  disk.MakeFile("new.txt", "new");
+  HostFiles& files = PosixHostFiles();
+  int fd = -1;
+  ASSERT_EQ(files.Open(disk.HostPath("new.txt"), HostAccess::kRead, fd), HostError::kNone);
+  EXPECT_EQ(files.Sync(fd), HostError::kNone);
+  EXPECT_EQ(files.Close(fd), HostError::kNone);
+  EXPECT_EQ(files.Replace(disk.HostPath("new.txt"), disk.HostPath("dir/old.txt")), HostError::kNone);
+  EXPECT_EQ(files.SyncDirectory(disk.HostPath("dir")), HostError::kNone);
+  EXPECT_EQ(disk.ReadBack("dir/old.txt"), "new");
+  EXPECT_FALSE(disk.Exists("new.txt"));
+  EXPECT_EQ(files.SyncDirectory(disk.HostPath("missing")), HostError::kNotFound);
+  EXPECT_EQ(files.Sync(-1), HostError::kInvalid);
+}
+
+TEST(PosixHostFiles, AListingTellsEachEntrysTypeAndADirectoryStampChangesWithIt) {
+  ScriptedDisk disk;
+  disk.MakeFile("file");
+  disk.MakeDirectory("folder");
+  disk.MakeFifo("fifo");
+  disk.MakeSymlink("link", "file");
+  HostFiles& files = PosixHostFiles();
+  HostListing listing;
+  ASSERT_EQ(files.ListDirectory(disk.Root(), listing), HostError::kNone);
+  std::map<std::string, HostEntryType> types;
+  for (const HostListedEntry& entry : listing.entries) types[entry.name] = entry.type;
+  ASSERT_EQ(types.size(), 4u);
+  // A file system may leave types unknown; where it tells them they are right.
+  for (auto [name, type] : std::map<std::string, HostEntryType>{{"file", HostEntryType::kRegular},
+                                                               {"folder", HostEntryType::kDirectory},
+                                                               {"fifo", HostEntryType::kOther},
+                                                               {"link", HostEntryType::kLink}}) {
+    if (types[name] != HostEntryType::kUnknown) {
+      EXPECT_EQ(types[name], type) << name;
+    }
+  }
+
+  HostDirectoryStamp before, after;
+  ASSERT_EQ(files.StatDirectory(disk.Root(), before), HostError::kNone);
+  EXPECT_GT(before.granularityNs, 0);
+  disk.MakeFile("another");
+  ASSERT_EQ(files.StatDirectory(disk.Root(), after), HostError::kNone);
+  EXPECT_EQ(after.device, before.device);
+  EXPECT_EQ(after.inode, before.inode);
+  EXPECT_GE(after.changedNs, before.changedNs);
+  EXPECT_EQ(files.StatDirectory(disk.HostPath("file"), after), HostError::kNotDirectory);
+  EXPECT_EQ(files.StatDirectory(disk.HostPath("link"), after), HostError::kNotDirectory);
+
+  HostEntryInfo info;
+  ASSERT_EQ(files.Stat(disk.HostPath("link"), info), HostError::kNone);
+  EXPECT_TRUE(info.link);
+  EXPECT_EQ(info.kind, HostKind::kRegular);
+  std::string target;
+  ASSERT_EQ(files.LinkTarget(disk.HostPath("link"), target), HostError::kNone);
+  char real[4096];
+  ASSERT_NE(::realpath(disk.HostPath("file").c_str(), real), nullptr);
+  EXPECT_EQ(target, real);
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+// Directories as DOS sees them over a run: names that stay with their files whatever comes and
+// goes beside them, a name no entry holds that makes a new file, changes from outside that are
+// seen, and a directory read once while nothing changes it.
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/host_files.h"
+#include "platform/scripted_disk.h"
+#include "platform/scripted_machine.h"
+
+namespace dos {
+namespace {
+
+using pc::HostCall;
+using Names = std::vector<std::string>;
+
+constexpr uint8_t kFilesAndDirectories = 0x31;
+
+class DosDirectory : public ::testing::Test {
+ protected:
+  Names Sweep(std::string_view pattern = "C:\\*.*") {
+    Names names;
+    FindData block;
+    SetDiskTransferAddress(&block);
+    for (uint16_t result = FindFirst(pattern, kFilesAndDirectories); result == kSuccess; result = FindNext())
+      names.push_back(block.Name());
+    return names;
+  }
+
+  std::string ReadWhole(std::string_view path) {
+    uint16_t handle = 0, done = 0;
+    if (OpenFile(path, 0, handle) != kSuccess) return "<not opened>";
+    std::string contents;
+    char buffer[64];
+    while (ReadFile(handle, buffer, sizeof buffer, done) == kSuccess && done > 0) contents.append(buffer, done);
+    CloseFile(handle);
+    return contents;
+  }
+
+  uint16_t WriteWhole(std::string_view path, std::string_view contents) {
+    uint16_t handle = 0, done = 0;
+    if (uint16_t error = CreateFile(path, 0, handle)) return error;
+    WriteFile(handle, contents.data(), static_cast<uint16_t>(contents.size()), done);
+    return CloseFile(handle);
+  }
+
+  // Waits until the host's clock has passed the directory's last change by the file system's
+  // time step, so that a listing taken now can be trusted until the next change.
+  void WaitUntilSettled(std::string_view relative = "") {
+    pc::HostDirectoryStamp stamp;
+    ASSERT_EQ(machine.files.StatDirectory(disk.HostPath(relative), stamp), pc::HostError::kNone);
+    for (;;) {
+      timespec now;
+      clock_gettime(CLOCK_REALTIME_COARSE, &now);
+      if (now.tv_sec * 1000000000LL + now.tv_nsec - stamp.changedNs > stamp.granularityNs) return;
+    }
+  }
+
+  int Listings() const { return machine.files.Calls(HostCall::kListDirectory); }
+
+  pc::ScriptedMachine machine;
+  pc::ScriptedDisk disk;
+};
+
+TEST_F(DosDirectory, ANameShownKeepsMeaningItsFileWhateverComesAndGoesBesideIt) {
+  disk.MakeFile("long report 1.txt", "one");
+  disk.MakeFile("long report 2.txt", "two");
+  disk.MakeFile("long report 3.txt", "three");
+  disk.MakeFile("T.TXT", "upper");
+  disk.MakeFile("t.txt", "lower");
+  disk.StartDos();
+  // In sorted order of host names: upper case first.
+  ASSERT_EQ(Sweep(), (Names{"T.TXT", "LONGRE~1.TXT", "LONGRE~2.TXT", "LONGRE~3.TXT", "T~1.TXT"}));
+
+  // The program deletes two of them; another program adds a long name, removes one and renames
+  // one, all between two calls.
+  EXPECT_EQ(DeleteFile("C:\\LONGRE~1.TXT"), kSuccess);
+  EXPECT_EQ(DeleteFile("C:\\T.TXT"), kSuccess);
+  disk.MakeFile("long report 0.txt", "zero");
+  disk.Rename("long report 3.txt", "long report 9.txt");
+  EXPECT_EQ(Sweep(), (Names{"LONGRE~4.TXT", "LONGRE~2.TXT", "LONGRE~5.TXT", "T~1.TXT"}));
+  EXPECT_EQ(ReadWhole("C:\\LONGRE~2.TXT"), "two");
+  EXPECT_EQ(ReadWhole("C:\\T~1.TXT"), "lower");
+  EXPECT_EQ(ReadWhole("C:\\LONGRE~5.TXT"), "three");
+  EXPECT_EQ(ReadWhole("C:\\LONGRE~4.TXT"), "zero");
+  uint16_t handle = 0;
+  for (const char* gone : {"C:\\LONGRE~1.TXT", "C:\\LONGRE~3.TXT", "C:\\T.TXT"})
+    EXPECT_EQ(OpenFile(gone, 0, handle), kFileNotFound) << gone << " is no such file";
+}
+
+TEST_F(DosDirectory, CreatingANameNoEntryHoldsMakesANewHostFileAndTouchesNoOther) {
+  disk.MakeFile("T.TXT", "upper");
+  disk.MakeFile("t.txt", "lower");
+  disk.MakeFile("long report 1.txt", "one");
+  disk.MakeFile("long report 2.txt", "two");
+  disk.StartDos();
+  ASSERT_EQ(DeleteFile("C:\\T.TXT"), kSuccess);
+  // Given in lower case, the name would be the host name of T~1.TXT: the new file takes
+  // another spelling.
+  ASSERT_EQ(WriteWhole("C:\\t.txt", "new"), kSuccess);
+  EXPECT_EQ(disk.ReadBack("t.txt"), "lower");
+  EXPECT_EQ(disk.ReadBack("T.TXT"), "new");
+  EXPECT_EQ(ReadWhole("C:\\T.TXT"), "new");
+  EXPECT_EQ(ReadWhole("C:\\T~1.TXT"), "lower");
+
+  ASSERT_EQ(DeleteFile("C:\\LONGRE~1.TXT"), kSuccess);
+  ASSERT_EQ(WriteWhole("C:\\LONGRE~1.TXT", "made by its old alias"), kSuccess);
+  EXPECT_EQ(disk.ReadBack("long report 2.txt"), "two");
+  EXPECT_EQ(disk.ReadBack("LONGRE~1.TXT"), "made by its old alias");
+  EXPECT_EQ(ReadWhole("C:\\LONGRE~1.TXT"), "made by its old alias");
+  EXPECT_EQ(ReadWhole("C:\\LONGRE~2.TXT"), "two");
+  EXPECT_EQ(disk.Names(), (Names{"LONGRE~1.TXT", "T.TXT", "long report 2.txt", "t.txt"}));
+}
+
+TEST_F(DosDirectory, AFileRenamedByDosKeepsNoOldNameAndTakesNoOneElses) {
+  disk.MakeFile("long report 1.txt", "one");
+  disk.MakeFile("long report 2.txt", "two");
+  disk.StartDos();
+  ASSERT_EQ(RenameFile("C:\\LONGRE~1.TXT", "C:\\long report.txt"), kPathNotFound);  // a blank: no DOS name
+  ASSERT_EQ(RenameFile("C:\\LONGRE~1.TXT", "C:\\REPORT.TXT"), kSuccess);
+  EXPECT_EQ(Sweep(), (Names{"REPORT.TXT", "LONGRE~2.TXT"}));
+  EXPECT_EQ(RenameFile("C:\\REPORT.TXT", "C:\\LONGRE~2.TXT"), kAccessDenied);
+  EXPECT_EQ(disk.ReadBack("long report 2.txt"), "two");
+  EXPECT_EQ(disk.ReadBack("REPORT.TXT"), "one");
+}
+
+TEST_F(DosDirectory, TwoDrivesOverOneDirectoryShowTheSameNames) {
+  disk.MakeFile("sub/long name one.txt", "1");
+  disk.MakeFile("sub/long name two.txt", "2");
+  disk.StartDos("C=;D=sub");
+  ASSERT_EQ(DeleteFile("D:\\LONGNA~1.TXT"), kSuccess);
+  disk.MakeFile("sub/long name zero.txt", "0");
+  EXPECT_EQ(Sweep("C:\\SUB\\*.*"), Sweep("D:\\*.*"));
+  EXPECT_EQ(ReadWhole("C:\\SUB\\LONGNA~2.TXT"), "2");
+  EXPECT_EQ(ReadWhole("D:\\LONGNA~2.TXT"), "2");
+  EXPECT_EQ(ReadWhole("C:\\SUB\\LONGNA~3.TXT"), "0");
+}
+
+TEST_F(DosDirectory, AnUnchangedDirectoryIsReadOnceAndTheProgramsOwnChangesAreNoCauseToReadIt) {
+  for (int i = 0; i < 20; ++i) disk.MakeFile("file number " + std::to_string(i) + ".txt", std::to_string(i));
+  disk.MakeDirectory("sub");
+  disk.StartDos();
+  WaitUntilSettled();
+  Names first = Sweep();
+  int afterFirst = Listings();
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(ReadWhole("C:\\FILENU~3.TXT"), "10");
+    EXPECT_EQ(Sweep(), first);
+  }
+  ASSERT_EQ(WriteWhole("C:\\NEW.TXT", "new"), kSuccess);
+  ASSERT_EQ(RenameFile("C:\\NEW.TXT", "C:\\NEWER.TXT"), kSuccess);
+  ASSERT_EQ(DeleteFile("C:\\FILENU~1.TXT"), kSuccess);
+  EXPECT_EQ(ReadWhole("C:\\NEWER.TXT"), "new");
+  EXPECT_EQ(Listings(), afterFirst) << "the directory was read again";
+
+  WaitUntilSettled();
+  disk.MakeFile("from outside.txt", "outside");
+  EXPECT_EQ(ReadWhole("C:\\FROMOU~1.TXT"), "outside");
+  EXPECT_EQ(Listings(), afterFirst + 1);
+}
+
+TEST_F(DosDirectory, ChangesFromOutsideInQuickSuccessionAreAllSeen) {
+  disk.StartDos();
+  // Each change lands within the same tick of the file times as the read before it.
+  for (int i = 0; i < 30; ++i) {
+    std::string name = "quick " + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt";
+    disk.MakeFile(name, name);
+    Names names = Sweep();
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(i + 1)) << "after " << name;
+    EXPECT_EQ(ReadWhole("C:\\" + names.back()), name);
+  }
+}
+
+TEST_F(DosDirectory, ASearchGoesOnPastEntriesMadeAndRemovedMeanwhile) {
+  for (const char* name : {"a.txt", "c.txt", "e.txt", "g.txt"}) disk.MakeFile(name);
+  disk.StartDos();
+  FindData block;
+  SetDiskTransferAddress(&block);
+  Names names;
+  ASSERT_EQ(FindFirst("C:\\*.TXT", 0), kSuccess);
+  names.push_back(block.Name());
+  disk.Remove("c.txt");  // from outside
+  ASSERT_EQ(WriteWhole("C:\\d.txt", ""), kSuccess);  // sorts between c.txt and e.txt
+  while (FindNext() == kSuccess) names.push_back(block.Name());
+  EXPECT_EQ(names, (Names{"A.TXT", "D.TXT", "E.TXT", "G.TXT"}));
+}
+
+}  // namespace
+}  // namespace dos
