@@ -164,7 +164,9 @@ int main() {
   Line("FENOX, names of shared stems", shared);
   Ratio("shared stems / ordinary names", shared / ordinary, 1.5);
 
-  for (auto [directory, entries] : {std::pair<const char*, int>{"small", kSmallEntries}, {"large", kLargeEntries}}) {
+  for (const auto& [name, count] : {std::pair<const char*, int>{"small", kSmallEntries}, {"large", kLargeEntries}}) {
+    const char* directory = name;  // named anew, since lambdas cannot capture a binding
+    const int entries = count;
     std::printf("\nM with :V of %d files of %d bytes out of %d entries\n", kCopiedFiles, kCopiedBytes, entries);
     std::string names;
     for (int i = 0; i < kCopiedFiles; ++i) names += " " + Quoted(disk.HostPath(std::string(directory) + "/" + CopiedName(i)));
