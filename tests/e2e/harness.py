@@ -2,7 +2,9 @@
 
 The terminal is tmux on a private socket, in an 80 x 25 window, with extended keys on so that
 modified keys reach the program as a terminal sends them. A test types keys by their tmux
-names, waits for text, and reads the screen back with its colours.
+names, waits for text or the cursor, and reads the screen back with its colours. A shell script
+around a program shows where it stands with shell_marker and writes its files with shell_writes,
+so that the test waits for states, never for a time.
 
 A test script holds functions named test_*, each taking the Build, and ends with
 
