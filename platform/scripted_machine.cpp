@@ -1,5 +1,7 @@
 #include "platform/scripted_machine.h"
 
+#include <algorithm>
+
 #include "platform/dos.h"
 #include "platform/heap.h"
 #include "platform/host_services.h"
@@ -8,9 +10,14 @@
 namespace pc {
 namespace {
 
-// Polls that find nothing before the script counts as exhausted: far more than any program
-// makes while it legitimately waits for a key that the test has queued.
-constexpr long kMaxEmptyPolls = 20'000'000;
+// Polls in a row that find no key while the program changes nothing on the page, in its output,
+// its files or the clock: then it only waits for a key. The bound lies well above what a program
+// polls while it works through what it read at once without showing anything (a view polls once
+// for each byte of its 4096-byte blocks).
+constexpr long kMaxPollsWithoutProgress = 25'000;
+// Polls without a key however busy the program is meanwhile (a program that redraws while it
+// waits would otherwise never end its run).
+constexpr long kMaxPollsWithoutKey = 20'000'000;
 
 ScriptedMachine* current = nullptr;
 
@@ -114,6 +121,42 @@ void ScriptedMachine::AdvanceSeconds(int seconds) {
   now_.second = static_cast<uint8_t>(total % 60);
 }
 
+ScriptedMachine::Activity ScriptedMachine::CurrentActivity(const ScreenState& screen) const {
+  Activity now;
+  now.cursorColumn = screen.cursorColumn;
+  now.cursorRow = screen.cursorRow;
+  now.cursorStart = screen.cursorStart;
+  now.cursorEnd = screen.cursorEnd;
+  now.pictureOn = screen.pictureOn;
+  now.stdoutBytes = stdoutBytes.size();
+  now.printerBytes = printerBytes.size();
+  now.tones = tones.size();
+  now.portWrites = portWrites.size();
+  now.programStarts = programStarts.size();
+  for (std::size_t call = 0; call < kHostCallKinds; ++call) now.hostCalls += files.Calls(static_cast<HostCall>(call));
+  now.hundredths = ((now_.hour * 60L + now_.minute) * 60L + now_.second) * 100L + now_.hundredth;
+  return now;
+}
+
+void ScriptedMachine::CountEmptyPoll() {
+  const ScreenState screen = CurrentScreen();
+  const Activity now = CurrentActivity(screen);
+  if (now == lastActivity_ && std::equal(lastPage_.begin(), lastPage_.end(), screen.page)) {
+    ++pollsWithoutProgress_;
+  } else {
+    lastActivity_ = now;
+    std::copy(screen.page, screen.page + kPageBytes, lastPage_.begin());
+    pollsWithoutProgress_ = 0;
+  }
+  if (pollsWithoutProgress_ > kMaxPollsWithoutProgress || ++pollsWithoutKey_ > kMaxPollsWithoutKey)
+    throw ScriptExhausted("the program keeps polling for a key that the test did not type ahead");
+}
+
+void ScriptedMachine::KeyTaken() {
+  pollsWithoutProgress_ = 0;
+  pollsWithoutKey_ = 0;
+}
+
 bool ScriptedMachine::TypedAheadNext() const {
   return !queue_.empty() && (queue_.front().kind == Item::kTypedAhead || queue_.front().kind == Item::kPaste);
 }
@@ -121,7 +164,7 @@ bool ScriptedMachine::TypedAheadNext() const {
 void ScriptedMachine::TakeHead() {
   const Item item = queue_.front();
   queue_.pop_front();
-  emptyPolls_ = 0;
+  KeyTaken();
   switch (item.kind) {
     case Item::kTypedAhead:
     case Item::kWhenAsked:
@@ -150,8 +193,7 @@ void ScriptedMachine::Poll() {
     TakeHead();
     return;
   }
-  if (++emptyPolls_ > kMaxEmptyPolls)
-    throw ScriptExhausted("the program keeps polling for a key that the test did not type ahead");
+  CountEmptyPoll();
 }
 
 void ScriptedMachine::Wait() {

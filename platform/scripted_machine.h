@@ -8,6 +8,7 @@
 // uninstalls it. One exists at a time.
 #pragma once
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <deque>
@@ -28,8 +29,9 @@ struct ProgramEnded {
   std::string message;
 };
 
-// Thrown when the program asks for a key that the test did not queue, or polls for one
-// endlessly: the test's script is shorter than the program's run.
+// Thrown when the program asks for a key that the test did not queue, or keeps polling for one
+// while nothing else happens (no key taken, no change to the page, no output, no file call, no
+// clock step): the test's script is shorter than the program's run.
 struct ScriptExhausted : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -171,16 +173,34 @@ class ScriptedMachine final : public KeySource,
   void TakeHead();
   // The typist goes on typing while the program pauses.
   void TypeDuringPause(int milliseconds);
+  // What a program can change while it polls, besides the page; the same activity and page at
+  // two polls mean that the program did nothing between them.
+  struct Activity {
+    int cursorColumn = 0, cursorRow = 0;
+    uint8_t cursorStart = 0, cursorEnd = 0;
+    bool pictureOn = false;
+    std::size_t stdoutBytes = 0, printerBytes = 0, tones = 0, portWrites = 0, programStarts = 0;
+    long hostCalls = 0;
+    long hundredths = 0;  // the time of day
+    bool operator==(const Activity&) const = default;
+  };
+  Activity CurrentActivity(const ScreenState& screen) const;
+  // Called for a poll that finds no key: ends the script once the program only polls.
+  void CountEmptyPoll();
+  void KeyTaken();
 
   ScriptedOptions options_;
   std::deque<Item> queue_;
   TimeOfDay now_;
-  long emptyPolls_ = 0;
   int typingMilliseconds_ = 0;  // since the typist's last key, while the program pauses
   bool typedBefore_ = false;    // a key was typed, and it was lastTyped_
   KeyEvent lastTyped_;
   int columns_ = kScreenColumns;
   int rows_ = kScreenRows;
+  Activity lastActivity_;
+  std::array<uint8_t, kPageBytes> lastPage_{};
+  long pollsWithoutProgress_ = 0;
+  long pollsWithoutKey_ = 0;
 };
 
 }  // namespace pc

@@ -2,7 +2,9 @@
 
 The terminal is tmux on a private socket, in an 80 x 25 window, with extended keys on so that
 modified keys reach the program as a terminal sends them. A test types keys by their tmux
-names, waits for text, and reads the screen back with its colours.
+names, waits for text or the cursor, and reads the screen back with its colours. A shell script
+around a program shows where it stands with shell_marker and writes its files with shell_writes,
+so that the test waits for states, never for a time.
 
 A test script holds functions named test_*, each taking the Build, and ends with
 
@@ -291,6 +293,25 @@ class Terminal:
     def wait_for_text(self, text: str, timeout=10.0) -> Screen:
         return self.wait_until(lambda s: text in s, repr(text), timeout)
 
+    def cursor(self):
+        """(column, row) of the terminal's cursor, counted from 1."""
+        column, row = self._pane("#{cursor_x} #{cursor_y}").split()
+        return int(column) + 1, int(row) + 1
+
+    def wait_for_cursor(self, column: int, row: int, timeout=10.0):
+        """Waits until the cursor stands at (column, row): the program has handled the keys
+        that move it there and waits for the next."""
+        deadline = time.monotonic() + timeout
+        while self.cursor() != (column, row):
+            if time.monotonic() > deadline:
+                raise AssertionError("the cursor stays at %s, not at %s; the screen shows:\n%s"
+                                     % (self.cursor(), (column, row), self.capture()))
+            time.sleep(0.02)
+
+    def wait_for_marker(self, name: str, timeout=10.0) -> Screen:
+        """Waits until the shell has printed the marker of shell_marker(name)."""
+        return self.wait_for_text(_MARKER % name, timeout)
+
     # -- The program.
 
     def _pane(self, format_: str) -> str:
@@ -361,6 +382,37 @@ def _children(pid: int):
         if int(fields[1]) == pid:
             children.append(int(entry))
     return children
+
+
+# ---- The shell around a program.
+
+_MARKER = "<e2e: %s>"
+
+
+def shell_marker(name: str) -> str:
+    """A shell command that prints a marker; put it where the shell is ready for the test's
+    next step (after an `stty`, before a read) and wait for it with Terminal.wait_for_marker."""
+    # CR LF, so that the marker stands on a line of its own in raw mode too.
+    return "printf '\\r\\n%%s\\r\\n' %s" % shlex.quote(_MARKER % name)
+
+
+def shell_writes(command: str, path: str) -> str:
+    """A shell command that writes the output of `command` to `path` under a temporary name
+    and then renames it, so that wait_for_file never reads the file half written."""
+    part = shlex.quote(path + ".part")
+    return "{command} > {part}; mv -f {part} {path}".format(command=command, part=part, path=shlex.quote(path))
+
+
+def wait_for_file(path: str, timeout=15.0) -> bytes:
+    """The contents of a file once it exists (written by shell_writes, or renamed into place
+    by the program)."""
+    deadline = time.monotonic() + timeout
+    while not os.path.exists(path):
+        if time.monotonic() > deadline:
+            raise AssertionError("%s never appeared" % path)
+        time.sleep(0.02)
+    with open(path, "rb") as f:
+        return f.read()
 
 
 # ---- Running a test script.

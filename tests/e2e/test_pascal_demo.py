@@ -1,7 +1,7 @@
 """A generated include file compiled with Free Pascal into a program that shows the designed
 screen: the demo of pascal/ in both variants shows the same cells, characters and colours, as
 Loxtrim's canvas shows for the design, also for texts whose length differs from their Len.
-Without fpc the test says it is skipped and passes."""
+Without fpc (Free Pascal) the test fails."""
 import os
 import shutil
 import struct
@@ -91,7 +91,7 @@ def shown(cell):
 
 # ---- Loxtrim: the canvas of the design, and the include file in both variants.
 
-def wait_for_file(path, start, terminal):
+def wait_for_include(path, start, terminal):
     def written(_):
         if not os.path.exists(path):
             return False
@@ -135,9 +135,9 @@ def canvas_and_include_files(build, directory, objects):
         terminal.send_keys("F10")
         terminal.wait_for_text(TITLE)
         make_procedures(terminal, overlay=True, overwrite=False)
-        overlay = wait_for_file(include, b"Overlay Procedure DemoScreen(WinNum:Integer);\r\n", terminal)
+        overlay = wait_for_include(include, b"Overlay Procedure DemoScreen(WinNum:Integer);\r\n", terminal)
         make_procedures(terminal, overlay=False, overwrite=True)
-        display = wait_for_file(include, b"Procedure DemoScreen;\r\n", terminal)
+        display = wait_for_include(include, b"Procedure DemoScreen;\r\n", terminal)
         terminal.send_text("q")
         terminal.wait_for_end()
     return canvas, overlay, display
@@ -188,9 +188,7 @@ def check_same_cells(canvas, screen, variant, objects):
 
 
 def check_demo_against_canvas(build, objects):
-    if shutil.which("fpc") is None:
-        print("skipped: fpc (Free Pascal) is not installed")
-        return
+    assert shutil.which("fpc") is not None, "the test needs fpc: install Free Pascal (apt-get install fp-compiler)"
     canvas, overlay, display = canvas_and_include_files(build, harness.temporary_directory(), objects)
     for variant, text in (("overlay", overlay), ("display", display)):
         screen = demo_screen(compile_demo(text, variant == "overlay"), objects)

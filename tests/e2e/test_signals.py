@@ -19,39 +19,47 @@ BIG_SIZE = 1_900_000_000
 MARK = 65536
 
 
-def wait_for_file(path, timeout=15.0):
-    deadline = time.monotonic() + timeout
-    while not os.path.exists(path):
-        if time.monotonic() > deadline:
-            raise AssertionError("%s never appeared" % path)
-        time.sleep(0.05)
-    time.sleep(0.1)  # the shell may still be writing it
-    with open(path, "rb") as f:
-        return f.read()
-
-
 def in_shell(argv, directory, **options):
     """The program between two `stty -g` of the terminal, its status written in between."""
-    d = shlex.quote(directory)
-    script = "stty -g > {d}/before; {program}; echo $? > {d}/status; stty -g > {d}/after".format(
-        d=d, program=" ".join(shlex.quote(a) for a in argv))
+    script = "; ".join([
+        harness.shell_writes("stty -g", os.path.join(directory, "before")),
+        " ".join(shlex.quote(a) for a in argv),
+        harness.shell_writes("echo $?", os.path.join(directory, "status")),
+        harness.shell_writes("stty -g", os.path.join(directory, "after")),
+    ])
     return Terminal(script, **options)
 
 
 def check_terminal_restored(terminal, directory, number, what):
-    status = wait_for_file(os.path.join(directory, "status")).strip()
+    status = harness.wait_for_file(os.path.join(directory, "status")).strip()
     assert status == str(128 + number).encode(), "%s: ended with %s, not by signal %d" % (what, status, number)
-    before = wait_for_file(os.path.join(directory, "before"))
-    after = wait_for_file(os.path.join(directory, "after"))
+    before = harness.wait_for_file(os.path.join(directory, "before"))
+    after = harness.wait_for_file(os.path.join(directory, "after"))
     assert before == after, "%s: the terminal was left in another mode:\n%s\n%s" % (what, before, after)
     terminal.wait_for_end()
 
 
 def digest(path):
+    """A digest of the file's contents, blocks of zeros left out, read only where the file
+    holds data: the sparse source is read in a moment, whatever the size it shows."""
     h = hashlib.sha1()
     with open(path, "rb") as f:
-        for block in iter(lambda: f.read(1 << 22), b""):
-            h.update(block)
+        size = os.fstat(f.fileno()).st_size
+        h.update(b"size %d;" % size)
+        offset = 0  # the blocks before it are read
+        while offset < size:
+            try:
+                data = os.lseek(f.fileno(), offset, os.SEEK_DATA)
+            except OSError:  # only a hole is left
+                break
+            end = os.lseek(f.fileno(), data, os.SEEK_HOLE)
+            f.seek(data - data % MARK)
+            while f.tell() < end:
+                at = f.tell()
+                block = f.read(MARK)
+                if block.rstrip(b"\0"):
+                    h.update(b"%d:" % at + block)
+            offset = f.tell()
     return h.hexdigest()
 
 
@@ -92,8 +100,9 @@ def test_a_signal_in_the_canvas_gives_the_terminal_back(build):
             terminal.send_text("3")
             terminal.send_keys("Enter", "Enter", "Enter", "Enter", "Enter")
             terminal.wait_until(lambda s: TITLE not in s, "the canvas")
+            # The signal comes while the canvas waits for a key, its cursor moved from (1, 1).
             terminal.send_keys("Right", "Down")
-            time.sleep(0.2)
+            terminal.wait_for_cursor(2, 2)
             terminal.kill("loxtrim", number)
             check_terminal_restored(terminal, directory, number, "canvas, signal %d" % number)
             screen = terminal.capture()

@@ -4,47 +4,44 @@ import os
 import shlex
 import signal
 import subprocess
-import time
 
 import harness
 from harness import Terminal
 
 
-def wait_for_file(path, timeout=10.0):
-    deadline = time.monotonic() + timeout
-    while not os.path.exists(path):
-        if time.monotonic() > deadline:
-            raise AssertionError("%s never appeared" % path)
-        time.sleep(0.05)
-    time.sleep(0.1)  # the shell may still be writing it
-    with open(path, "rb") as f:
-        return f.read()
-
-
 def run_in_shell(build, directory):
     """The fixture between two `stty -g` in one pane; afterwards the shell reads eight raw
     bytes, so that a test can see how the terminal sends Ctrl+Enter once the fixture is gone."""
-    d = shlex.quote(directory)
-    script = ("ulimit -c 0; stty -g > {d}/before; {program}; echo $? > {d}/status; "
-              "stty -g > {d}/after; stty raw -echo; head -c 8 > {d}/keys; "
-              "stty \"$(cat {d}/before)\"").format(d=d, program=shlex.quote(build.program("screen_fixture")))
+    def file(name):
+        return os.path.join(directory, name)
+    script = "; ".join([
+        "ulimit -c 0",
+        harness.shell_writes("stty -g", file("before")),
+        shlex.quote(build.program("screen_fixture")),
+        harness.shell_writes("echo $?", file("status")),
+        harness.shell_writes("stty -g", file("after")),
+        "stty raw -echo",
+        harness.shell_marker("keys"),
+        harness.shell_writes("head -c 8", file("keys")),
+        "stty \"$(cat %s)\"" % shlex.quote(file("before")),
+    ])
     return Terminal(script, cwd=directory)
 
 
 def check_restored(terminal, directory, status):
-    assert wait_for_file(os.path.join(directory, "status")).strip() == str(status).encode()
-    before = wait_for_file(os.path.join(directory, "before"))
-    after = wait_for_file(os.path.join(directory, "after"))
+    assert harness.wait_for_file(os.path.join(directory, "status")).strip() == str(status).encode()
+    before = harness.wait_for_file(os.path.join(directory, "before"))
+    after = harness.wait_for_file(os.path.join(directory, "after"))
     assert before == after, (before, after)
     screen = terminal.capture()
     assert "╔" not in screen and "ready" not in screen, "the fixture's page is still shown:\n%s" % screen
     # The keyboard protocols are off again: Ctrl+Enter comes as a plain carriage return, or
     # not at all, instead of as an extended key.
-    time.sleep(0.2)
+    terminal.wait_for_marker("keys")
     terminal.send_keys("C-Enter")
     terminal.send_text("abcdefgh")
     terminal.wait_for_end()
-    assert wait_for_file(os.path.join(directory, "keys")) in (b"\rabcdefg", b"abcdefgh")
+    assert harness.wait_for_file(os.path.join(directory, "keys")) in (b"\rabcdefg", b"abcdefgh")
 
 
 def test_normal_mode_is_back_after_a_normal_end(build):
@@ -130,7 +127,7 @@ def test_another_program_gets_the_terminal_in_normal_mode_on_the_page_and_the_pa
         # The keyboard protocols are on again.
         terminal.send_keys("C-Enter")
         terminal.wait_for_text("#2 10,0,4")
-    assert wait_for_file(os.path.join(directory, "child")) == wait_for_file(os.path.join(directory, "before"))
+    assert harness.wait_for_file(os.path.join(directory, "child")) == harness.wait_for_file(os.path.join(directory, "before"))
 
 
 def test_a_stopped_program_gives_the_terminal_back_until_it_continues(build):

@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"shift-out ends a line", "one\x0Etwo", Shown("one\ntwo")},
         TextCase{"tabs stay, other control codes and form feeds go", "a\tb\x01\x07\x1B\x0C\x7F" "c",
                  Shown("a\tbc")},
+        TextCase{"a file of nothing but control codes shows nothing, block after block",
+                 std::string(3 * 4096, '\x01'), ""},
         TextCase{"bit 7 is cleared", "\xC1\xE2\xA0" "c\x8D\x8Ax", Shown("Ab c\nx")},
         TextCase{"the view stops at ctrl/Z", "before\r\n\x1A" "after\r\n", Shown("before\n")},
         TextCase{"an empty file shows nothing", "", ""}));
