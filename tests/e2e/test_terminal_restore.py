@@ -147,10 +147,15 @@ def test_bracketed_paste_is_off_again_however_the_program_ends(build):
     the program asked the terminal for."""
     for mode, end in (("", "q"), ("", signal.SIGTERM), ("--teletype", "q"), ("--teletype", signal.SIGHUP)):
         directory = harness.temporary_directory()
-        d = shlex.quote(directory)
-        script = ("stty -g > {d}/before; {p} {mode}; stty raw -echo; head -c 6 > {d}/pasted; "
-                  "stty \"$(cat {d}/before)\"; sleep 30").format(
-                      d=d, p=shlex.quote(build.program("screen_fixture")), mode=mode)
+        script = "; ".join([
+            harness.shell_writes("stty -g", os.path.join(directory, "before")),
+            shlex.quote(build.program("screen_fixture")) + (" " + mode if mode else ""),
+            "stty raw -echo",
+            harness.shell_marker("paste"),
+            harness.shell_writes("head -c 6", os.path.join(directory, "pasted")),
+            "stty \"$(cat %s)\"" % shlex.quote(os.path.join(directory, "before")),
+            "sleep 30",
+        ])
         with Terminal(script, cwd=directory) as terminal:
             terminal.wait_for_text("ready")
             if end == "q":
@@ -158,9 +163,10 @@ def test_bracketed_paste_is_off_again_however_the_program_ends(build):
             else:
                 terminal.kill("screen_fixture", end)
             terminal.wait_until(lambda s: not terminal.pids("screen_fixture"), "the program's end")
+            terminal.wait_for_marker("paste")
             terminal._tmux("set-buffer", "-b", "e2e", "pasted")
             terminal._tmux("paste-buffer", "-p", "-b", "e2e", "-t", terminal.target)
-            assert wait_for_file(os.path.join(directory, "pasted")) == b"pasted", (mode, end)
+            assert harness.wait_for_file(os.path.join(directory, "pasted")) == b"pasted", (mode, end)
 
 
 def test_the_screen_mode_refuses_to_run_without_a_terminal(build):
