@@ -5,7 +5,6 @@ Ctrl+H and its Alt keys; and xterm's modes as they were after each program."""
 import os
 import shlex
 import sys
-import time
 
 import harness
 import xterm
@@ -34,18 +33,8 @@ def report_modes(directory, name):
     return "%s %s %s" % (q(sys.executable), q(REPORT_MODES), q(os.path.join(directory, name)))
 
 
-def wait_for_file(path, timeout=15.0):
-    deadline = time.monotonic() + timeout
-    while not os.path.exists(path):
-        if time.monotonic() > deadline:
-            raise AssertionError("%s never appeared" % path)
-        time.sleep(0.05)
-    with open(path, "rb") as f:
-        return f.read()
-
-
 def mode_answers(directory, name):
-    return wait_for_file(os.path.join(directory, name))
+    return harness.wait_for_file(os.path.join(directory, name))
 
 
 def make_files(work):
