@@ -31,6 +31,7 @@
 #include "platform/dos_paths.h"
 #include "platform/scripted_disk.h"
 #include "platform/scripted_machine.h"
+#include "sweep/file_spec.h"
 #include "sweep/file_table.h"
 #include "sweep/startup.h"
 #include "sweep/sweep_state.h"
@@ -154,7 +155,8 @@ DiskView ViewOf(std::map<std::string, EntryState> host) {
 struct Command {
   std::string current;                    // the DOS name of the current entry
   std::set<std::string> tagged, untagged; // of the table
-  std::string keys;                       // typed since the prompt
+  std::string keys;                       // the key codes read since the prompt
+  std::vector<std::string> lines;         // the lines read since the prompt
 };
 
 // "README  .TXT" as DOS writes it, "README.TXT"; "SUB     .   " is "SUB".
@@ -177,34 +179,34 @@ std::string CurrentEntry(const std::string& out) {
   return DosNameOf(std::string_view(out).substr(line + kNameAt, kName12));
 }
 
-// The DOS names and patterns in the lines typed after the command's key, as FENOX reads them:
-// edited by Backspace and Esc, upper-cased, blanks squeezed out, split at drives and
-// directories.
-void NamesTyped(const std::string& keys, std::set<std::string>& names, std::vector<std::string>& patterns) {
-  std::vector<std::string> lines(1);
-  for (char c : std::string_view(keys).substr(std::min<std::size_t>(keys.size(), 1))) {
-    if (c == '\r') {
-      lines.emplace_back();
-    } else if (c == '\b') {
-      if (!lines.back().empty()) lines.back().pop_back();
-    } else if (c == '\x1b') {
-      lines.back().clear();
-    } else if (c != ' ' && c != '\0') {
-      lines.back().push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-    }
-  }
-  for (const std::string& line : lines) {
+// The DOS names and patterns in the lines FENOX read for a command: upper-cased, blanks
+// squeezed out, split at drives and directories, each part as DOS parses a name and as FENOX
+// fills its 8 + 3 places (T.TXT[V names T.TXT).
+void NamesTyped(const std::vector<std::string>& typed, std::set<std::string>& names, std::vector<std::string>& patterns) {
+  for (const std::string& typedLine : typed) {
+    std::string line;
+    for (char c : typedLine)
+      if (c != ' ') line.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
     std::size_t start = 0;
     for (std::size_t i = 0; i <= line.size(); ++i) {
       if (i < line.size() && line[i] != '\\' && line[i] != '/' && line[i] != ':') continue;
+      const std::string part = line.substr(start, i - start);
+      start = i + 1;
+      if (part.empty()) continue;
       dos::DosName name;
-      if (i > start && dos::ParseDosName(line.substr(start, i - start), name) == dos::NameVerdict::kValid) {
+      if (dos::ParseDosName(part, name) == dos::NameVerdict::kValid) {
         if (name.wildcard)
           patterns.push_back(dos::SearchTemplate(name));
         else
           names.insert(name.field);
       }
-      start = i + 1;
+      Name12 filled;
+      if (NormalizeName(part, filled)) {
+        if (filled.find('?') != std::string::npos)
+          patterns.push_back(filled.substr(0, 8) + filled.substr(9, 3));
+        else
+          names.insert(DosNameOf(filled));
+      }
     }
   }
 }
@@ -223,7 +225,7 @@ void CheckCommand(const Command& command, const DiskView& before, const std::map
   named.insert(command.current);
   if (ErasesUntagged(command.keys)) named.insert(command.untagged.begin(), command.untagged.end());
   std::vector<std::string> patterns;
-  NamesTyped(command.keys, named, patterns);
+  NamesTyped(command.lines, named, patterns);
   auto isNamed = [&](const std::string& name) {
     if (named.count(name) != 0) return true;
     for (const std::string& pattern : patterns)
@@ -318,19 +320,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (command && view) CheckCommand(*command, *view, now);
     view = ViewOf(std::move(now));
   };
-  keys.beforeRead = [&] {
-    if (!AtCommandPrompt(machine.stdoutBytes)) return;
-    CheckTagTotals();
-    endCommand();
-    command = StartCommand(machine.stdoutBytes);
-  };
-  keys.afterRead = [&](const pc::KeyEvent& key) {
-    if (command) command->keys.push_back(static_cast<char>(key.ascii));
-  };
+  // FENOX reads each command's key at its prompt: a command ends where the next one's key is read.
+  dos::ObserveConsoleInput(dos::ConsoleInputObserver{
+      [&](uint8_t code) {
+        if (AtCommandPrompt(machine.stdoutBytes)) {
+          CheckTagTotals();
+          endCommand();
+          command = StartCommand(machine.stdoutBytes);
+        }
+        if (command) command->keys.push_back(static_cast<char>(code));
+      },
+      [&](std::string_view line) {
+        if (command) command->lines.emplace_back(line);
+      }});
   fuzz::TypeKeys(machine, input.Rest(), kMostKeys, fuzz::Typing::kWhenAsked);
   RunFenox(kCommandLines[options % kCommandLines.size()]);
-  keys.beforeRead = nullptr;
-  keys.afterRead = nullptr;
+  dos::ObserveConsoleInput({});
   if (command) endCommand();
 
   fuzz::Check(disk.Names() == std::vector<std::string>{"box", "outside"}, "nothing is made beside the sandbox");

@@ -42,7 +42,7 @@ class Input {
 };
 
 // The scripted machine's keys, with `beforeRead` (when set) run each time the program asks for
-// one, once for all the polls of one wait, and `afterRead` with each key it gets. A program that keeps polling once every typed key is spent has nothing
+// one, once for all the polls of one wait. A program that keeps polling once every typed key is spent has nothing
 // more to do in this run: the run ends with ScriptExhausted after a thousand empty polls in a row,
 // long before the scripted machine's own limit.
 class WatchedKeys final : public pc::KeySource {
@@ -50,8 +50,6 @@ class WatchedKeys final : public pc::KeySource {
   explicit WatchedKeys(pc::ScriptedMachine& machine) : machine_(machine) {}
 
   std::function<void()> beforeRead;
-  // Run with each key the program takes.
-  std::function<void(const pc::KeyEvent&)> afterRead;
 
   void Poll() override {
     Look();
@@ -60,7 +58,6 @@ class WatchedKeys final : public pc::KeySource {
     if (machine_.KeysLeft() != left) {
       emptyPolls_ = 0;
       looked_ = false;
-      if (afterRead) afterRead(machine_.LastTyped());
       return;
     }
     if (pc::KeysInBuffer() > 0) return;  // the program has a key to read
@@ -71,9 +68,7 @@ class WatchedKeys final : public pc::KeySource {
   void Wait() override {
     Look();
     looked_ = false;
-    const std::size_t left = machine_.KeysLeft();
     machine_.Wait();
-    if (afterRead && machine_.KeysLeft() != left) afterRead(machine_.LastTyped());
   }
 
  private:

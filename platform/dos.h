@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -178,6 +179,14 @@ const std::string& StandardOutputFailure();
 // 0Ah: buffered line input with DOS's editing and echo. At most `maximum` - 1 characters can
 // be typed (the last place is the carriage return); `line` receives them without it.
 void BufferedInput(uint8_t maximum, std::string& line);
+// Not a DOS service: for tests, what the program reads from the console as it gets it: each
+// code that 08h returns (an extended key is two codes, 0 and its scan code) and each line that
+// 0Ah returns. Empty functions: nothing is observed.
+struct ConsoleInputObserver {
+  std::function<void(uint8_t code)> key;
+  std::function<void(std::string_view line)> line;
+};
+void ObserveConsoleInput(ConsoleInputObserver observer);
 
 // 2Ch.
 pc::TimeOfDay GetTime();

@@ -35,6 +35,7 @@ struct ConsoleInput {
 };
 
 ConsoleInput input;
+ConsoleInputObserver observer;
 
 // Why standard output stopped taking bytes, empty while it takes them. Once it has lost a
 // write it gets no more, so that nothing shows after a gap.
@@ -130,6 +131,7 @@ uint8_t ReadKeyNoEcho() {
   bool isScan = false;
   uint8_t code = NextCode(isScan);
   if (code == kCtrlC && !isScan) EndOnBreak();
+  if (observer.key) observer.key(code);
   return code;
 }
 
@@ -157,9 +159,12 @@ void BufferedInput(uint8_t maximum, std::string& line) {
       continue;
     }
     if (code == kCtrlC) EndOnBreak();
-    if (!EditLine(code, maximum, fromTerminal, line)) return;
+    if (!EditLine(code, maximum, fromTerminal, line)) break;
   }
+  if (observer.line) observer.line(line);
 }
+
+void ObserveConsoleInput(ConsoleInputObserver watcher) { observer = std::move(watcher); }
 
 uint16_t ReadConsoleBytes(void* buffer, uint16_t count) {
   if (count == 0) return 0;

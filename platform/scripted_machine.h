@@ -104,8 +104,6 @@ class ScriptedMachine final : public KeySource,
   // a key (or waits for one) and finds this mark at the head.
   void ResizeTerminal(int columns, int rows);
   std::size_t KeysLeft() const { return queue_.size(); }
-  // The key typed last from the script.
-  KeyEvent LastTyped() const { return lastTyped_; }
 
   // ---- The terminal's size, 80 x 25 until set; smaller, the page does not fit.
   void SetTerminalSize(int columns, int rows);
