@@ -12,7 +12,6 @@
 #include "sweep/file_spec.h"
 #include "sweep/file_table.h"
 #include "sweep/sort.h"
-#include "sweep/startup.h"
 #include "sweep/sweep_state.h"
 
 namespace {

@@ -96,6 +96,12 @@ void FreeSpec(SpecRecord* record) {
   pc::HeapFree(record, RecordSize(std::strlen(record->path)));
 }
 
+void CompleteSpec(std::string& spec) {
+  if (spec.empty()) spec = "*.*";
+  if (spec.size() == 1 && SweepState.driveLetters.find(UpperCaseOf(spec[0])) != std::string::npos) spec += ':';
+  if (spec.size() == 2 && spec.find(':') != std::string::npos) spec += "*.*";
+}
+
 bool SplitSpec(std::string_view spec, Name12& name, std::string& path) {
   SpecRecord* record = ParseSpec(spec);
   if (record == nullptr) return false;

@@ -25,6 +25,10 @@ struct SpecRecord {
 SpecRecord* ParseSpec(std::string_view spec);
 void FreeSpec(SpecRecord* record);
 
+// Completes a spec as it was typed: none is "*.*", a lone drive letter in driveLetters gets
+// ':', a drive alone gets "*.*".
+void CompleteSpec(std::string& spec);
+
 // ParseSpec, then each '*' and the rest of its field become '?'; `name` receives the Name12
 // and `path` the record's path.
 bool SplitSpec(std::string_view spec, Name12& name, std::string& path);

@@ -9,6 +9,7 @@
 #include "sweep/banner.h"
 #include "sweep/command_loop.h"
 #include "sweep/directory_scan.h"
+#include "sweep/file_spec.h"
 #include "sweep/file_table.h"
 #include "sweep/sort.h"
 #include "sweep/sweep_state.h"
@@ -109,12 +110,6 @@ void ReadCommandLine(const std::vector<std::string>& words, std::string& spec) {
     spec = word;
     specSeen = true;
   }
-}
-
-void CompleteSpec(std::string& spec) {
-  if (spec.empty()) spec = "*.*";
-  if (spec.size() == 1 && SweepState.driveLetters.find(UpperCaseOf(spec[0])) != std::string::npos) spec += ':';
-  if (spec.size() == 2 && spec.find(':') != std::string::npos) spec += "*.*";
 }
 
 void FenoxMain(int argc, const char* const* argv) {

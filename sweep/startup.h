@@ -18,5 +18,3 @@ std::vector<std::string> CommandWords(int argc, const char* const* argv);
 // Applies the switches among `words` to SweepState and returns the first positional word in
 // `spec` (empty when there is none).
 void ReadCommandLine(const std::vector<std::string>& words, std::string& spec);
-// Completes the spec: none is "*.*", a lone drive letter gets ':', a drive alone gets "*.*".
-void CompleteSpec(std::string& spec);
