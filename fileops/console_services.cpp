@@ -5,7 +5,6 @@
 #include "fileops/string_services.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
-#include "sweep/sweep_state.h"
 
 namespace {
 
@@ -24,6 +23,11 @@ constexpr std::size_t kLargestWrite = 0xFFFF;
 // How FENOX ends when its output cannot be written: an input/output error, as sysexits counts.
 constexpr int kExitOutputLost = 74;
 constexpr std::string_view kOutputLost = "fenox: cannot write to standard output: ";
+
+// The flag of the printer copy; nothing is copied without one.
+const bool* printerFlag = nullptr;
+
+bool CopyingToPrinter() { return printerFlag != nullptr && *printerFlag; }
 
 // A copy under way holds the end for a lost output until it has removed its partial target.
 bool outputLossHeld = false;
@@ -68,9 +72,11 @@ bool EndsOutput(char key) { return key == kCarriageReturn || key == kEscape; }
 
 }  // namespace
 
+void CopyToPrinterWhile(const bool* flag) { printerFlag = flag; }
+
 void PutChar(char c) {
   DisplayWithLineEnd(c);
-  if (SweepState.printerActive) PrinterWithLineEnd(c);
+  if (CopyingToPrinter()) PrinterWithLineEnd(c);
   AfterOutput();
 }
 
@@ -88,7 +94,7 @@ void PutString(std::string_view text) {
     }
   }
   WriteHandle(dos::kStdout, buffer);
-  if (SweepState.printerActive) WriteHandle(dos::kStdprn, buffer);
+  if (CopyingToPrinter()) WriteHandle(dos::kStdprn, buffer);
   AfterOutput();
 }
 

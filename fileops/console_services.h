@@ -8,13 +8,17 @@
 // Longest line ReadLine lets the user type.
 inline constexpr std::size_t kMaxLineLength = 77;
 
+// The flag that copies the console's output to the printer while it is on: the sweep's state
+// hands in its printerActive. Without a flag nothing is copied.
+void CopyToPrinterWhile(const bool* flag);
+
 // One character through DOS display output; '\n' goes as CR LF. A copy goes to the printer
-// while printerActive is on.
+// while the printer flag is on.
 void PutChar(char c);
 // One character to the printer alone, unchanged (form feeds).
 void PrinterChar(char c);
-// A string with one DOS write to standard output, each '\n' written as LF CR; while
-// printerActive is on, the same bytes with one more write to the printer.
+// A string with one DOS write to standard output, each '\n' written as LF CR; while the
+// printer flag is on, the same bytes with one more write to the printer.
 void PutString(std::string_view text);
 
 // One key without echo; an extended key is 0 and then its scan code on the next call.

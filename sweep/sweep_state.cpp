@@ -1,5 +1,7 @@
 #include "sweep/sweep_state.h"
 
+#include "fileops/console_services.h"
+
 SweepStateRecord SweepState;
 
 void SweepStateInit() {
@@ -15,6 +17,7 @@ void SweepStateInit() {
   SweepState.ctrlZProcessing = true;
   SweepState.printerRequested = false;
   SweepState.printerActive = false;
+  CopyToPrinterWhile(&SweepState.printerActive);
   SweepState.freeBytes = 0;
   SweepState.taggedBytes = 0;
   SweepState.taggedK = 0;

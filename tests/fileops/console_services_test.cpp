@@ -88,6 +88,21 @@ TEST(PutCharTest, WritesALineEndAsCarriageReturnThenLineFeedOnBothDevices) {
   EXPECT_EQ(fenox.machine.printerBytes, "y\r\n");
 }
 
+TEST(PrinterCopyTest, FollowsTheFlagItIsHandedAtEachOutputAndCopiesNothingWithoutOne) {
+  Fenox fenox;
+  bool copy = true;
+  CopyToPrinterWhile(&copy);
+  PutString("a");
+  copy = false;
+  PutChar('b');
+  copy = true;
+  PutChar('c');
+  CopyToPrinterWhile(nullptr);
+  PutString("d");
+  EXPECT_EQ(fenox.machine.stdoutBytes, "abcd");
+  EXPECT_EQ(fenox.machine.printerBytes, "ac");
+}
+
 TEST(PrinterCharTest, SendsTheCharacterToThePrinterAloneUnchanged) {
   Fenox fenox;
   fenox.StartDos();
