@@ -131,7 +131,9 @@ Verdict VerifyTarget(CopyJob& job, const std::string& target, uint16_t expected)
   return crc == expected ? Verdict::kMatches : Verdict::kDiffers;
 }
 
-// Steps 7 to 11 of a copy: the copy line, the blocks, the source's time, the verification.
+// The copy once its target is open: the copy line, the blocks, the source's time on the target
+// and the verification. A read or write that fails, or a key, removes the target; a target that
+// reads back otherwise, or that cannot be opened to be checked, stays.
 int TransferAndVerify(CopyJob& job, const std::string& source, const std::string& target, bool verify) {
   uint16_t date = 0, time = 0;
   GetFileTime(job.source, date, time);

@@ -17,7 +17,6 @@ namespace {
 
 // Bytes read from the file at a time, and the size of the command's buffer.
 constexpr int kViewBlockSize = 4096;
-// Lines of a View page on the screen and on the printer.
 // Blocks of 256 dumped bytes per printer page.
 constexpr int kDumpBlocksPerPrinterPage = 3;
 // The dump labels the first byte of every file with this address.

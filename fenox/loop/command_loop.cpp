@@ -289,7 +289,8 @@ bool NeedsMissingEntry(const Command& command, const Loop& loop) {
          (command.entryUse == EntryUse::kWithoutPrefix && loop.prefix == kNoPrefix);
 }
 
-// Step 9: the key becomes lastKey and runs its command.
+// The key becomes lastKey (Backspace as 'b') and runs its command; a key without a command,
+// or one whose command needs an entry while the table is empty, is refused.
 void Dispatch(Loop& loop, char key) {
   if (key == kBackspace) key = 'b';
   SweepState.lastKey = key;

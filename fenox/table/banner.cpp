@@ -85,7 +85,7 @@ void PrintHelpPage(char prefix) {
   }
 }
 
-// The sums are 32-bit counters that wrap as the original's do.
+// The sums are 32-bit counters: beyond their range they wrap around.
 void PrintTotals() {
   uint32_t bytes = 0;
   uint32_t kilobytes = 0;

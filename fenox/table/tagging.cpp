@@ -19,7 +19,7 @@ constexpr std::string_view kNotMatchingPrompt = "W]ildcard not matching -> ";
 constexpr std::string_view kIllegalPattern = "\aIllegal file name string\n";
 constexpr std::string_view kNothingTagged = "\nNo files tagged\n";
 
-// The totals are 32-bit counters that wrap as the original's do, never undefined.
+// The totals are 32-bit counters: beyond their range they wrap around, never undefined.
 int32_t Wrapped(uint32_t value) { return static_cast<int32_t>(value); }
 void AddToTotals(const DirEntry& entry) {
   SweepState.taggedBytes = Wrapped(static_cast<uint32_t>(SweepState.taggedBytes) + static_cast<uint32_t>(entry.size));
