@@ -18,8 +18,6 @@ constexpr const char* kTooManyFiles = "Too many files.  Terminating search.\n";
 
 int DriveNumber(char letter) { return letter - 'A' + 1; }
 
-bool IsRoot(const std::string& path) { return path.size() == 3 && path[2] == '\\'; }
-
 // The viewed directory of the spec's path: a drive alone means its current directory, a
 // directory without a leading '\' lies below it. False when the result passes the room of
 // viewedPath.

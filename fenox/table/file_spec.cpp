@@ -15,8 +15,6 @@ constexpr char kLastDrive = 'P';
 
 std::size_t RecordSize(std::size_t pathLength) { return sizeof(SpecRecord) + pathLength + 1; }
 
-bool IsRoot(const std::string& path) { return path.size() == 3 && path[2] == '\\'; }
-
 // Takes the directory components of `rest` (everything up to its last '\') into `path`, each
 // cut to 8 characters; false when the path grows beyond its limit.
 bool TakeDirectories(std::string_view& rest, std::string& path) {
@@ -95,6 +93,8 @@ void FreeSpec(SpecRecord* record) {
   if (record == nullptr) return;
   pc::HeapFree(record, RecordSize(std::strlen(record->path)));
 }
+
+bool IsRoot(const std::string& path) { return path.size() == 3 && path[2] == '\\'; }
 
 void CompleteSpec(std::string& spec) {
   if (spec.empty()) spec = "*.*";

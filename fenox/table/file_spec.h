@@ -25,6 +25,9 @@ struct SpecRecord {
 SpecRecord* ParseSpec(std::string_view spec);
 void FreeSpec(SpecRecord* record);
 
+// True when the path is a drive's root directory: its letter, ':' and '\'.
+bool IsRoot(const std::string& path);
+
 // Completes a spec as it was typed: none is "*.*", a lone drive letter in driveLetters gets
 // ':', a drive alone gets "*.*".
 void CompleteSpec(std::string& spec);
