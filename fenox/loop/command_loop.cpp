@@ -54,8 +54,6 @@ struct Loop {
   std::string* fileSpec = nullptr;
 };
 
-bool Holds(std::string_view keys, char key) { return keys.find(key) != std::string_view::npos; }
-
 bool TableEmpty() { return FileTable.count == 0; }
 
 // A key as the loop echoes it: a control code as a blank, any other in upper case.

@@ -31,8 +31,6 @@ constexpr Toggle kToggles[] = {
     {'z', "Z] Toggle ctrl/Z processing ", &SweepStateRecord::ctrlZProcessing},
 };
 
-bool Holds(std::string_view keys, char key) { return keys.find(key) != std::string_view::npos; }
-
 const Toggle* ToggleOf(char key) {
   for (const Toggle& toggle : kToggles)
     if (toggle.key == key) return &toggle;
