@@ -28,7 +28,6 @@ constexpr std::string_view kInputError = "Error opening input file '";
 constexpr std::string_view kOutputError = "Error opening output file '";
 constexpr std::string_view kVerifyOpenError = "\nError opening file for verify '";
 constexpr std::string_view kPathEnd = "'\n\n";
-constexpr std::string_view kNoSpace = "Error allocating space\n";
 constexpr std::string_view kAborted = "Copy aborted\n";
 constexpr std::string_view kIoError = "  I/O Error occurred\n";
 constexpr std::string_view kVerifyError = "\a  Verify error\n";
@@ -293,7 +292,7 @@ int CopyFile(const std::string& source, const std::string& target, bool queryOve
   job.buffer = static_cast<uint8_t*>(pc::HeapAllocate(kFileBlockSize));
   if (job.buffer == nullptr) {
     Release(job);
-    PutString(kNoSpace);
+    PutString(kNoBufferSpace);
     return kCopyFailed;
   }
   DeleteFile(target);

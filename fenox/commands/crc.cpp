@@ -19,7 +19,6 @@ namespace {
 constexpr uint16_t kCrcFeedback = 0xA097;
 
 constexpr std::string_view kOpenError = "\nError opening file for CRC: ";
-constexpr std::string_view kNoSpace = "Error allocating space\n";
 constexpr std::string_view kReadError = "I/O error\n";
 
 // One byte exactly as the checksum is defined: remember bit 15, shift left, add the byte to
@@ -132,7 +131,7 @@ bool CrcFile(int index) {
   }
   auto* buffer = static_cast<uint8_t*>(pc::HeapAllocate(kFileBlockSize));
   if (buffer == nullptr) {
-    PutString(kNoSpace);
+    PutString(kNoBufferSpace);
     CloseFile(handle);
     return false;
   }

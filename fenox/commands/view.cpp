@@ -35,7 +35,6 @@ constexpr char kDelete = 0x7F;
 constexpr std::string_view kWithPaging = " with paging";
 constexpr std::string_view kOpenError = "Error opening file '";
 constexpr std::string_view kOpenErrorEnd = "' for output\n\n";
-constexpr std::string_view kNoSpace = "Error allocating space\n";
 constexpr std::string_view kAbortHint = "\nUse <CR> or <ESC> to abort, any other key to pause/continue\n";
 constexpr std::string_view kDumpHeader =
     "\n Addr  0- 1- 2- 3- 4- 5- 6- 7- 8- 9- A- B- C- D- E- F-   <<<ASCII DUMP>>>\n";
@@ -68,7 +67,7 @@ bool OpenShown(int index, ShownFile& file) {
   }
   file.buffer = static_cast<uint8_t*>(pc::HeapAllocate(kViewBlockSize));
   if (file.buffer == nullptr) {
-    PutString(kNoSpace);
+    PutString(kNoBufferSpace);
     CloseFile(file.handle);
     return false;
   }

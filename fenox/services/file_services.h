@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+// What a command says when the program's heap has no room for its file buffer.
+inline constexpr std::string_view kNoBufferSpace = "Error allocating space\n";
+
 // A mode holding 'w' creates the file or empties it; any other mode opens it for reading. A
 // path with '*' or '?' fails without asking DOS.
 int OpenFile(std::string_view path, std::string_view mode);
