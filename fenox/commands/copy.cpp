@@ -5,7 +5,6 @@
 #include "fenox/commands/crc.h"
 #include "fenox/services/console_services.h"
 #include "fenox/services/disk_services.h"
-#include "fenox/services/file_identity.h"
 #include "fenox/services/file_services.h"
 #include "fenox/services/formatting.h"
 #include "fenox/services/string_services.h"

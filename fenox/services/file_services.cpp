@@ -61,3 +61,8 @@ void GetFileTime(int handle, uint16_t& date, uint16_t& time) {
 void SetFileTime(int handle, uint16_t date, uint16_t time) {
   dos::SetFileDateTime(static_cast<uint16_t>(handle), date, time);
 }
+
+bool SameFile(std::string_view first, std::string_view second) {
+  bool same = false;
+  return dos::SameFile(first, second, same) == dos::kSuccess && same;
+}

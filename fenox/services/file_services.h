@@ -1,4 +1,5 @@
-// FENOX's file calls on DOS handles: −1 for a failure, otherwise a handle, a count or 0.
+// FENOX's file calls on DOS handles and paths, −1 for a failure and otherwise a handle, a count
+// or 0; and whether two paths lead to one file.
 #pragma once
 
 #include <cstdint>
@@ -23,3 +24,8 @@ int RenameFile(std::string_view oldPath, std::string_view newPath);
 // The DOS date and time words of an open file.
 void GetFileTime(int handle, uint16_t& date, uint16_t& time);
 void SetFileTime(int handle, uint16_t date, uint16_t time);
+
+// True when both paths name existing files or directories and they are one and the same, told
+// by the file itself and not by the spelling of the paths (another letter case, an alias, a
+// link, two drives over one directory).
+bool SameFile(std::string_view first, std::string_view second);
