@@ -158,24 +158,28 @@ void MassCopyCommand(Loop&) {
   MassCopy(false);
 }
 
+// The listings of the entries that a prefix selects (-N, -O, -Q and their '+' forms); the walk
+// goes forwards after them.
+void ListSelection(Loop& loop, void (*list)(char prefix)) {
+  list(loop.prefix);
+  SweepState.walkDirection = 'f';
+}
+
 void CrcCommand(Loop& loop) {
   if (loop.prefix == kNoPrefix) {
     PutString("N] CRC = ");
     CrcFile(loop.currentIndex);
     Advance(loop.currentIndex);
   } else {
-    CrcList(loop.prefix);
-    SweepState.walkDirection = 'f';
+    ListSelection(loop, CrcList);
   }
 }
 
 void OutputCommand(Loop& loop) {
-  if (loop.prefix == kNoPrefix) {
+  if (loop.prefix == kNoPrefix)
     PutString("O] Illegal command\n");
-  } else {
-    OutputList(loop.prefix);
-    SweepState.walkDirection = 'f';
-  }
+  else
+    ListSelection(loop, OutputList);
 }
 
 void ProtectedCopyCommand(Loop&) {
@@ -184,12 +188,10 @@ void ProtectedCopyCommand(Loop&) {
 }
 
 void ListCommand(Loop& loop) {
-  if (loop.prefix == kNoPrefix) {
+  if (loop.prefix == kNoPrefix)
     PutString("Q] Illegal command\n");
-  } else {
-    ListTagged(loop.prefix);
-    SweepState.walkDirection = 'f';
-  }
+  else
+    ListSelection(loop, ListTagged);
 }
 
 void RenameCommand(Loop& loop) { RenameOne(loop.currentIndex); }
