@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "fileops/copy.h"
-#include "fileops/crc.h"
+#include "fenox/commands/copy.h"
+#include "fenox/commands/crc.h"
+#include "fenox/table/file_table.h"
+#include "fenox/table/sweep_state.h"
 #include "platform/heap.h"
 #include "platform/scripted_disk.h"
 #include "platform/scripted_machine.h"
-#include "sweep/file_table.h"
-#include "sweep/sweep_state.h"
 
 namespace {
 

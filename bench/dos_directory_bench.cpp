@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "fenox/loop/startup.h"
 #include "platform/scripted_disk.h"
 #include "platform/scripted_machine.h"
-#include "sweep/startup.h"
 
 namespace {
 

@@ -24,6 +24,10 @@
 #include <system_error>
 #include <vector>
 
+#include "fenox/loop/startup.h"
+#include "fenox/table/file_spec.h"
+#include "fenox/table/file_table.h"
+#include "fenox/table/sweep_state.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/host_tree.h"
 #include "platform/dos.h"
@@ -31,10 +35,6 @@
 #include "platform/dos_paths.h"
 #include "platform/scripted_disk.h"
 #include "platform/scripted_machine.h"
-#include "sweep/file_spec.h"
-#include "sweep/file_table.h"
-#include "sweep/startup.h"
-#include "sweep/sweep_state.h"
 
 namespace fs = std::filesystem;
 

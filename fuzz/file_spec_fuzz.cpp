@@ -12,7 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "fileops/disk_services.h"
+#include "fenox/loop/startup.h"
+#include "fenox/services/disk_services.h"
+#include "fenox/table/file_spec.h"
+#include "fenox/table/sweep_state.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/host_tree.h"
 #include "platform/dos.h"
@@ -20,9 +23,6 @@
 #include "platform/heap.h"
 #include "platform/scripted_disk.h"
 #include "platform/scripted_machine.h"
-#include "sweep/file_spec.h"
-#include "sweep/startup.h"
-#include "sweep/sweep_state.h"
 
 namespace {
 

@@ -31,7 +31,8 @@ def start_in_shell(build, directory):
 def test_the_menu_window_its_texts_and_its_six_bars(build):
     directory = harness.temporary_directory()
     with start_in_shell(build, directory) as terminal:
-        screen = terminal.wait_for_text(TITLE)
+        # The page comes row by row: the window's last corner is the last cell drawn.
+        screen = terminal.wait_until(lambda s: TITLE in s and s.cell(X2, Y2).char == "╝", "the whole menu")
         corners = [screen.cell(X1, Y1).char, screen.cell(X2, Y1).char, screen.cell(X1, Y2).char,
                    screen.cell(X2, Y2).char]
         assert corners == ["╔", "╗", "╚", "╝"], str(screen)

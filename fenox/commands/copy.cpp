@@ -1,0 +1,310 @@
+#include "fenox/commands/copy.h"
+
+#include <cstdint>
+
+#include "fenox/commands/crc.h"
+#include "fenox/services/console_services.h"
+#include "fenox/services/disk_services.h"
+#include "fenox/services/file_services.h"
+#include "fenox/services/formatting.h"
+#include "fenox/services/string_services.h"
+#include "fenox/table/file_spec.h"
+#include "fenox/table/file_table.h"
+#include "fenox/table/sweep_state.h"
+#include "fenox/table/tagging.h"
+#include "platform/heap.h"
+
+namespace {
+
+constexpr int kCopyFailed = 0;
+constexpr int kCopyDone = 1;
+// Paths longer than this put the arrow of the copy line on a line of its own.
+constexpr int kPathColumn = 22;
+constexpr int kExistingColumn = 18;
+
+constexpr std::string_view kToItself = "Can't copy a file to itself\n";
+constexpr std::string_view kInputError = "Error opening input file '";
+constexpr std::string_view kOutputError = "Error opening output file '";
+constexpr std::string_view kVerifyOpenError = "\nError opening file for verify '";
+constexpr std::string_view kPathEnd = "'\n\n";
+constexpr std::string_view kAborted = "Copy aborted\n";
+constexpr std::string_view kIoError = "  I/O Error occurred\n";
+constexpr std::string_view kVerifyError = "\a  Verify error\n";
+constexpr std::string_view kDone = "  Done\n";
+constexpr std::string_view kOverwritePrompt = "Delete (Y/N) --> ";
+constexpr std::string_view kAbortCopy = "ABORT  <== Aborting copy\n";
+constexpr std::string_view kOmitted = "No - copy omitted\n";
+
+// What one CopyFile holds open; every way out gives all of it back.
+struct CopyJob {
+  int source = -1;
+  int target = -1;
+  int existing = -1;
+  uint8_t* buffer = nullptr;
+};
+
+void Release(CopyJob& job) {
+  for (int* handle : {&job.source, &job.target, &job.existing}) {
+    if (*handle >= 0) CloseFile(*handle);
+    *handle = -1;
+  }
+  pc::HeapFree(job.buffer, kFileBlockSize);
+  job.buffer = nullptr;
+}
+
+void PrintPathMessage(std::string_view message, const std::string& path) {
+  PutString(message);
+  PutString(path);
+  PutString(kPathEnd);
+}
+
+char DriveLetterOf(const std::string& target) { return target.empty() ? '\0' : target[0]; }
+
+bool DriveKnown(char letter) {
+  return letter != '\0' && SweepState.driveLetters.find(letter) != std::string::npos;
+}
+
+std::string UpperCased(std::string text) {
+  UpperCase(text);
+  return text;
+}
+
+// The existing target, its date, time and size, and the question whether to replace it.
+// Returns 'Y', 'N' or 'A'.
+char AskOverwrite(CopyJob& job, const std::string& target) {
+  uint16_t date = 0, time = 0;
+  GetFileTime(job.existing, date, time);
+  int32_t size = FindFirst(target) == 0 ? static_cast<int32_t>(findData.Size()) : 0;
+  PutString("\a\nOutput file ");
+  PrintPadded(target, kExistingColumn, ' ');
+  PutString(" (");
+  PrintDate(date);
+  PutChar(' ');
+  PrintTime(time);
+  PutChar(' ');
+  PrintNumber(size, 0, ' ');
+  PutString(" bytes");
+  PutString(") exists.\n");
+  return AskChoice(kOverwritePrompt, "YNA");
+}
+
+void PrintCopyLine(const std::string& source, const std::string& target) {
+  PutString("Copying ");
+  PrintPadded(source, kPathColumn, ' ');
+  bool longPaths = source.size() > kPathColumn || target.size() > kPathColumn;
+  PutString(longPaths ? "\n     -> " : " -> ");
+  PrintPadded(target, kPathColumn, ' ');
+  PutString(" : ");
+}
+
+enum class Transfer { kCopied, kAborted, kFailed };
+
+// Moves the source into the target block by block, checksumming what was read; a key typed
+// meanwhile stops it, and so does standard output that has lost a write.
+Transfer MoveBlocks(CopyJob& job, uint16_t& crc) {
+  for (;;) {
+    int got = ReadFile(job.source, job.buffer, kFileBlockSize);
+    if (got == 0) return Transfer::kCopied;
+    if (got < 0) return Transfer::kFailed;
+    if (OutputLost()) return Transfer::kAborted;
+    if (KeyWaiting()) {
+      GetKey();
+      return Transfer::kAborted;
+    }
+    crc = UpdateCrc(job.buffer, got, crc);
+    if (WriteFile(job.target, job.buffer, got) != got) return Transfer::kFailed;
+  }
+}
+
+enum class Verdict { kMatches, kDiffers, kUnreadable, kNotOpened };
+
+Verdict VerifyTarget(CopyJob& job, const std::string& target, uint16_t expected) {
+  PutString(" Verifying");
+  int handle = OpenFile(target, "r");
+  if (handle < 0) return Verdict::kNotOpened;
+  uint16_t crc = 0;
+  bool read = ChecksumOpenFile(handle, job.buffer, crc);
+  CloseFile(handle);
+  if (!read) return Verdict::kUnreadable;
+  return crc == expected ? Verdict::kMatches : Verdict::kDiffers;
+}
+
+// The copy once its target is open: the copy line, the blocks, the source's time on the target
+// and the verification. A read or write that fails, or a key, removes the target; a target that
+// reads back otherwise, or that cannot be opened to be checked, stays.
+int TransferAndVerify(CopyJob& job, const std::string& source, const std::string& target, bool verify) {
+  uint16_t date = 0, time = 0;
+  GetFileTime(job.source, date, time);
+  PrintCopyLine(source, target);
+  uint16_t crc = 0;
+  Transfer transfer = MoveBlocks(job, crc);
+  if (transfer == Transfer::kAborted) {
+    Release(job);
+    DeleteFile(target);
+    PutString(kAborted);
+    return kCopyFailed;
+  }
+  CloseFile(job.source);
+  job.source = -1;
+  SetFileTime(job.target, date, time);
+  CloseFile(job.target);
+  job.target = -1;
+  bool failed = transfer == Transfer::kFailed;
+  if (!failed && verify) {
+    Verdict verdict = VerifyTarget(job, target, crc);
+    if (verdict == Verdict::kNotOpened) {
+      Release(job);
+      PrintPathMessage(kVerifyOpenError, target);
+      return kCopyFailed;
+    }
+    if (verdict == Verdict::kDiffers) {
+      Release(job);
+      PutString(kVerifyError);
+      return kCopyFailed;
+    }
+    failed = verdict == Verdict::kUnreadable;
+  }
+  Release(job);
+  if (failed) {
+    PutString(kIoError);
+    DeleteFile(target);
+    return kCopyFailed;
+  }
+  PutString(kDone);
+  return kCopyDone;
+}
+
+}  // namespace
+
+bool StripVerify(std::string& target) {
+  std::size_t length = target.size();
+  if (length < 2 || target[length - 2] != ':' || (target[length - 1] != 'V' && target[length - 1] != 'v'))
+    return false;
+  target.resize(length - 2);
+  if (length == 3) target.push_back(':');
+  return true;
+}
+
+bool AskTarget(std::string_view prompt, std::string& target, bool& verify) {
+  PutString(prompt);
+  ReadLine(target);
+  UpperCase(target);
+  SqueezeBlanks(target);
+  if (target.empty()) return false;
+  if (target == "\\") target = SweepState.viewedDrive + "\\";
+  if (target.size() == 1) target.push_back(':');
+  verify = StripVerify(target);
+  if (target.size() < 2 || target[1] != ':') target = SweepState.viewedDrive + target;
+  // A drive that is not there is refused before DOS is asked for its current directory.
+  if (!DriveKnown(DriveLetterOf(target))) return false;
+  if (target.size() < 3 || target[2] != '\\') {
+    std::string directory;
+    GetCurrentDir(target[0] - 'A' + 1, directory);
+    AddBackslash(directory);
+    target = directory + target.substr(2);
+  }
+  AddBackslash(target);
+  return true;
+}
+
+bool CopyOne(int index, bool queryOverwrite, char prefix) {
+  const DirEntry& entry = *FileTable.entries[index];
+  std::string source = UpperCased(SweepState.viewedPath + entry.name);
+  std::string target;
+  bool verify = false;
+  if (prefix == '-') {
+    PutString("to file -> ");
+    ReadLine(target);
+    UpperCase(target);
+    if (target.empty()) return false;
+    verify = StripVerify(target);
+    // A name that does not parse stays as typed, and DOS refuses it later.
+    QualifyName(target, target);
+    if (target.find('?') != std::string::npos) return false;
+  } else {
+    if (!AskTarget("to drive -> ", target, verify)) return false;
+    target = UpperCased(target + entry.name);
+  }
+  // The same file under another name, alias or drive is refused here too, in the same words.
+  if (source == target || SameFile(source, target)) {
+    PutString(kToItself);
+    return false;
+  }
+  int result = CopyFile(source, target, queryOverwrite, verify);
+  PutString("\n");
+  return result != kCopyFailed;
+}
+
+bool MassCopy(bool queryOverwrite) {
+  std::string directory;
+  bool verify = false;
+  if (!AskTarget("to -> ", directory, verify)) return false;
+  // The same directory under another name (a second drive over it, a link, an alias) would
+  // have each file replace itself.
+  if (directory == SweepState.viewedPath || SameFile(directory, SweepState.viewedPath)) {
+    PutString(kToItself);
+    return false;
+  }
+  for (int i = 0; i < FileTable.count; ++i) {
+    DirEntry& entry = *FileTable.entries[i];
+    if (entry.mark != kTagged) continue;
+    std::string source = UpperCased(SweepState.viewedPath + entry.name);
+    std::string target = UpperCased(directory + entry.name);
+    if (CopyFile(source, target, queryOverwrite, verify) == kCopyFailed) return false;
+    SetMark(entry, kCopied);
+  }
+  PutString("\n");
+  return true;
+}
+
+int CopyFile(const std::string& source, const std::string& target, bool queryOverwrite, bool verify) {
+  // The target is deleted before it is written: when it is the source itself under another
+  // name, nothing may happen at all.
+  if (SameFile(source, target)) {
+    PutString(kToItself);
+    return kCopyFailed;
+  }
+  CopyJob job;
+  job.source = OpenFile(source, "r");
+  if (job.source < 0) {
+    PrintPathMessage(kInputError, source);
+    return kCopyFailed;
+  }
+  if (queryOverwrite) job.existing = OpenFile(target, "r");
+  if (job.existing >= 0) {
+    char answer = AskOverwrite(job, target);
+    if (answer == 'A') {
+      Release(job);
+      PutString(kAbortCopy);
+      return kCopyFailed;
+    }
+    if (answer == 'N') {
+      Release(job);
+      PutString(kOmitted);
+      return kCopyDone;
+    }
+    PutString("Yes\n");
+    CloseFile(job.existing);
+    job.existing = -1;
+  }
+  // The buffer is taken before the old target goes, so that a lack of memory destroys nothing.
+  job.buffer = static_cast<uint8_t*>(pc::HeapAllocate(kFileBlockSize));
+  if (job.buffer == nullptr) {
+    Release(job);
+    PutString(kNoBufferSpace);
+    return kCopyFailed;
+  }
+  DeleteFile(target);
+  job.target = OpenFile(target, "w");
+  if (job.target < 0) {
+    Release(job);
+    PrintPathMessage(kOutputError, target);
+    return kCopyFailed;
+  }
+  // A partial target exists from here on: FENOX ends for a lost output only once it is gone.
+  HoldOutputLoss(true);
+  int result = TransferAndVerify(job, source, target, verify);
+  HoldOutputLoss(false);
+  EndIfOutputLost();
+  return result;
+}

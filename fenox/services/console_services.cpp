@@ -1,0 +1,142 @@
+#include "fenox/services/console_services.h"
+
+#include <cstdint>
+
+#include "fenox/services/string_services.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+
+namespace {
+
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+constexpr char kBell = '\a';
+constexpr char kEscape = 0x1B;
+constexpr char kCtrlQ = 0x11;
+constexpr char kCtrlS = 0x13;
+
+// Room of the output buffer; a longer text makes it grow, so nothing is ever cut.
+constexpr std::size_t kOutputBufferSize = 510;
+// The most one DOS write call moves.
+constexpr std::size_t kLargestWrite = 0xFFFF;
+
+// How FENOX ends when its output cannot be written: an input/output error, as sysexits counts.
+constexpr int kExitOutputLost = 74;
+constexpr std::string_view kOutputLost = "fenox: cannot write to standard output: ";
+
+// The flag of the printer copy; nothing is copied without one.
+const bool* printerFlag = nullptr;
+
+bool CopyingToPrinter() { return printerFlag != nullptr && *printerFlag; }
+
+// A copy under way holds the end for a lost output until it has removed its partial target.
+bool outputLossHeld = false;
+
+// The first lost write to standard output ends FENOX, unless a copy holds the end back.
+void AfterOutput() {
+  if (!outputLossHeld) EndIfOutputLost();
+}
+
+void WriteHandle(uint16_t handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    std::size_t piece = bytes.size() < kLargestWrite ? bytes.size() : kLargestWrite;
+    uint16_t done = 0;
+    dos::WriteFile(handle, bytes.data(), static_cast<uint16_t>(piece), done);
+    bytes.remove_prefix(piece);
+  }
+}
+
+void DisplayWithLineEnd(char c) {
+  if (c == '\n') {
+    dos::DisplayOutput(kCarriageReturn);
+    dos::DisplayOutput(kLineFeed);
+  } else {
+    dos::DisplayOutput(static_cast<uint8_t>(c));
+  }
+}
+
+void PrinterWithLineEnd(char c) {
+  if (c == '\n') {
+    dos::PrinterOutput(kCarriageReturn);
+    dos::PrinterOutput(kLineFeed);
+  } else {
+    dos::PrinterOutput(static_cast<uint8_t>(c));
+  }
+}
+
+void DropWaitingKeys() {
+  while (dos::KeyWaiting()) dos::ReadKeyNoEcho();
+}
+
+bool EndsOutput(char key) { return key == kCarriageReturn || key == kEscape; }
+
+}  // namespace
+
+void CopyToPrinterWhile(const bool* flag) { printerFlag = flag; }
+
+void PutChar(char c) {
+  DisplayWithLineEnd(c);
+  if (CopyingToPrinter()) PrinterWithLineEnd(c);
+  AfterOutput();
+}
+
+void PrinterChar(char c) { dos::PrinterOutput(static_cast<uint8_t>(c)); }
+
+void PutString(std::string_view text) {
+  std::string buffer;
+  buffer.reserve(kOutputBufferSize);
+  for (char c : text) {
+    if (c == '\n') {
+      buffer.push_back(kLineFeed);
+      buffer.push_back(kCarriageReturn);
+    } else {
+      buffer.push_back(c);
+    }
+  }
+  WriteHandle(dos::kStdout, buffer);
+  if (CopyingToPrinter()) WriteHandle(dos::kStdprn, buffer);
+  AfterOutput();
+}
+
+char GetKey() { return static_cast<char>(dos::ReadKeyNoEcho()); }
+
+bool KeyWaiting() { return dos::KeyWaiting(); }
+
+void ReadLine(std::string& line) {
+  dos::BufferedInput(static_cast<uint8_t>(kMaxLineLength + 1), line);
+  if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+  dos::DisplayOutput(kCarriageReturn);
+  dos::DisplayOutput(kLineFeed);
+  AfterOutput();  // a line typed where its echo was lost is not acted on
+}
+
+char AskChoice(std::string_view prompt, std::string_view answers) {
+  PutString(prompt);
+  for (;;) {
+    char key = UpperCaseOf(GetKey());
+    if (answers.find(key) != std::string_view::npos) return key;
+    PutChar(kBell);
+  }
+}
+
+bool OutputLost() { return !dos::StandardOutputFailure().empty(); }
+
+void EndIfOutputLost() {
+  if (!OutputLost()) return;
+  std::string message(kOutputLost);
+  message += dos::StandardOutputFailure();
+  pc::EndProgramWithMessage(kExitOutputLost, message);
+}
+
+void HoldOutputLoss(bool hold) { outputLossHeld = hold; }
+
+bool CheckAbort() {
+  if (!KeyWaiting()) return false;
+  char key = GetKey();
+  if (key == kCtrlQ || key == kCtrlS) return false;
+  if (EndsOutput(key)) {
+    DropWaitingKeys();
+    return true;
+  }
+  return EndsOutput(GetKey());
+}

@@ -1,0 +1,68 @@
+#include "fenox/services/file_services.h"
+
+#include "platform/dos.h"
+
+namespace {
+
+constexpr int kFailed = -1;
+constexpr uint8_t kNormalAttribute = 0;
+constexpr uint8_t kReadAccess = 0;
+
+bool HoldsWildcard(std::string_view path) { return path.find_first_of("*?") != std::string_view::npos; }
+
+bool AsksToWrite(std::string_view mode) { return mode.find_first_of("wW") != std::string_view::npos; }
+
+// A count as one DOS call takes it; FENOX's buffers are far below the limit.
+uint16_t CallCount(int count) { return static_cast<uint16_t>(count < 0 ? 0 : count > 0xFFFF ? 0xFFFF : count); }
+
+}  // namespace
+
+int OpenFile(std::string_view path, std::string_view mode) {
+  if (HoldsWildcard(path)) return kFailed;
+  uint16_t handle = 0;
+  uint16_t error = AsksToWrite(mode) ? dos::CreateFile(path, kNormalAttribute, handle)
+                                     : dos::OpenFile(path, kReadAccess, handle);
+  return error == dos::kSuccess ? handle : kFailed;
+}
+
+int ReadFile(int handle, void* buffer, int count) {
+  uint16_t done = 0;
+  if (dos::ReadFile(static_cast<uint16_t>(handle), buffer, CallCount(count), done) != dos::kSuccess) return kFailed;
+  return done;
+}
+
+int WriteFile(int handle, const void* buffer, int count) {
+  uint16_t done = 0;
+  uint16_t asked = CallCount(count);
+  if (dos::WriteFile(static_cast<uint16_t>(handle), buffer, asked, done) != dos::kSuccess) return kFailed;
+  return done < asked ? kFailed : done;
+}
+
+int CommitFile(int handle) { return dos::CommitFile(static_cast<uint16_t>(handle)) == dos::kSuccess ? 0 : kFailed; }
+
+void CloseFile(int handle) { dos::CloseFile(static_cast<uint16_t>(handle)); }
+
+// DOS's delete takes one name; a pattern is refused here so that it can never remove several.
+int DeleteFile(std::string_view path) {
+  if (HoldsWildcard(path)) return kFailed;
+  return dos::DeleteFile(path) == dos::kSuccess ? 0 : kFailed;
+}
+
+int RenameFile(std::string_view oldPath, std::string_view newPath) {
+  return dos::RenameFile(oldPath, newPath) == dos::kSuccess ? 0 : kFailed;
+}
+
+void GetFileTime(int handle, uint16_t& date, uint16_t& time) {
+  date = 0;
+  time = 0;
+  dos::GetFileDateTime(static_cast<uint16_t>(handle), date, time);
+}
+
+void SetFileTime(int handle, uint16_t date, uint16_t time) {
+  dos::SetFileDateTime(static_cast<uint16_t>(handle), date, time);
+}
+
+bool SameFile(std::string_view first, std::string_view second) {
+  bool same = false;
+  return dos::SameFile(first, second, same) == dos::kSuccess && same;
+}

@@ -1,0 +1,31 @@
+// FENOX's file calls on DOS handles and paths, −1 for a failure and otherwise a handle, a count
+// or 0; and whether two paths lead to one file.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// What a command says when the program's heap has no room for its file buffer.
+inline constexpr std::string_view kNoBufferSpace = "Error allocating space\n";
+
+// A mode holding 'w' creates the file or empties it; any other mode opens it for reading. A
+// path with '*' or '?' fails without asking DOS.
+int OpenFile(std::string_view path, std::string_view mode);
+// The bytes read, 0 at the end of the file, −1 on error.
+int ReadFile(int handle, void* buffer, int count);
+// `count`, or −1 on error and when fewer bytes were written (a full disk).
+int WriteFile(int handle, const void* buffer, int count);
+// Puts what was written on the disk, with the file's directory entry; 0 or −1.
+int CommitFile(int handle);
+void CloseFile(int handle);
+// A path with '*' or '?' fails without asking DOS.
+int DeleteFile(std::string_view path);
+int RenameFile(std::string_view oldPath, std::string_view newPath);
+// The DOS date and time words of an open file.
+void GetFileTime(int handle, uint16_t& date, uint16_t& time);
+void SetFileTime(int handle, uint16_t date, uint16_t time);
+
+// True when both paths name existing files or directories and they are one and the same, told
+// by the file itself and not by the spelling of the paths (another letter case, an alias, a
+// link, two drives over one directory).
+bool SameFile(std::string_view first, std::string_view second);

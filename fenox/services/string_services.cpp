@@ -1,0 +1,17 @@
+#include "fenox/services/string_services.h"
+
+#include <algorithm>
+
+void AddBackslash(std::string& path) {
+  if (path.empty() || path.back() != '\\') path.push_back('\\');
+}
+
+void SqueezeBlanks(std::string& text) { std::erase(text, ' '); }
+
+void UpperCase(std::string& text) {
+  for (char& c : text) c = UpperCaseOf(c);
+}
+
+void LowerCase(std::string& text) {
+  for (char& c : text) c = LowerCaseOf(c);
+}

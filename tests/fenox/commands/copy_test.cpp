@@ -1,0 +1,372 @@
+// C, -C, M and P: targets, the copy line, the overwrite question, verification, the source's
+// time on the target, key aborts and every failure message.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fenox/commands/copy.h"
+#include "fenox/commands/crc.h"
+#include "fenox/services/disk_services.h"
+#include "tests/fenox/file_command_test_support.h"
+
+namespace {
+
+using namespace fenox_test;
+using pc::HostCall;
+using pc::HostError;
+
+// Bytes that differ from block to block, so that a lost or repeated block shows.
+std::string Pattern(std::size_t count) {
+  std::string bytes(count, '\0');
+  for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>('a' + (i / 7 + i % 13) % 26);
+  return bytes;
+}
+
+struct StripCase {
+  std::string typed;
+  bool stripped;
+  std::string left;
+};
+
+class StripVerifyTest : public ::testing::TestWithParam<StripCase> {};
+
+TEST_P(StripVerifyTest, RemovesAColonVSuffixAndKeepsALoneDrive) {
+  std::string target = GetParam().typed;
+  EXPECT_EQ(StripVerify(target), GetParam().stripped) << GetParam().typed;
+  EXPECT_EQ(target, GetParam().left) << GetParam().typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, StripVerifyTest,
+                         ::testing::Values(StripCase{"B:V", true, "B:"}, StripCase{"b:v", true, "b:"},
+                                           StripCase{"B:\\SUB:V", true, "B:\\SUB"},
+                                           StripCase{"NEW.TXT:V", true, "NEW.TXT"}, StripCase{"B:", false, "B:"},
+                                           StripCase{"B:\\V", false, "B:\\V"}, StripCase{"V", false, "V"}));
+
+// Drives C: (the disk, started in WORK) and B: (the directory floppy, whose current
+// directory is DATA).
+struct TargetFenox : Fenox {
+  TargetFenox() {
+    disk.MakeDirectory("work/sub");
+    disk.MakeDirectory("floppy/data");
+    StartDos("C=;B=floppy", "work");
+    SetDirectory("B:\\DATA");
+    SweepState.driveLetters = "ABCDE";
+    SweepState.viewedDrive = "C:";
+    SweepState.viewedPath = "C:\\WORK\\SUB\\";
+  }
+};
+
+struct TargetCase {
+  std::string typed;
+  bool accepted;
+  std::string target;
+  bool verify;
+};
+
+class AskTargetTest : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(AskTargetTest, CompletesTheTargetToADirectoryWithItsTrailingBackslash) {
+  const TargetCase& c = GetParam();
+  TargetFenox fenox;
+  fenox.machine.TypeWhenAsked(c.typed + "\r");
+  std::string target;
+  bool verify = !c.verify;
+  ASSERT_EQ(AskTarget("to -> ", target, verify), c.accepted) << c.typed;
+  if (!c.accepted) return;
+  EXPECT_EQ(target, c.target) << c.typed;
+  EXPECT_EQ(verify, c.verify) << c.typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AskTargetTest,
+    ::testing::Values(TargetCase{"b", true, "B:\\DATA\\", false}, TargetCase{"B:", true, "B:\\DATA\\", false},
+                      TargetCase{"b:v", true, "B:\\DATA\\", true}, TargetCase{"b:\\", true, "B:\\", false},
+                      TargetCase{"b:\\x y:v", true, "B:\\XY\\", true},
+                      // A lone backslash is the root of the viewed drive.
+                      TargetCase{"\\", true, "C:\\", false},
+                      // Without a drive, relative to DOS's current directory of the viewed drive.
+                      TargetCase{"sub", true, "C:\\WORK\\SUB\\", false},
+                      TargetCase{"b:old", true, "B:\\DATA\\OLD\\", false},
+                      TargetCase{"", false, "", false}, TargetCase{"z:", false, "", false},
+                      TargetCase{"q", false, "", false}));
+
+// FENOX viewing C:\WORK\ with README.TXT (3000 bytes) and NOTES.TXT (5 bytes); B: is the
+// directory floppy, empty.
+struct CopySession : Session {
+  CopySession() {
+    File("work/readme.txt", Pattern(3000));
+    File("work/notes.txt", "notes");
+    disk.MakeDirectory("floppy");
+  }
+  std::string Run(std::string_view keys, std::string_view drives = "C=;B=floppy") {
+    return Session::Run(keys, {"-?"}, "work", drives);
+  }
+};
+
+const std::string kNotes = "NOTES   .TXT", kReadme = "README  .TXT";
+std::string Notes(char mark = ' ') { return EntryLine(1, "C:", kNotes, 1, mark); }
+std::string Readme(char mark = ' ') { return EntryLine(2, "C:", kReadme, 3, mark); }
+
+TEST(CopyOneTest, CopiesToADriveVerifiesAndGivesTheTargetTheSourcesTime) {
+  CopySession fenox;
+  std::string out = fenox.Run(" cb:v\rx");
+  EXPECT_EQ(out, Prompt(Notes()) + Out("\n") + Prompt(Readme()) + "C]opy to drive -> " + Typed("b:v") +
+                     "Copying C:\\WORK\\README  .TXT   -> B:\\README  .TXT        :  Verifying" + Out("  Done\n") +
+                     Out("\n") + ExitAt(Readme()));
+  EXPECT_EQ(fenox.disk.ReadBack("floppy/README.TXT"), Pattern(3000));
+  EXPECT_EQ(fenox.disk.ModifiedTime("floppy/README.TXT"), fenox.disk.ModifiedTime("work/readme.txt"));
+}
+
+TEST(CopyOneTest, CopiesToANewNameInTheViewedDirectory) {
+  CopySession fenox;
+  std::string out = fenox.Run("-ccopy.txt\rx");
+  EXPECT_EQ(out, Prompt(Notes()) + "- ]\b\b" + "C]opy to file -> " + Typed("copy.txt") +
+                     "Copying C:\\WORK\\NOTES   .TXT   -> C:\\WORK\\COPY    .TXT   : " + Out("  Done\n") + Out("\n") +
+                     ExitAt(Notes()));
+  EXPECT_EQ(fenox.disk.ReadBack("work/COPY.TXT"), "notes");
+}
+
+TEST(CopyOneTest, PutsTheArrowOnALineOfItsOwnForLongPaths) {
+  CopySession fenox;
+  fenox.disk.MakeDirectory("floppy/archive");
+  std::string out = fenox.Run("cb:\\archive\rx");
+  EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + Typed("b:\\archive") +
+                     "Copying C:\\WORK\\NOTES   .TXT  " + Out("\n     -> ") + "B:\\ARCHIVE\\NOTES   .TXT : " +
+                     Out("  Done\n") + Out("\n") + ExitAt(Notes()));
+  EXPECT_EQ(fenox.disk.ReadBack("floppy/archive/NOTES.TXT"), "notes");
+}
+
+TEST(CopyOneTest, DoesNothingForANameWithWildcardsOrAnEmptyAnswer) {
+  CopySession fenox;
+  std::string out = fenox.Run("-c*.bak\r-c\rc\rx");
+  EXPECT_EQ(out, Prompt(Notes()) + "- ]\b\b" + "C]opy to file -> " + Typed("*.bak") + Prompt(Notes()) + "- ]\b\b" +
+                     "C]opy to file -> " + Typed("") + Prompt(Notes()) + "C]opy to drive -> " + Typed("") +
+                     ExitAt(Notes()));
+  EXPECT_EQ(fenox.disk.Names("work"), (std::vector<std::string>{"notes.txt", "readme.txt"}));
+}
+
+TEST(CopyOneTest, RefusesToCopyAFileOntoItself) {
+  CopySession fenox;
+  std::string out = fenox.Run("c\\work\r-cnotes.txt\rx");
+  EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + Typed("\\work") + Out("Can't copy a file to itself\n") +
+                     Prompt(Notes()) + "- ]\b\b" + "C]opy to file -> " + Typed("notes.txt") +
+                     Out("Can't copy a file to itself\n") + ExitAt(Notes()));
+  EXPECT_EQ(fenox.disk.ReadBack("work/notes.txt"), "notes");
+}
+
+// P onto B:\NOTES.TXT, which exists, and then README.TXT, which does not.
+struct OverwriteCase {
+  char answer;
+  std::string afterQuestion;  // what follows the question up to the end of the mass copy
+  std::string notesOnB;
+  bool readmeCopied;
+  char marks[2];
+};
+
+class OverwriteQuestionTest : public ::testing::TestWithParam<OverwriteCase> {};
+
+TEST_P(OverwriteQuestionTest, ShowsTheExistingTargetAndAsks) {
+  const OverwriteCase& c = GetParam();
+  CopySession fenox;
+  fenox.disk.MakeFile("floppy/NOTES.TXT", "older notes");
+  fenox.disk.SetTime("floppy/NOTES.TXT", 1990, 7, 4, 9, 30, 0);
+  std::string out = fenox.Run(std::string("ttpb:\r") + c.answer + "x");
+  EXPECT_EQ(out, Prompt(Notes()) + Out("T]agged      1K (      5 bytes) total\n") + Prompt(Readme()) +
+                     Out("T]agged      4K (   3005 bytes) total\n") + Out("\n") + Prompt(Notes('*')) +
+                     "P]rotected mass copy: to -> " + Typed("b:") +
+                     Out("\a\nOutput file B:\\NOTES   .TXT    (04-Jul-1990 09:30 11 bytes) exists.\n") +
+                     "Delete (Y/N) --> " + c.afterQuestion + ExitAt(Notes(c.marks[0])));
+  EXPECT_EQ(fenox.disk.ReadBack("floppy/NOTES.TXT"), c.notesOnB);
+  EXPECT_EQ(fenox.disk.Exists("floppy/README.TXT"), c.readmeCopied);
+}
+
+const std::string kReadmeCopied =
+    "Copying C:\\WORK\\README  .TXT   -> B:\\README  .TXT        : " + Out("  Done\n") + Out("\n");
+INSTANTIATE_TEST_SUITE_P(
+    Answers, OverwriteQuestionTest,
+    ::testing::Values(
+        OverwriteCase{'y',
+                      Out("Yes\n") + "Copying C:\\WORK\\NOTES   .TXT   -> B:\\NOTES   .TXT        : " +
+                          Out("  Done\n") + kReadmeCopied,
+                      "notes", true, {'#', '#'}},
+        // N skips the file and still counts it as done.
+        OverwriteCase{'n', Out("No - copy omitted\n") + kReadmeCopied, "older notes", true, {'#', '#'}},
+        // A ends the mass copy at once.
+        OverwriteCase{'a', Out("ABORT  <== Aborting copy\n"), "older notes", false, {'*', '*'}}));
+
+TEST(MassCopyTest, ReplacesExistingFilesWithoutAQuestionAndMarksTheCopiedEntries) {
+  CopySession fenox;
+  fenox.disk.MakeFile("floppy/NOTES.TXT", "older notes");
+  std::string out = fenox.Run("ttmb:v\r x");
+  EXPECT_EQ(out, Prompt(Notes()) + Out("T]agged      1K (      5 bytes) total\n") + Prompt(Readme()) +
+                     Out("T]agged      4K (   3005 bytes) total\n") + Out("\n") + Prompt(Notes('*')) +
+                     "M]ass copy: to -> " + Typed("b:v") +
+                     "Copying C:\\WORK\\NOTES   .TXT   -> B:\\NOTES   .TXT        :  Verifying" + Out("  Done\n") +
+                     "Copying C:\\WORK\\README  .TXT   -> B:\\README  .TXT        :  Verifying" + Out("  Done\n") +
+                     Out("\n") + Prompt(Notes('#')) + Out("\n") + ExitAt(Readme('#')));
+  EXPECT_EQ(fenox.disk.ReadBack("floppy/NOTES.TXT"), "notes");
+  EXPECT_EQ(fenox.disk.ReadBack("floppy/README.TXT"), Pattern(3000));
+}
+
+TEST(MassCopyTest, RefusesTheViewedDirectoryAsTarget) {
+  CopySession fenox;
+  std::string out = fenox.Run("tm\\work\rx");
+  EXPECT_EQ(out, Prompt(Notes()) + Out("T]agged      1K (      5 bytes) total\n") + Prompt(Readme()) +
+                     "M]ass copy: to -> " + Typed("\\work") + Out("Can't copy a file to itself\n") + ExitAt(Readme()));
+}
+
+TEST(MassCopyTest, StopsAtATaggedDirectory) {
+  CopySession fenox;
+  fenox.Directory("work/sub");
+  std::string out = fenox.Run("w*.*\rmb:\rx");
+  std::string sub = DirectoryLine(3, "C:", "SUB     .   ");
+  EXPECT_EQ(out, Prompt(Notes()) + "W]ildcard matching ->" + Typed("*.*") + Notes() +
+                     Out("Tagging       1K (      5 bytes) total\n") + Readme() +
+                     Out("Tagging       4K (   3005 bytes) total\n") + sub +
+                     Out("Tagging       4K (   3005 bytes) total\n") +
+                     Out("\n\t3 files tagged, using 3005 bytes (4K)\n\n") + Prompt(Notes('*')) +
+                     "M]ass copy: to -> " + Typed("b:") +
+                     "Copying C:\\WORK\\NOTES   .TXT   -> B:\\NOTES   .TXT        : " + Out("  Done\n") +
+                     "Copying C:\\WORK\\README  .TXT   -> B:\\README  .TXT        : " + Out("  Done\n") +
+                     Out("Error opening input file 'C:\\WORK\\SUB     .   '\n\n") + ExitAt(Notes('#')));
+}
+
+TEST(MassCopyTest, AKeyStopsItHalfwayAndAgainTagsOnlyTheCopiedEntries) {
+  CopySession fenox;
+  fenox.File("work/zebra.txt", "z");
+  // NOTES.TXT takes two reads; the key comes with the first read of README.TXT.
+  fenox.PressDuring(HostCall::kRead, 3, "k", "ax");
+  std::string out = fenox.Run("tttmb:\r");
+  std::string zebra = EntryLine(3, "C:", "ZEBRA   .TXT", 1);
+  EXPECT_EQ(out, Prompt(Notes()) + Out("T]agged      1K (      5 bytes) total\n") + Prompt(Readme()) +
+                     Out("T]agged      4K (   3005 bytes) total\n") + Prompt(zebra) +
+                     Out("T]agged      5K (   3006 bytes) total\n") + Out("\n") + Prompt(Notes('*')) +
+                     "M]ass copy: to -> " + Typed("b:") +
+                     "Copying C:\\WORK\\NOTES   .TXT   -> B:\\NOTES   .TXT        : " + Out("  Done\n") +
+                     "Copying C:\\WORK\\README  .TXT   -> B:\\README  .TXT        : " + Out("Copy aborted\n") +
+                     Prompt(Notes('#')) + Out("A]gain\n") + Out("\n") + Notes('#') + "[" +
+                     Out("T]agged      5K (   3006 bytes) total\n") + Out("\n") + ExitAt(Notes('*')));
+  EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{"NOTES.TXT"});
+}
+
+// A large source: five blocks and a bit.
+struct LargeCopySession : CopySession {
+  LargeCopySession() { File("work/big.dat", Pattern(5 * kFileBlockSize + 100)); }
+};
+
+std::string Big() { return EntryLine(1, "C:", "BIG     .DAT", 101); }
+const std::string kBigCopyLine = "Copying C:\\WORK\\BIG     .DAT   -> B:\\BIG     .DAT        : ";
+
+TEST(CopyFileTest, AKeyDuringALargeCopyRemovesThePartialTarget) {
+  LargeCopySession fenox;
+  // Two blocks are on the target when the key comes.
+  fenox.PressDuring(HostCall::kRead, 3, " ", "x");
+  std::string out = fenox.Run("cb:\r");
+  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + Typed("b:") + kBigCopyLine + Out("Copy aborted\n") +
+                     Out("\n") + ExitAt(Big()));
+  EXPECT_EQ(fenox.machine.files.Calls(HostCall::kWrite), 2);
+  EXPECT_FALSE(fenox.disk.Exists("floppy/BIG.DAT"));
+}
+
+TEST(CopyFileTest, AFullDiskLeavesNoPartialTarget) {
+  LargeCopySession fenox;
+  fenox.machine.files.LimitDiskSpace(3 * kFileBlockSize);
+  std::string out = fenox.Run("cb:\rx");
+  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + Typed("b:") + kBigCopyLine + Out("  I/O Error occurred\n") +
+                     Out("\n") + ExitAt(Big()));
+  EXPECT_FALSE(fenox.disk.Exists("floppy/BIG.DAT"));
+}
+
+TEST(CopyFileTest, AReadErrorLeavesNoPartialTarget) {
+  LargeCopySession fenox;
+  fenox.machine.files.FailReadsAfter(2 * kFileBlockSize);
+  std::string out = fenox.Run("cb:\rx");
+  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + Typed("b:") + kBigCopyLine + Out("  I/O Error occurred\n") +
+                     Out("\n") + ExitAt(Big()));
+  EXPECT_FALSE(fenox.disk.Exists("floppy/BIG.DAT"));
+}
+
+TEST(CopyFileTest, ATargetThatReadsBackOtherwiseIsAVerifyError) {
+  LargeCopySession fenox;
+  // Someone changes the target between the copy and its verification (the second open).
+  fenox.machine.files.BeforeCall(HostCall::kOpen, [&] { fenox.disk.MakeFile("floppy/BIG.DAT", "changed"); }, 2);
+  std::string out = fenox.Run("cb:v\rx");
+  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + Typed("b:v") + kBigCopyLine + " Verifying" +
+                     Out("\a  Verify error\n") + Out("\n") + ExitAt(Big()));
+  EXPECT_EQ(fenox.disk.ReadBack("floppy/BIG.DAT"), "changed");
+}
+
+TEST(CopyFileTest, ATargetThatCannotBeReopenedForVerificationIsReported) {
+  LargeCopySession fenox;
+  fenox.machine.files.FailCall(HostCall::kOpen, HostError::kAccessDenied, 2);
+  fenox.refusedOpens = 1;
+  std::string out = fenox.Run("cb:v\rx");
+  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + Typed("b:v") + kBigCopyLine + " Verifying" +
+                     Out("\nError opening file for verify 'B:\\BIG     .DAT'\n\n") + Out("\n") + ExitAt(Big()));
+}
+
+TEST(CopyFileTest, ATargetThatCannotBeCreatedIsReported) {
+  CopySession fenox;
+  fenox.machine.files.FailCreateOf("NOTES.TXT");
+  fenox.refusedOpens = 1;
+  std::string out = fenox.Run("cb:\rx");
+  EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + Typed("b:") +
+                     Out("Error opening output file 'B:\\NOTES   .TXT'\n\n") + Out("\n") + ExitAt(Notes()));
+}
+
+TEST(CopyFileTest, WithoutMemoryForItsBufferItKeepsTheExistingTarget) {
+  Fenox fenox;
+  fenox.disk.MakeFile("new.txt", "new");
+  fenox.disk.MakeFile("old.txt", "old");
+  fenox.StartDos();
+  pc::ResetHeap(kFileBlockSize - 1);
+  EXPECT_EQ(CopyFile("C:\\NEW.TXT", "C:\\OLD.TXT", false, false), 0);
+  EXPECT_EQ(fenox.machine.stdoutBytes, Out("Error allocating space\n"));
+  EXPECT_EQ(fenox.disk.ReadBack("old.txt"), "old");
+  EXPECT_EQ(pc::HeapInUse(), 0u);
+}
+
+// The same file reached by another path. The host refuses to remove files here (a directory
+// the user may not change), so a copy that went ahead would empty the source as it created
+// the target.
+struct SameFileSession : CopySession {
+  SameFileSession() { machine.files.FailEveryCall(HostCall::kRemove, HostError::kAccessDenied); }
+  void ExpectSourcesIntact() {
+    EXPECT_EQ(disk.ReadBack("work/notes.txt"), "notes");
+    EXPECT_EQ(disk.ReadBack("work/readme.txt"), Pattern(3000));
+    EXPECT_EQ(machine.files.Calls(HostCall::kRemove), 0) << "a deletion was tried";
+  }
+};
+
+TEST(CopyOntoItselfTest, RefusesTheSourceNamedInAnotherLetterCase) {
+  SameFileSession fenox;
+  fenox.StartDos("C=;B=floppy", "work");
+  EXPECT_EQ(CopyFile("C:\\WORK\\NOTES.TXT", "c:\\work\\notes.txt", false, false), 0);
+  EXPECT_EQ(fenox.machine.stdoutBytes, Out("Can't copy a file to itself\n"));
+  fenox.ExpectSourcesIntact();
+}
+
+TEST(CopyOntoItselfTest, RefusesTheSourceNamedThroughAnAlias) {
+  SameFileSession fenox;
+  // "work link" has no 8.3 name of its own; DOS shows it as WORKLI~1.
+  fenox.disk.MakeSymlink("work link", "work");
+  std::string out = fenox.Run("c\\workli~1\rtmc:\\workli~1\rx");
+  EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + Typed("\\workli~1") + Out("Can't copy a file to itself\n") +
+                     Prompt(Notes()) + Out("T]agged      1K (      5 bytes) total\n") + Prompt(Readme()) +
+                     "M]ass copy: to -> " + Typed("c:\\workli~1") + Out("Can't copy a file to itself\n") +
+                     ExitAt(Readme()));
+  fenox.ExpectSourcesIntact();
+}
+
+TEST(CopyOntoItselfTest, RefusesTheSourceThroughASecondDriveOverTheSameDirectory) {
+  SameFileSession fenox;
+  std::string out = fenox.Run("cd:\r-cd:notes.txt\rtmd:v\rx", "C=;D=work");
+  EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + Typed("d:") + Out("Can't copy a file to itself\n") +
+                     Prompt(Notes()) + "- ]\b\b" + "C]opy to file -> " + Typed("d:notes.txt") +
+                     Out("Can't copy a file to itself\n") + Prompt(Notes()) + Out("T]agged      1K (      5 bytes) total\n") + Prompt(Readme()) +
+                     "M]ass copy: to -> " + Typed("d:v") + Out("Can't copy a file to itself\n") + ExitAt(Readme()));
+  fenox.ExpectSourcesIntact();
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// Console output with its printer copy, keys, line input, one-key answers and the pause test.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fenox/services/console_services.h"
+#include "fenox/table/sweep_state.h"
+#include "platform/machine.h"
+#include "tests/fenox/fenox_test_support.h"
+
+namespace {
+
+using fenox_test::Fenox;
+
+// Counts the writes that reach standard output and the printer, passing them on.
+class CountingStreams final : public pc::Streams {
+ public:
+  explicit CountingStreams(pc::Streams& inner) : inner_(inner) {}
+  int WriteStdout(std::string_view bytes) override {
+    ++stdoutWrites;
+    return inner_.WriteStdout(bytes);
+  }
+  bool WritePrinter(std::string_view bytes) override {
+    ++printerWrites;
+    return inner_.WritePrinter(bytes);
+  }
+  bool StdinIsTerminal() override { return inner_.StdinIsTerminal(); }
+  int stdoutWrites = 0;
+  int printerWrites = 0;
+
+ private:
+  pc::Streams& inner_;
+};
+
+// A FENOX machine whose stream writes are counted.
+struct CountedFenox : Fenox {
+  CountingStreams streams{machine};
+  CountedFenox() {
+    StartDos();
+    pc::Machine counted = pc::CurrentMachine();
+    counted.streams = &streams;
+    pc::InstallMachine(counted, false);
+  }
+};
+
+TEST(PutStringTest, WritesEachLineEndAsLineFeedThenCarriageReturn) {
+  Fenox fenox;
+  fenox.StartDos();
+  PutString("one\ntwo\n");
+  EXPECT_EQ(fenox.machine.stdoutBytes, "one\n\rtwo\n\r");
+}
+
+TEST(PutStringTest, WritesAWholeStringWithOneCall) {
+  CountedFenox fenox;
+  PutString("\t\tPath = 'C:\\'\n");
+  EXPECT_EQ(fenox.streams.stdoutWrites, 1);
+  EXPECT_EQ(fenox.streams.printerWrites, 0);
+}
+
+TEST(PutStringTest, CopiesTheSameBytesToThePrinterWithOneMoreCall) {
+  CountedFenox fenox;
+  SweepState.printerActive = true;
+  PutString("a\nb");
+  EXPECT_EQ(fenox.machine.stdoutBytes, "a\n\rb");
+  EXPECT_EQ(fenox.machine.printerBytes, "a\n\rb");
+  EXPECT_EQ(fenox.streams.stdoutWrites, 1);
+  EXPECT_EQ(fenox.streams.printerWrites, 1);
+}
+
+TEST(PutStringTest, WritesAStringLongerThanItsBufferWhole) {
+  Fenox fenox;
+  fenox.StartDos();
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += "ab\n";
+  PutString(text);
+  EXPECT_EQ(fenox.machine.stdoutBytes, fenox_test::Out(text));
+}
+
+TEST(PutCharTest, WritesALineEndAsCarriageReturnThenLineFeedOnBothDevices) {
+  Fenox fenox;
+  fenox.StartDos();
+  PutChar('x');
+  PutChar('\n');
+  SweepState.printerActive = true;
+  PutChar('y');
+  PutChar('\n');
+  EXPECT_EQ(fenox.machine.stdoutBytes, "x\r\ny\r\n");
+  EXPECT_EQ(fenox.machine.printerBytes, "y\r\n");
+}
+
+TEST(PrinterCopyTest, FollowsTheFlagItIsHandedAtEachOutputAndCopiesNothingWithoutOne) {
+  Fenox fenox;
+  bool copy = true;
+  CopyToPrinterWhile(&copy);
+  PutString("a");
+  copy = false;
+  PutChar('b');
+  copy = true;
+  PutChar('c');
+  CopyToPrinterWhile(nullptr);
+  PutString("d");
+  EXPECT_EQ(fenox.machine.stdoutBytes, "abcd");
+  EXPECT_EQ(fenox.machine.printerBytes, "ac");
+}
+
+TEST(PrinterCharTest, SendsTheCharacterToThePrinterAloneUnchanged) {
+  Fenox fenox;
+  fenox.StartDos();
+  PrinterChar('\f');
+  PrinterChar('\n');
+  EXPECT_EQ(fenox.machine.printerBytes, "\f\n");
+  EXPECT_EQ(fenox.machine.stdoutBytes, "");
+}
+
+TEST(GetKeyTest, GivesAnExtendedKeyAsZeroThenItsScanCode) {
+  Fenox fenox;
+  fenox.StartDos();
+  fenox.machine.PressExtended(0x48);
+  fenox.machine.TypeAhead("a");
+  EXPECT_EQ(GetKey(), '\0');
+  EXPECT_EQ(GetKey(), 'H');
+  EXPECT_EQ(GetKey(), 'a');
+  EXPECT_EQ(fenox.machine.stdoutBytes, "");
+}
+
+TEST(KeyWaitingTest, SeesTypedAheadKeysOnly) {
+  Fenox fenox;
+  fenox.StartDos();
+  EXPECT_FALSE(KeyWaiting());
+  fenox.machine.TypeAhead("k");
+  EXPECT_TRUE(KeyWaiting());
+}
+
+TEST(ReadLineTest, EchoesTheLineAndEndsItWithCarriageReturnAndLineFeed) {
+  Fenox fenox;
+  fenox.StartDos();
+  fenox.machine.TypeWhenAsked("b:\\sub\r");
+  std::string line = "old";
+  ReadLine(line);
+  EXPECT_EQ(line, "b:\\sub");
+  EXPECT_EQ(fenox.machine.stdoutBytes, fenox_test::Typed("b:\\sub"));
+}
+
+TEST(ReadLineTest, TakesAtMostSeventySevenCharacters) {
+  Fenox fenox;
+  fenox.StartDos();
+  fenox.machine.TypeWhenAsked(std::string(80, 'x') + "\r");
+  std::string line;
+  ReadLine(line);
+  EXPECT_EQ(line, std::string(77, 'x'));
+  EXPECT_EQ(fenox.machine.stdoutBytes, std::string(77, 'x') + "\a\a\a" + "\r\r\n");
+}
+
+TEST(ReadLineTest, GivesAnEmptyStringForAnEmptyLine) {
+  Fenox fenox;
+  fenox.StartDos();
+  fenox.machine.TypeWhenAsked("\r");
+  std::string line = "old";
+  ReadLine(line);
+  EXPECT_EQ(line, "");
+}
+
+TEST(ReadLineTest, LeavesNothingOnThePrinter) {
+  Fenox fenox;
+  fenox.StartDos();
+  SweepState.printerActive = true;
+  fenox.machine.TypeWhenAsked("a\r");
+  std::string line;
+  ReadLine(line);
+  EXPECT_EQ(fenox.machine.printerBytes, "");
+}
+
+TEST(AskChoiceTest, RingsTheBellForEveryKeyOutsideTheAnswers) {
+  Fenox fenox;
+  fenox.StartDos();
+  fenox.machine.TypeWhenAsked("xq1n");
+  EXPECT_EQ(AskChoice("Delete (Y/N) --> ", "YN"), 'N');
+  EXPECT_EQ(fenox.machine.stdoutBytes, "Delete (Y/N) --> \a\a\a");
+}
+
+TEST(AskChoiceTest, TakesLowerCaseAnswersAsUpperCase) {
+  Fenox fenox;
+  fenox.StartDos();
+  fenox.machine.TypeWhenAsked("y");
+  EXPECT_EQ(AskChoice("", "YN"), 'Y');
+  EXPECT_EQ(fenox.machine.stdoutBytes, "");
+}
+
+TEST(AskChoiceTest, RefusesTheZeroOfAnExtendedKey) {
+  Fenox fenox;
+  fenox.StartDos();
+  fenox.machine.PressExtended(0x4B);
+  fenox.machine.TypeWhenAsked("a");
+  EXPECT_EQ(AskChoice("", "YNA"), 'A');
+  // The zero rings the bell; its scan code 'K' is a key of its own and rings it too.
+  EXPECT_EQ(fenox.machine.stdoutBytes, "\a\a");
+}
+
+struct AbortCase {
+  const char* what;
+  const char* typedAhead;
+  const char* typedWhenAsked;
+  bool aborts;
+  std::size_t keysLeft;
+};
+
+class CheckAbortTest : public ::testing::TestWithParam<AbortCase> {};
+
+TEST_P(CheckAbortTest, EndsOrPausesALongOutput) {
+  const AbortCase& c = GetParam();
+  Fenox fenox;
+  fenox.StartDos();
+  fenox.machine.TypeAhead(c.typedAhead);
+  fenox.machine.TypeWhenAsked(c.typedWhenAsked);
+  EXPECT_EQ(CheckAbort(), c.aborts) << c.what;
+  EXPECT_EQ(fenox.machine.KeysLeft(), c.keysLeft) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CheckAbortTest,
+    ::testing::Values(AbortCase{"no key goes on", "", "", false, 0},
+                      AbortCase{"ctrl/Q goes on", "\x11", "", false, 0},
+                      AbortCase{"ctrl/S goes on", "\x13", "", false, 0},
+                      AbortCase{"carriage return ends and drops the waiting keys", "\rabc", "", true, 0},
+                      AbortCase{"escape ends", "\x1b", "", true, 0},
+                      AbortCase{"another key pauses, and a second key resumes", "p", "q", false, 0},
+                      AbortCase{"another key pauses, and carriage return then ends", "p", "\r", true, 0},
+                      AbortCase{"another key pauses, and escape then ends", "p", "\x1b", true, 0}));
+
+}  // namespace
