@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_directory.h"
+#include "platform/dos/directory.h"
 #include "platform/dos_names.h"
 
 namespace dos {

@@ -1,0 +1,106 @@
+// 4Bh: load and run a program and wait for it. The program is found like any DOS path,
+// \COMMAND.COM is the host's command interpreter, and the machine's Programs starts it with
+// the words of the command tail, each DOS name of an existing entry given as its host path.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/dos/drives.h"
+#include "platform/dos_paths.h"
+#include "platform/host_files.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+
+namespace dos {
+namespace {
+
+constexpr std::string_view kCommandInterpreter = "\\COMMAND.COM";
+constexpr const char* kDefaultShell = "/bin/sh";
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
+    char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 'a' + 'A') : b[i];
+    if (x == '/') x = '\\';
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// "\COMMAND.COM" on any drive, in any letter case.
+bool IsCommandInterpreter(std::string_view program) {
+  if (program.size() >= 2 && program[1] == ':') program.remove_prefix(2);
+  return SameIgnoringCase(program, kCommandInterpreter);
+}
+
+std::string HostCommandInterpreter() {
+  const char* shell = std::getenv("SHELL");
+  return shell != nullptr && shell[0] == '/' ? shell : kDefaultShell;
+}
+
+// The words of a command tail, split on blanks; a final CR (as DOS stores a tail) ends it.
+std::vector<std::string> TailArguments(std::string_view tail) {
+  std::vector<std::string> arguments;
+  std::string word;
+  for (char c : tail) {
+    if (c == '\r') break;
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) arguments.push_back(std::move(word));
+      word.clear();
+    } else {
+      word.push_back(c);
+    }
+  }
+  if (!word.empty()) arguments.push_back(std::move(word));
+  return arguments;
+}
+
+// A word that names an existing DOS file or directory becomes that entry's host path, so that a
+// host program can open it ("SUB\Y.INC", "QUARTE~1.DOC", "C:\"); any other word goes as it stands.
+std::string HostArgument(const std::string& word) {
+  ResolvedPath resolved;
+  if (ResolvePath(word, NameUse::kExisting, resolved) != kSuccess) return word;
+  if (!resolved.hasName) return resolved.hostDirectory;  // "C:", "SUB\", "..": the directory
+  return resolved.Exists() ? resolved.HostPath() : word;
+}
+
+uint16_t FindProgram(std::string_view program, std::string& hostPath, pc::ProgramKind& kind) {
+  kind = pc::ProgramKind::kProgram;
+  if (IsCommandInterpreter(program)) {
+    hostPath = HostCommandInterpreter();
+    kind = pc::ProgramKind::kCommandInterpreter;
+    return kSuccess;
+  }
+  ResolvedPath resolved;
+  if (uint16_t error = ResolvePath(program, NameUse::kExisting, resolved)) return error;
+  if (!resolved.Exists()) return kFileNotFound;
+  pc::HostEntryInfo info;
+  if (pc::CurrentMachine().files->Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kFileNotFound;
+  if (info.kind != pc::HostKind::kRegular) return kAccessDenied;
+  hostPath = resolved.HostPath();
+  return kSuccess;
+}
+
+}  // namespace
+
+uint16_t Execute(std::string_view program, std::string_view commandTail) {
+  std::string hostPath;
+  pc::ProgramKind kind;
+  if (uint16_t error = FindProgram(program, hostPath, kind)) return error;
+  Drive* drive = DiskDrive(DefaultDriveIndex());
+  std::string workingDirectory;
+  if (drive == nullptr) return kPathNotFound;
+  if (uint16_t error = HostDirectoryOf(DefaultDriveIndex(), drive->current, workingDirectory)) return error;
+  std::vector<std::string> arguments = TailArguments(commandTail);
+  for (std::string& word : arguments) word = HostArgument(word);
+  const pc::Machine& machine = pc::CurrentMachine();
+  pc::FlushScreen();
+  machine.display->Suspend();
+  uint16_t result = machine.programs->Run(hostPath, arguments, workingDirectory, kind);
+  machine.display->Resume();
+  return result;
+}
+
+}  // namespace dos
