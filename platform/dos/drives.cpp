@@ -201,7 +201,7 @@ uint8_t SelectDisk(uint8_t drive) {
   return table.logicalDrives;
 }
 
-uint16_t GetCurrentDirectory(uint8_t drive, std::string& path) {
+ErrorCode GetCurrentDirectory(uint8_t drive, std::string& path) {
   path.clear();
   Drive* disk = DiskDrive(DriveOfNumber(drive));
   if (disk == nullptr) return kInvalidDrive;
@@ -209,12 +209,12 @@ uint16_t GetCurrentDirectory(uint8_t drive, std::string& path) {
   return kSuccess;
 }
 
-uint16_t SetCurrentDirectory(std::string_view path) {
+ErrorCode SetCurrentDirectory(std::string_view path) {
   if (path.empty()) return kPathNotFound;
   uint8_t drive = 0;
   std::vector<std::string> components;
   std::string hostPath;
-  if (uint16_t error = ResolveDirectory(path, drive, components, hostPath)) return error;
+  if (ErrorCode error = ResolveDirectory(path, drive, components, hostPath)) return error;
   if (DirectoryText(components).size() > kMaxDirectoryText) return kPathNotFound;
   DiskDrive(drive)->current = std::move(components);
   return kSuccess;

@@ -15,7 +15,7 @@ constexpr int kTempNameTries = 64;
 
 pc::HostFiles& Files() { return *pc::CurrentMachine().files; }
 
-uint16_t EntryError(pc::HostError error) {
+ErrorCode EntryError(pc::HostError error) {
   switch (error) {
     case pc::HostError::kNotFound: return kFileNotFound;
     case pc::HostError::kNotDirectory: return kPathNotFound;
@@ -25,16 +25,16 @@ uint16_t EntryError(pc::HostError error) {
 }
 
 // Resolves a path that must name an existing entry, and reads what the entry is.
-uint16_t ResolveExisting(std::string_view path, ResolvedPath& resolved, pc::HostEntryInfo& info) {
-  if (uint16_t error = ResolvePath(path, NameUse::kExisting, resolved)) return error;
+ErrorCode ResolveExisting(std::string_view path, ResolvedPath& resolved, pc::HostEntryInfo& info) {
+  if (ErrorCode error = ResolvePath(path, NameUse::kExisting, resolved)) return error;
   if (!resolved.Exists()) return kFileNotFound;
   if (Files().Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kFileNotFound;
   return kSuccess;
 }
 
 // Resolves the new name of a rename or a replace, on the drive of the old one.
-uint16_t ResolveTarget(std::string_view path, const ResolvedPath& from, ResolvedPath& to) {
-  if (uint16_t error = ResolvePath(path, NameUse::kNew, to)) return error;
+ErrorCode ResolveTarget(std::string_view path, const ResolvedPath& from, ResolvedPath& to) {
+  if (ErrorCode error = ResolvePath(path, NameUse::kNew, to)) return error;
   if (!to.hasName) return kPathNotFound;
   if (to.drive != from.drive) return kNotSameDevice;
   return kSuccess;
@@ -52,7 +52,7 @@ std::string HostDirectoryPart(const std::string& path) {
 
 // Moves the entry `from` to a name of `to` that no entry holds, under the first of its host
 // names that the host does not have either; never replaces anything.
-uint16_t MoveToNewName(const ResolvedPath& from, const ResolvedPath& to, pc::HostEntryType type) {
+ErrorCode MoveToNewName(const ResolvedPath& from, const ResolvedPath& to, pc::HostEntryType type) {
   if (to.newHostNames.empty()) return kAccessDenied;  // every spelling is another entry's host name
   const std::string& hostName = to.newHostNames.front();
   // A host name made meanwhile by someone else is refused, never replaced.
@@ -90,10 +90,10 @@ pc::HostEntryType TypeOf(const pc::HostEntryInfo& info) {
 
 }  // namespace
 
-uint16_t DeleteFile(std::string_view path) {
+ErrorCode DeleteFile(std::string_view path) {
   ResolvedPath resolved;
   pc::HostEntryInfo info;
-  if (uint16_t error = ResolveExisting(path, resolved, info)) return error;
+  if (ErrorCode error = ResolveExisting(path, resolved, info)) return error;
   if (info.kind == pc::HostKind::kDirectory || IsSystemEntry(info)) return kAccessDenied;
   if (!info.writable) return kAccessDenied;
   // A link goes itself; the file it leads to stays.
@@ -103,29 +103,28 @@ uint16_t DeleteFile(std::string_view path) {
   return kSuccess;
 }
 
-uint16_t RenameFile(std::string_view from, std::string_view to) {
+ErrorCode RenameFile(std::string_view from, std::string_view to) {
   ResolvedPath source, target;
   pc::HostEntryInfo info;
-  if (uint16_t error = ResolveExisting(from, source, info)) return error;
+  if (ErrorCode error = ResolveExisting(from, source, info)) return error;
   if (IsSystemEntry(info)) return kAccessDenied;
-  if (uint16_t error = ResolveTarget(to, source, target)) return error;
+  if (ErrorCode error = ResolveTarget(to, source, target)) return error;
   // The new name is taken in any letter case, even by the entry itself: DOS refuses.
   if (target.Exists()) return kAccessDenied;
   return MoveToNewName(source, target, TypeOf(info));
 }
 
-uint16_t ReplaceFile(std::string_view from, std::string_view to) {
+ErrorCode ReplaceFile(std::string_view from, std::string_view to) {
   ResolvedPath source, target;
   pc::HostEntryInfo info;
-  if (uint16_t error = ResolveExisting(from, source, info)) return error;
+  if (ErrorCode error = ResolveExisting(from, source, info)) return error;
   if (info.kind != pc::HostKind::kRegular || info.link) return kAccessDenied;
-  if (uint16_t error = ResolveTarget(to, source, target)) return error;
+  if (ErrorCode error = ResolveTarget(to, source, target)) return error;
   // The new file is on the disk before it takes the old one's place.
   if (SyncClosedFile(source.HostPath()) != pc::HostError::kNone) return kAccessDenied;
   if (!target.Exists()) {
-    if (uint16_t error = MoveToNewName(source, target, pc::HostEntryType::kRegular)) return error;
-    return Files().SyncDirectory(target.hostDirectory) == pc::HostError::kNone ? uint16_t{kSuccess}
-                                                                               : uint16_t{kAccessDenied};
+    if (ErrorCode error = MoveToNewName(source, target, pc::HostEntryType::kRegular)) return error;
+    return Files().SyncDirectory(target.hostDirectory) == pc::HostError::kNone ? kSuccess : kAccessDenied;
   }
   pc::HostEntryInfo old;
   if (Files().Stat(target.HostPath(), old) != pc::HostError::kNone) return kAccessDenied;
@@ -147,7 +146,7 @@ uint16_t ReplaceFile(std::string_view from, std::string_view to) {
   return synced ? kSuccess : kAccessDenied;
 }
 
-uint16_t CreateTempFile(std::string_view directory, std::string& path, uint16_t& handle) {
+ErrorCode CreateTempFile(std::string_view directory, std::string& path, uint16_t& handle) {
   path.clear();
   if (FreeHandle() < 0) return kTooManyOpenFiles;
   std::string prefix(directory);
@@ -155,7 +154,7 @@ uint16_t CreateTempFile(std::string_view directory, std::string& path, uint16_t&
   for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
     std::string candidate = prefix + TempName(attempt);
     ResolvedPath resolved;
-    if (uint16_t error = ResolvePath(candidate, NameUse::kNew, resolved)) return error;
+    if (ErrorCode error = ResolvePath(candidate, NameUse::kNew, resolved)) return error;
     if (resolved.Exists() || resolved.newHostNames.empty()) continue;  // taken in another letter case
     std::string hostName = resolved.newHostNames.front();
     int hostFile = -1;

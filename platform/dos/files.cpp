@@ -21,7 +21,7 @@ constexpr uint64_t kLargestPosition = 0x7FFFFFFF;
 pc::HostFiles& Files() { return *pc::CurrentMachine().files; }
 
 // What DOS answers for a host failure to open or create a file.
-uint16_t OpenError(pc::HostError error) {
+ErrorCode OpenError(pc::HostError error) {
   switch (error) {
     case pc::HostError::kNotFound: return kFileNotFound;
     case pc::HostError::kNotDirectory: return kPathNotFound;
@@ -32,7 +32,7 @@ uint16_t OpenError(pc::HostError error) {
 }
 
 // Pre: FreeHandle() found a free handle before the file was opened.
-uint16_t TakeHandle(int hostFile, const std::string& hostDirectory, uint8_t access, uint16_t& handle) {
+ErrorCode TakeHandle(int hostFile, const std::string& hostDirectory, uint8_t access, uint16_t& handle) {
   handle = static_cast<uint16_t>(FreeHandle());
   OpenHandle& entry = ClaimHandle(handle);
   entry.kind = HandleKind::kFile;
@@ -44,7 +44,7 @@ uint16_t TakeHandle(int hostFile, const std::string& hostDirectory, uint8_t acce
 
 // DOS keeps an existing entry only when it is a file it may change: never a directory, a fifo,
 // a device, a socket or a link that leads nowhere.
-uint16_t RefuseExistingForWrite(const ResolvedPath& resolved, pc::HostEntryInfo& info) {
+ErrorCode RefuseExistingForWrite(const ResolvedPath& resolved, pc::HostEntryInfo& info) {
   if (Files().Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kFileNotFound;
   if (info.kind != pc::HostKind::kRegular) return kAccessDenied;
   if (!info.writable) return kAccessDenied;
@@ -81,14 +81,14 @@ pc::HostError CreateNew(const ResolvedPath& resolved, int& hostFile, std::string
 
 }  // namespace
 
-uint16_t CreateFile(std::string_view path, uint8_t attribute, uint16_t& handle) {
+ErrorCode CreateFile(std::string_view path, uint8_t attribute, uint16_t& handle) {
   if (attribute & (kDirectory | kVolumeLabel)) return kAccessDenied;
   if (FreeHandle() < 0) return kTooManyOpenFiles;
   // A second try when the host had a name that the directory's table lacked: read again, the
   // name may now be an entry's.
   for (int attempt = 0; attempt < 2; ++attempt) {
     ResolvedPath resolved;
-    if (uint16_t error = ResolvePath(path, NameUse::kNew, resolved)) return error;
+    if (ErrorCode error = ResolvePath(path, NameUse::kNew, resolved)) return error;
     if (!resolved.hasName) return kPathNotFound;
     pc::HostEntryInfo info;
     int hostFile = -1;
@@ -96,7 +96,7 @@ uint16_t CreateFile(std::string_view path, uint8_t attribute, uint16_t& handle) 
     std::string hostPath = resolved.HostPath();
     if (resolved.Exists()) {
       // An existing file in any letter case is emptied.
-      if (uint16_t refused = RefuseExistingForWrite(resolved, info)) return refused;
+      if (ErrorCode refused = RefuseExistingForWrite(resolved, info)) return refused;
       error = EmptyExisting(resolved, info, hostFile);
     } else {
       // A new one gets the name as given.
@@ -115,12 +115,12 @@ uint16_t CreateFile(std::string_view path, uint8_t attribute, uint16_t& handle) 
   return kAccessDenied;
 }
 
-uint16_t OpenFile(std::string_view path, uint8_t access, uint16_t& handle) {
+ErrorCode OpenFile(std::string_view path, uint8_t access, uint16_t& handle) {
   access &= 0x07;  // the sharing bits of DOS 3 do not apply to one program
   if (access > kAccessReadWrite) return kInvalidAccessCode;
   if (FreeHandle() < 0) return kTooManyOpenFiles;
   ResolvedPath resolved;
-  if (uint16_t error = ResolvePath(path, NameUse::kExisting, resolved)) return error;
+  if (ErrorCode error = ResolvePath(path, NameUse::kExisting, resolved)) return error;
   if (!resolved.Exists()) return kFileNotFound;
   pc::HostEntryInfo info;
   if (Files().Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kFileNotFound;
@@ -135,9 +135,9 @@ uint16_t OpenFile(std::string_view path, uint8_t access, uint16_t& handle) {
   return TakeHandle(hostFile, resolved.hostDirectory, access, handle);
 }
 
-uint16_t CloseFile(uint16_t handle) { return ReleaseHandle(handle); }
+ErrorCode CloseFile(uint16_t handle) { return ReleaseHandle(handle); }
 
-uint16_t ReadFile(uint16_t handle, void* buffer, uint16_t count, uint16_t& done) {
+ErrorCode ReadFile(uint16_t handle, void* buffer, uint16_t count, uint16_t& done) {
   done = 0;
   OpenHandle* entry = HandleEntry(handle);
   if (entry == nullptr) return kInvalidHandle;
@@ -156,7 +156,7 @@ uint16_t ReadFile(uint16_t handle, void* buffer, uint16_t count, uint16_t& done)
   return kSuccess;
 }
 
-uint16_t WriteFile(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done) {
+ErrorCode WriteFile(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done) {
   done = 0;
   OpenHandle* entry = HandleEntry(handle);
   if (entry == nullptr) return kInvalidHandle;
@@ -186,7 +186,7 @@ uint16_t WriteFile(uint16_t handle, const void* buffer, uint16_t count, uint16_t
   return kSuccess;
 }
 
-uint16_t SeekFile(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& position) {
+ErrorCode SeekFile(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& position) {
   position = 0;
   OpenHandle* entry = HandleEntry(handle);
   if (entry == nullptr) return kInvalidHandle;
@@ -200,7 +200,7 @@ uint16_t SeekFile(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& pos
   return kSuccess;
 }
 
-uint16_t CommitFile(uint16_t handle) {
+ErrorCode CommitFile(uint16_t handle) {
   OpenHandle* entry = HandleEntry(handle);
   if (entry == nullptr) return kInvalidHandle;
   if (entry->kind != HandleKind::kFile) return kSuccess;
@@ -210,7 +210,7 @@ uint16_t CommitFile(uint16_t handle) {
   return kSuccess;
 }
 
-uint16_t GetFileDateTime(uint16_t handle, uint16_t& date, uint16_t& time) {
+ErrorCode GetFileDateTime(uint16_t handle, uint16_t& date, uint16_t& time) {
   date = time = 0;
   OpenHandle* entry = HandleEntry(handle);
   if (entry == nullptr) return kInvalidHandle;
@@ -226,7 +226,7 @@ uint16_t GetFileDateTime(uint16_t handle, uint16_t& date, uint16_t& time) {
   return kSuccess;
 }
 
-uint16_t SetFileDateTime(uint16_t handle, uint16_t date, uint16_t time) {
+ErrorCode SetFileDateTime(uint16_t handle, uint16_t date, uint16_t time) {
   OpenHandle* entry = HandleEntry(handle);
   if (entry == nullptr) return kInvalidHandle;
   if (entry->kind != HandleKind::kFile) return kInvalidFunction;

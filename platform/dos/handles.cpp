@@ -40,7 +40,7 @@ int FreeHandle() {
 
 OpenHandle& ClaimHandle(uint16_t handle) { return handles[handle]; }
 
-uint16_t ReleaseHandle(uint16_t handle) {
+ErrorCode ReleaseHandle(uint16_t handle) {
   OpenHandle* entry = HandleEntry(handle);
   if (entry == nullptr) return kInvalidHandle;
   pc::HostFiles* files = pc::CurrentMachine().files;

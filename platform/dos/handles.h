@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dos.h"
+
 namespace dos {
 
 constexpr int kHandleCount = 20;
@@ -39,6 +41,6 @@ int FreeHandle();
 // The entry of a handle to fill. Pre: handle < kHandleCount.
 OpenHandle& ClaimHandle(uint16_t handle);
 // Closes a handle's host file, applying the time set on it; the handle becomes free.
-uint16_t ReleaseHandle(uint16_t handle);
+ErrorCode ReleaseHandle(uint16_t handle);
 
 }  // namespace dos

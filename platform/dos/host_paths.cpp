@@ -56,7 +56,7 @@ std::string Joined(std::vector<std::string>::const_iterator from, std::vector<st
 
 }  // namespace
 
-uint16_t DosPathOfHostFile(std::string_view hostPath, std::string& dosPath) {
+ErrorCode DosPathOfHostFile(std::string_view hostPath, std::string& dosPath) {
   dosPath.clear();
   const std::size_t slash = hostPath.rfind('/');
   const std::string name(slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1));

@@ -10,9 +10,9 @@ namespace {
 
 // The host path of the existing file or directory that a DOS path names; a path that ends in
 // '\' or names only a drive is its directory.
-uint16_t HostPathOf(std::string_view path, std::string& hostPath) {
+ErrorCode HostPathOf(std::string_view path, std::string& hostPath) {
   ResolvedPath resolved;
-  if (uint16_t error = ResolvePath(path, NameUse::kExisting, resolved)) return error;
+  if (ErrorCode error = ResolvePath(path, NameUse::kExisting, resolved)) return error;
   if (!resolved.hasName) {
     hostPath = resolved.hostDirectory;
     return kSuccess;
@@ -24,11 +24,11 @@ uint16_t HostPathOf(std::string_view path, std::string& hostPath) {
 
 }  // namespace
 
-uint16_t SameFile(std::string_view first, std::string_view second, bool& same) {
+ErrorCode SameFile(std::string_view first, std::string_view second, bool& same) {
   same = false;
   std::string firstHost, secondHost;
-  if (uint16_t error = HostPathOf(first, firstHost)) return error;
-  if (uint16_t error = HostPathOf(second, secondHost)) return error;
+  if (ErrorCode error = HostPathOf(first, firstHost)) return error;
+  if (ErrorCode error = HostPathOf(second, secondHost)) return error;
   pc::HostFiles& files = *pc::CurrentMachine().files;
   pc::HostEntryInfo firstInfo, secondInfo;
   if (files.Stat(firstHost, firstInfo) != pc::HostError::kNone ||

@@ -50,7 +50,7 @@ bool ApplyDirectoryComponent(std::string_view component, std::vector<std::string
 
 // Splits a DOS path into its drive, its directory (absolute, from the drive's current
 // directory when relative) and the text of its last component. 0 or 3.
-uint16_t ParsePath(std::string_view path, ParsedPath& parsed) {
+ErrorCode ParsePath(std::string_view path, ParsedPath& parsed) {
   parsed = ParsedPath{};
   parsed.drive = DefaultDriveIndex();
   if (path.size() >= 2 && path[1] == ':') {
@@ -79,7 +79,7 @@ uint16_t ParsePath(std::string_view path, ParsedPath& parsed) {
 
 // Walks the host directories of a drive's DOS components. The last one is not yet known to be
 // a directory: the caller's use of it finds out. 0 or 3.
-uint16_t WalkDirectories(uint8_t driveIndex, const std::vector<std::string>& components, std::string& hostPath) {
+ErrorCode WalkDirectories(uint8_t driveIndex, const std::vector<std::string>& components, std::string& hostPath) {
   Drive* drive = DiskDrive(driveIndex);
   if (drive == nullptr) return kPathNotFound;
   hostPath = drive->hostRoot;
@@ -107,10 +107,10 @@ std::string ResolvedPath::HostPath() const {
   return JoinHostPath(hostDirectory, Exists() ? Entry().hostName : name.given);
 }
 
-uint16_t ResolvePath(std::string_view path, NameUse use, ResolvedPath& resolved) {
+ErrorCode ResolvePath(std::string_view path, NameUse use, ResolvedPath& resolved) {
   resolved = ResolvedPath{};
   ParsedPath parsed;
-  if (uint16_t error = ParsePath(path, parsed)) return error;
+  if (ErrorCode error = ParsePath(path, parsed)) return error;
   resolved.drive = parsed.drive;
   resolved.directory = std::move(parsed.directory);
   if (parsed.last == "." || parsed.last == "..") {
@@ -123,7 +123,7 @@ uint16_t ResolvePath(std::string_view path, NameUse use, ResolvedPath& resolved)
     if (resolved.name.wildcard && use == NameUse::kNew) return kPathNotFound;
     resolved.hasName = true;
   }
-  if (uint16_t error = WalkDirectories(resolved.drive, resolved.directory, resolved.hostDirectory)) return error;
+  if (ErrorCode error = WalkDirectories(resolved.drive, resolved.directory, resolved.hostDirectory)) return error;
   if (!resolved.hasName) return IsDirectory(resolved.hostDirectory) ? kSuccess : kPathNotFound;
   const NameTable* table = nullptr;
   if (DirectoryTable(resolved.hostDirectory, table) != pc::HostError::kNone) return kPathNotFound;
@@ -137,20 +137,20 @@ uint16_t ResolvePath(std::string_view path, NameUse use, ResolvedPath& resolved)
   return kSuccess;
 }
 
-uint16_t ResolveDirectory(std::string_view path, uint8_t& drive, std::vector<std::string>& components,
+ErrorCode ResolveDirectory(std::string_view path, uint8_t& drive, std::vector<std::string>& components,
                           std::string& hostPath) {
   ParsedPath parsed;
-  if (uint16_t error = ParsePath(path, parsed)) return error;
+  if (ErrorCode error = ParsePath(path, parsed)) return error;
   if (!parsed.last.empty() && !ApplyDirectoryComponent(parsed.last, parsed.directory)) return kPathNotFound;
-  if (uint16_t error = WalkDirectories(parsed.drive, parsed.directory, hostPath)) return error;
+  if (ErrorCode error = WalkDirectories(parsed.drive, parsed.directory, hostPath)) return error;
   if (!IsDirectory(hostPath)) return kPathNotFound;
   drive = parsed.drive;
   components = std::move(parsed.directory);
   return kSuccess;
 }
 
-uint16_t HostDirectoryOf(uint8_t drive, const std::vector<std::string>& components, std::string& hostPath) {
-  if (uint16_t error = WalkDirectories(drive, components, hostPath)) return error;
+ErrorCode HostDirectoryOf(uint8_t drive, const std::vector<std::string>& components, std::string& hostPath) {
+  if (ErrorCode error = WalkDirectories(drive, components, hostPath)) return error;
   return IsDirectory(hostPath) ? kSuccess : kPathNotFound;
 }
 

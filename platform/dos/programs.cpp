@@ -66,7 +66,7 @@ std::string HostArgument(const std::string& word) {
   return resolved.Exists() ? resolved.HostPath() : word;
 }
 
-uint16_t FindProgram(std::string_view program, std::string& hostPath, pc::ProgramKind& kind) {
+ErrorCode FindProgram(std::string_view program, std::string& hostPath, pc::ProgramKind& kind) {
   kind = pc::ProgramKind::kProgram;
   if (IsCommandInterpreter(program)) {
     hostPath = HostCommandInterpreter();
@@ -74,7 +74,7 @@ uint16_t FindProgram(std::string_view program, std::string& hostPath, pc::Progra
     return kSuccess;
   }
   ResolvedPath resolved;
-  if (uint16_t error = ResolvePath(program, NameUse::kExisting, resolved)) return error;
+  if (ErrorCode error = ResolvePath(program, NameUse::kExisting, resolved)) return error;
   if (!resolved.Exists()) return kFileNotFound;
   pc::HostEntryInfo info;
   if (pc::CurrentMachine().files->Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kFileNotFound;
@@ -85,14 +85,14 @@ uint16_t FindProgram(std::string_view program, std::string& hostPath, pc::Progra
 
 }  // namespace
 
-uint16_t Execute(std::string_view program, std::string_view commandTail) {
+ErrorCode Execute(std::string_view program, std::string_view commandTail) {
   std::string hostPath;
   pc::ProgramKind kind;
-  if (uint16_t error = FindProgram(program, hostPath, kind)) return error;
+  if (ErrorCode error = FindProgram(program, hostPath, kind)) return error;
   Drive* drive = DiskDrive(DefaultDriveIndex());
   std::string workingDirectory;
   if (drive == nullptr) return kPathNotFound;
-  if (uint16_t error = HostDirectoryOf(DefaultDriveIndex(), drive->current, workingDirectory)) return error;
+  if (ErrorCode error = HostDirectoryOf(DefaultDriveIndex(), drive->current, workingDirectory)) return error;
   std::vector<std::string> arguments = TailArguments(commandTail);
   for (std::string& word : arguments) word = HostArgument(word);
   const pc::Machine& machine = pc::CurrentMachine();
@@ -100,7 +100,7 @@ uint16_t Execute(std::string_view program, std::string_view commandTail) {
   machine.display->Suspend();
   uint16_t result = machine.programs->Run(hostPath, arguments, workingDirectory, kind);
   machine.display->Resume();
-  return result;
+  return static_cast<ErrorCode>(result);
 }
 
 }  // namespace dos

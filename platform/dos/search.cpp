@@ -142,11 +142,11 @@ void ResetSearches() { state = SearchState{}; }
 
 void SetDiskTransferAddress(FindData* block) { state.block = block; }
 
-uint16_t FindFirst(std::string_view pattern, uint8_t attributes) {
+ErrorCode FindFirst(std::string_view pattern, uint8_t attributes) {
   FindData* block = CurrentBlock();
   Forget(block);
   ResolvedPath resolved;
-  if (uint16_t error = ResolvePath(pattern, NameUse::kPattern, resolved)) return error;
+  if (ErrorCode error = ResolvePath(pattern, NameUse::kPattern, resolved)) return error;
   // Nothing to match: a path that ends in its directory, or a search for volume labels, of
   // which these disks have none.
   if (!resolved.hasName || attributes == kVolumeLabel) return kNoMoreFiles;
@@ -163,7 +163,7 @@ uint16_t FindFirst(std::string_view pattern, uint8_t attributes) {
   return kSuccess;
 }
 
-uint16_t FindNext() {
+ErrorCode FindNext() {
   FindData* block = CurrentBlock();
   auto search = std::find_if(state.searches.begin(), state.searches.end(),
                              [block](const Search& s) { return s.block == block; });
