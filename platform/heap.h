@@ -1,6 +1,7 @@
-// The program's heap: blocks of a given size taken from an arena with a fixed bound, so that
-// the program's memory runs out where the original's would. Blocks are given back with the
-// size they were taken with.
+// The program's heap: blocks of a given size taken from an arena with a fixed bound, each
+// counted as its size rounded up to a multiple of 8 bytes, so that a program runs out of
+// memory at the same point on every host, however much memory the host has. Blocks are given
+// back with the size they were taken with.
 #pragma once
 
 #include <cstddef>

@@ -6,7 +6,7 @@
 namespace pc {
 namespace {
 
-// Blocks are counted in the granularity of the original heap manager.
+// A block counts as its size rounded up to a multiple of this many bytes.
 constexpr std::size_t kGranule = 8;
 
 struct Arena {
