@@ -44,14 +44,14 @@ enum Attribute : uint8_t {
 // The standard handles that every program starts with.
 constexpr uint16_t kStdin = 0, kStdout = 1, kStderr = 2, kStdaux = 3, kStdprn = 4;
 
-// How the drives are mapped and where the printer goes; read from the environment by the
-// terminal backend (DOS_DRIVES, DOS_PRINTER), given by tests to the scripted one.
 // 30h: the DOS version.
 struct Version {
   uint8_t major;
   uint8_t minor;
 };
 
+// How the drives are mapped, where the program started and the version DOS reports: from the
+// environment (DOS_DRIVES) on the real machine, given by tests to the scripted one.
 struct Settings {
   std::string drives;            // "A=/media/floppy;C=/"; empty: C: is the host root
   std::string hostWorkingDirectory;  // where the program was started
