@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,22 +14,22 @@
 namespace pc {
 namespace {
 
-std::string WorkingDirectory() {
-  std::string path(4096, '\0');
-  while (getcwd(path.data(), path.size()) == nullptr) {
-    if (path.size() > (1u << 20)) return "/";
-    path.resize(path.size() * 2);
-  }
-  path.resize(std::char_traits<char>::length(path.c_str()));
-  return path;
-}
-
 dos::Settings HostDosSettings() {
   const char* drives = std::getenv("DOS_DRIVES");
   return dos::Settings{drives != nullptr ? drives : "", WorkingDirectory()};
 }
 
 }  // namespace
+
+std::string WorkingDirectory() {
+  std::string path(4096, '\0');
+  while (getcwd(path.data(), path.size()) == nullptr) {
+    if (errno != ERANGE || path.size() > (1u << 20)) return "/";
+    path.resize(path.size() * 2);
+  }
+  path.resize(std::char_traits<char>::length(path.c_str()));
+  return path;
+}
 
 void StopOnBadDriveSetting() {
   if (std::string problem = dos::DriveSettingProblem(HostDosSettings(), PosixHostFiles()); !problem.empty()) {

@@ -2,7 +2,12 @@
 // DOS_PRINTER, the working directory the program was started in.
 #pragma once
 
+#include <string>
+
 namespace pc {
+
+// The host's working directory, absolute; "/" when the host cannot name it (it was removed).
+std::string WorkingDirectory();
 
 // Ends the program with one line on standard error and status 1 when DOS_DRIVES cannot be
 // used; called before the terminal changes, so that the line stands on a normal screen.

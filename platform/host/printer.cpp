@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/host/dos.h"
 #include "platform/host/printer.h"
 #include "platform/host/write.h"
 #include "platform/terminal/write.h"
@@ -35,11 +35,6 @@ std::vector<std::string> Words(std::string_view text) {
   }
   if (!word.empty()) words.push_back(std::move(word));
   return words;
-}
-
-std::string WorkingDirectory() {
-  char buffer[PATH_MAX];
-  return ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
 }
 
 // One line on standard error; on a terminal (whose output is raw) on a line of its own.
