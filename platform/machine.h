@@ -104,6 +104,10 @@ class Programs {
                        const std::string& hostWorkingDirectory, ProgramKind kind) = 0;
 };
 
+// The words of a command line, split on blanks and tabs: the arguments of a program that is
+// started directly, never through a shell.
+std::vector<std::string> CommandWords(std::string_view command);
+
 class HostFiles;  // host_files.h
 
 // The services of the machine now running. Every pointer is set while a machine is installed.

@@ -40,21 +40,9 @@ std::string HostCommandInterpreter() {
   return shell != nullptr && shell[0] == '/' ? shell : kDefaultShell;
 }
 
-// The words of a command tail, split on blanks; a final CR (as DOS stores a tail) ends it.
+// The words of a command tail; a CR (as DOS stores a tail) ends it.
 std::vector<std::string> TailArguments(std::string_view tail) {
-  std::vector<std::string> arguments;
-  std::string word;
-  for (char c : tail) {
-    if (c == '\r') break;
-    if (c == ' ' || c == '\t') {
-      if (!word.empty()) arguments.push_back(std::move(word));
-      word.clear();
-    } else {
-      word.push_back(c);
-    }
-  }
-  if (!word.empty()) arguments.push_back(std::move(word));
-  return arguments;
+  return pc::CommandWords(tail.substr(0, tail.find('\r')));
 }
 
 // A word that names an existing DOS file or directory becomes that entry's host path, so that a

@@ -13,6 +13,7 @@
 #include "platform/host/dos.h"
 #include "platform/host/printer.h"
 #include "platform/host/write.h"
+#include "platform/machine.h"
 #include "platform/terminal/write.h"
 
 extern char** environ;
@@ -21,21 +22,6 @@ namespace pc {
 namespace {
 
 constexpr const char* kDefaultPrinterFile = "PRN.TXT";
-
-std::vector<std::string> Words(std::string_view text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : text) {
-    if (c == ' ' || c == '\t') {
-      if (!word.empty()) words.push_back(std::move(word));
-      word.clear();
-    } else {
-      word.push_back(c);
-    }
-  }
-  if (!word.empty()) words.push_back(std::move(word));
-  return words;
-}
 
 // One line on standard error; on a terminal (whose output is raw) on a line of its own.
 void ReportOnStandardError(std::string_view line) {
@@ -129,7 +115,7 @@ int HostPrinter::OpenFile(const std::string& path) {
 }
 
 int HostPrinter::StartCommand(std::string_view command) {
-  std::vector<std::string> words = Words(command);
+  std::vector<std::string> words = CommandWords(command);
   if (words.empty()) return ENOENT;
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return errno;

@@ -29,6 +29,21 @@ const Machine& CurrentMachine() { return installed; }
 
 bool IsMonochrome() { return monochromeAdapter; }
 
+std::vector<std::string> CommandWords(std::string_view command) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : command) {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word.push_back(c);
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
 void SetEndHandler(EndHandler handler) { endHandler = handler; }
 
 void EndProgram(int code) { EndProgramWithMessage(code, {}); }
