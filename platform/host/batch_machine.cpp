@@ -8,10 +8,10 @@
 #include "platform/heap.h"
 #include "platform/host/dos.h"
 #include "platform/host/services.h"
+#include "platform/host/write.h"
 #include "platform/machine.h"
 #include "platform/terminal/clock.h"
 #include "platform/terminal/display_settings.h"
-#include "platform/terminal/write.h"
 
 namespace pc {
 namespace {

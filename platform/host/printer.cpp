@@ -14,7 +14,6 @@
 #include "platform/host/printer.h"
 #include "platform/host/write.h"
 #include "platform/machine.h"
-#include "platform/terminal/write.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/terminal/write.h"
+#include "platform/host/write.h"
 
 extern char** environ;
 

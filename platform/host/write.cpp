@@ -1,5 +1,6 @@
 #include "platform/host/write.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -7,6 +8,28 @@
 #include <ctime>
 
 namespace pc {
+
+bool WriteAll(int fd, const char* bytes, std::size_t count) {
+  int savedErrno = errno;  // a signal handler must leave errno as it found it
+  bool written = true;
+  while (count > 0) {
+    ssize_t n = write(fd, bytes, count);
+    if (n > 0) {
+      bytes += n;
+      count -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd ready{fd, POLLOUT, 0};
+      poll(&ready, 1, 100);
+    } else {
+      written = false;
+      break;
+    }
+  }
+  errno = savedErrno;
+  return written;
+}
 
 ssize_t WriteWithoutSigpipe(int fd, const char* bytes, std::size_t count) {
   sigset_t pipeSignal, old;

@@ -3,11 +3,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "platform/host/write.h"
 #include "platform/small_terminal.h"
 #include "platform/terminal/keys.h"
 #include "platform/terminal/modes.h"
 #include "platform/terminal/signals.h"
-#include "platform/terminal/write.h"
 #include "platform/video.h"
 
 namespace pc {

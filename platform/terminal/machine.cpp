@@ -12,6 +12,7 @@
 #include "platform/host/dos.h"
 #include "platform/host/printer.h"
 #include "platform/host/services.h"
+#include "platform/host/write.h"
 #include "platform/machine.h"
 #include "platform/terminal.h"
 #include "platform/terminal/clock.h"
@@ -23,7 +24,6 @@
 #include "platform/terminal/query.h"
 #include "platform/terminal/signals.h"
 #include "platform/terminal/speaker.h"
-#include "platform/terminal/write.h"
 #include "platform/video.h"
 
 namespace pc {

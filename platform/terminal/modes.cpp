@@ -6,7 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/terminal/write.h"
+#include "platform/host/write.h"
 
 namespace pc {
 namespace {

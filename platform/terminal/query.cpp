@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/terminal/write.h"
+#include "platform/host/write.h"
 
 namespace pc {
 namespace {
