@@ -70,4 +70,13 @@ void TerminalDisplay::Bell() {
   if (mode_ == TerminalMode::kScreen || isatty(kOutput)) WriteAll(kOutput, "\a");
 }
 
+void TerminalSpeaker::Tone(int hertz) {
+  if (hertz <= 0) {
+    sounding_ = false;
+    return;
+  }
+  if (!sounding_) display_.Bell();  // a change of pitch is the same tone going on
+  sounding_ = true;
+}
+
 }  // namespace pc

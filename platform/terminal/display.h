@@ -1,6 +1,7 @@
-// The monitor on a terminal: in screen mode the renderer's bytes go to standard output on the
-// alternate screen; in teletype mode the program's output goes to standard output as it is
-// written, and the display only hands the terminal over to other programs and takes it back.
+// The monitor and the speaker on a terminal. In screen mode the renderer's bytes go to
+// standard output on the alternate screen; in teletype mode the program's output goes to
+// standard output as it is written, and the display only hands the terminal over to other
+// programs and takes it back. A tone rings the terminal's bell once, as it starts.
 #pragma once
 
 #include <string>
@@ -33,6 +34,17 @@ class TerminalDisplay final : public Display {
   TerminalMode mode_;
   Renderer renderer_;
   std::string out_;
+};
+
+class TerminalSpeaker final : public Speaker {
+ public:
+  explicit TerminalSpeaker(TerminalDisplay& display) : display_(display) {}
+  void Tone(int hertz) override;
+  void Silence() override { sounding_ = false; }
+
+ private:
+  TerminalDisplay& display_;
+  bool sounding_ = false;
 };
 
 }  // namespace pc

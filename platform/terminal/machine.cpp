@@ -23,7 +23,6 @@
 #include "platform/terminal/modes.h"
 #include "platform/terminal/query.h"
 #include "platform/terminal/signals.h"
-#include "platform/terminal/speaker.h"
 #include "platform/video.h"
 
 namespace pc {
