@@ -28,6 +28,11 @@ ColourDepth ColourDepthChosen() {
                                                                                 : ColourDepth::kAnsi16;
 }
 
+TerminalKind TerminalKindFromTerm(const char* term) {
+  std::string_view name = term != nullptr ? term : "";
+  return name == "linux" || name.starts_with("linux-") ? TerminalKind::kLinuxConsole : TerminalKind::kXterm;
+}
+
 TerminalKind TerminalKindChosen() { return TerminalKindFromTerm(std::getenv("TERM")); }
 
 }  // namespace pc
