@@ -2,13 +2,25 @@
 // writes them, text made safe for markup, and the blinking.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "platform/picture/cell_look.h"
+#include "platform/pc/vga_palette.h"
 #include "platform/video.h"
 
 namespace pc {
+
+// What one cell of the text page looks like on the monitor, in the colours a picture of the
+// page paints: the VGA palette on a colour display; light grey, white and black on a
+// monochrome one, with its underline.
+struct CellLook {
+  uint8_t character;  // what the cell shows: a blank where the display shows nothing
+  Rgb foreground;
+  Rgb background;
+  bool blink;
+  bool underline;
+};
 
 // The look of cell (column, row) of the screen's page, both counted from 1.
 CellLook LookAt(const ScreenState& screen, int column, int row);
