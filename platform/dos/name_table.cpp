@@ -46,14 +46,7 @@ void NameTable::Merge(std::vector<pc::HostListedEntry> listing) {
   unnamed.reserve(arrived.size());
   if (entries_.empty()) entries_.reserve(arrived.size());
   for (std::size_t at : arrived) {
-    uint32_t index;
-    if (!holes_.empty()) {
-      index = holes_.back();
-      holes_.pop_back();
-    } else {
-      index = static_cast<uint32_t>(entries_.size());
-      entries_.emplace_back();
-    }
+    uint32_t index = NewEntry();
     entries_[index] = DirectoryEntry{std::move(listing[at].name), {}, listing[at].type};
     unnamed.push_back(index);
   }
@@ -98,15 +91,18 @@ void NameTable::Free(const DirectoryEntry& entry) {
   retired = retired || IsAlias(entry);
 }
 
-void NameTable::Add(const std::string& hostName, const std::string& shortName, pc::HostEntryType type) {
-  uint32_t index;
-  if (!holes_.empty()) {
-    index = holes_.back();
-    holes_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(entries_.size());
+uint32_t NameTable::NewEntry() {
+  if (holes_.empty()) {
     entries_.emplace_back();
+    return static_cast<uint32_t>(entries_.size() - 1);
   }
+  uint32_t index = holes_.back();
+  holes_.pop_back();
+  return index;
+}
+
+void NameTable::Add(const std::string& hostName, const std::string& shortName, pc::HostEntryType type) {
+  uint32_t index = NewEntry();
   entries_[index] = DirectoryEntry{hostName, shortName, type};
   byShortName_[shortName] = index;
   pending_.push_back(index);

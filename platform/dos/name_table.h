@@ -52,6 +52,8 @@ class NameTable {
  private:
   void Name(std::vector<uint32_t>& unnamed);
   void Free(const DirectoryEntry& entry);
+  // The index of a place for a new entry: one given up before, else a new one at the end.
+  uint32_t NewEntry();
   void SortPending() const;
 
   std::vector<DirectoryEntry> entries_;
