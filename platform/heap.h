@@ -8,6 +8,9 @@
 
 namespace pc {
 
+// The bound that a program's heap has unless it sets another.
+inline constexpr std::size_t kProgramHeapBound = 32768;
+
 // Sets the bound of the arena in bytes and forgets every block (program start, tests).
 void ResetHeap(std::size_t bound);
 

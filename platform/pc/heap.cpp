@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kGranule = 8;
 
 struct Arena {
-  std::size_t bound = 32768;
+  std::size_t bound = kProgramHeapBound;
   std::size_t inUse = 0;
   std::unordered_map<void*, std::size_t> blocks;  // live block -> bytes counted
 };

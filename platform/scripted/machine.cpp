@@ -39,7 +39,7 @@ ScriptedMachine::ScriptedMachine(ScriptedOptions options)
   machine.files = &files;
   InstallMachine(machine, options_.monochrome);
   dos::Stop();  // no drives until the test starts DOS
-  ResetHeap(32768);
+  ResetHeap(kProgramHeapBound);
   SetEndHandler(&ThrowEnd);
   ObservePortWrites([this](uint16_t port, uint8_t value) { portWrites.push_back({port, value}); });
   current = this;
@@ -50,7 +50,7 @@ ScriptedMachine::~ScriptedMachine() {
   dos::Stop();  // closes what the test left open, while the files are still there
   ObservePortWrites(nullptr);
   SetEndHandler(nullptr);
-  ResetHeap(32768);
+  ResetHeap(kProgramHeapBound);
   InstallMachine(Machine{}, false);
 }
 
