@@ -5,9 +5,7 @@
 #include <cstdlib>
 
 #include "platform/dos.h"
-#include "platform/heap.h"
 #include "platform/host/dos.h"
-#include "platform/host/services.h"
 #include "platform/host/write.h"
 #include "platform/machine.h"
 #include "platform/terminal/clock.h"
@@ -16,7 +14,6 @@
 namespace pc {
 namespace {
 
-constexpr std::size_t kHeapBound = 32768;
 constexpr std::string_view kNoKeys = "No key can come: the program runs without a terminal.";
 
 class NoKeys final : public KeySource {
@@ -57,16 +54,7 @@ void StartBatchMachine(bool startDos) {
   static SilentSpeaker speaker;
   static MemoryDisplay display;
   SetEndHandler(&EndBatchProgram);
-  Machine machine;
-  machine.keys = &keys;
-  machine.clock = &clock;
-  machine.speaker = &speaker;
-  machine.display = &display;
-  machine.streams = &HostStreams();
-  machine.programs = &HostPrograms();
-  machine.files = &PosixHostFiles();
-  InstallMachine(machine, MonochromeChosen());
-  ResetHeap(kHeapBound);
+  InstallHostMachine(keys, clock, speaker, display, MonochromeChosen());
   if (startDos) StartHostDos();
 }
 

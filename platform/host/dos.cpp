@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/heap.h"
 #include "platform/host/printer.h"
 #include "platform/host/services.h"
 
@@ -29,6 +30,19 @@ std::string WorkingDirectory() {
   }
   path.resize(std::char_traits<char>::length(path.c_str()));
   return path;
+}
+
+void InstallHostMachine(KeySource& keys, Clock& clock, Speaker& speaker, Display& display, bool monochrome) {
+  Machine machine;
+  machine.keys = &keys;
+  machine.clock = &clock;
+  machine.speaker = &speaker;
+  machine.display = &display;
+  machine.streams = &HostStreams();
+  machine.programs = &HostPrograms();
+  machine.files = &PosixHostFiles();
+  InstallMachine(machine, monochrome);
+  ResetHeap(kProgramHeapBound);
 }
 
 void StopOnBadDriveSetting() {

@@ -4,7 +4,14 @@
 
 #include <string>
 
+#include "platform/machine.h"
+
 namespace pc {
+
+// Installs the real machine: the given devices with the host's standard output, printer,
+// programs and files, on the adapter that `monochrome` chooses, with a heap of the program's
+// bound.
+void InstallHostMachine(KeySource& keys, Clock& clock, Speaker& speaker, Display& display, bool monochrome);
 
 // The host's working directory, absolute; "/" when the host cannot name it (it was removed).
 std::string WorkingDirectory();

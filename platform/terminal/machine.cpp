@@ -8,10 +8,8 @@
 #include <unistd.h>
 
 #include "platform/dos.h"
-#include "platform/heap.h"
 #include "platform/host/dos.h"
 #include "platform/host/printer.h"
-#include "platform/host/services.h"
 #include "platform/host/write.h"
 #include "platform/machine.h"
 #include "platform/terminal.h"
@@ -28,7 +26,6 @@
 namespace pc {
 namespace {
 
-constexpr std::size_t kHeapBound = 32768;
 constexpr const char* kNeedsTerminal = "This program needs a terminal on its standard input and output.";
 
 // What the screen learns of the terminal at start: the 24-bit colour of the VGA palette
@@ -100,17 +97,7 @@ void StartTerminalMachine(TerminalMode mode) {
   keys.Unread(typed);
   static HostClock clock;
   static TerminalSpeaker speaker(display);
-
-  Machine machine;
-  machine.keys = &keys;
-  machine.clock = &clock;
-  machine.speaker = &speaker;
-  machine.display = &display;
-  machine.streams = &HostStreams();
-  machine.programs = &HostPrograms();
-  machine.files = &PosixHostFiles();
-  InstallMachine(machine, monochrome);
-  ResetHeap(kHeapBound);
+  InstallHostMachine(keys, clock, speaker, display, monochrome);
   StartHostDos();
 }
 
