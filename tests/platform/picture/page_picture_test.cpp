@@ -15,30 +15,12 @@
 
 #include "platform/renderer.h"
 #include "platform/video.h"
+#include "tests/platform/platform_test_support.h"
 
 namespace pc {
 namespace {
 
-// A page of blanks in light grey on black.
-struct Page {
-  std::array<uint8_t, kPageBytes> bytes{};
-  ScreenState screen;
-  explicit Page(bool monochrome = false) {
-    for (std::size_t i = 0; i < kPageBytes; i += 2) {
-      bytes[i] = ' ';
-      bytes[i + 1] = 0x07;
-    }
-    screen.page = bytes.data();
-    screen.monochrome = monochrome;
-  }
-  void Put(int column, int row, std::string_view text, uint8_t attribute) {
-    for (char c : text) {
-      const std::size_t offset = static_cast<std::size_t>((row - 1) * 160 + (column++ - 1) * 2);
-      bytes[offset] = static_cast<uint8_t>(c);
-      bytes[offset + 1] = attribute;
-    }
-  }
-};
+using platform_test::Page;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

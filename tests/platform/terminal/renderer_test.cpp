@@ -11,31 +11,12 @@
 #include "platform/scripted_machine.h"
 #include "platform/scripted_terminal.h"
 #include "platform/video.h"
+#include "tests/platform/platform_test_support.h"
 
 namespace pc {
 namespace {
 
-// A page of blanks in light grey on black, with the cursor at the top left, as after a mode set.
-struct Page {
-  std::array<uint8_t, kPageBytes> bytes{};
-  ScreenState screen;
-  explicit Page(bool monochrome = false) {
-    for (std::size_t i = 0; i < kPageBytes; i += 2) {
-      bytes[i] = ' ';
-      bytes[i + 1] = 0x07;
-    }
-    screen.page = bytes.data();
-    screen.monochrome = monochrome;
-  }
-  void Fill(uint8_t character) {
-    for (std::size_t i = 0; i < kPageBytes; i += 2) bytes[i] = character;
-  }
-  void Put(int column, int row, uint8_t character, uint8_t attribute) {
-    std::size_t offset = static_cast<std::size_t>((row - 1) * 160 + (column - 1) * 2);
-    bytes[offset] = character;
-    bytes[offset + 1] = attribute;
-  }
-};
+using platform_test::Page;
 
 std::string Update(Renderer& renderer, const Page& page) {
   std::string out;
