@@ -125,6 +125,8 @@ struct Machine {
 // buffer, DOS tables) to power-on values. `monochrome` chooses the adapter.
 void InstallMachine(const Machine& machine, bool monochrome);
 const Machine& CurrentMachine();
+// The host file system of the machine now running.
+HostFiles& CurrentFiles();
 bool IsMonochrome();
 
 // Ends the program: flushes the display, restores the terminal and exits with `code`. The

@@ -21,11 +21,9 @@ struct CachedDirectory {
 using DirectoryKey = std::pair<uint64_t, uint64_t>;
 std::map<DirectoryKey, CachedDirectory> directories;
 
-pc::HostFiles& Files() { return *pc::CurrentMachine().files; }
-
 pc::HostError Read(const std::string& hostDirectory, const pc::HostDirectoryStamp& stamp, CachedDirectory& cached) {
   pc::HostListing listing;
-  if (pc::HostError error = Files().ListDirectory(hostDirectory, listing); error != pc::HostError::kNone)
+  if (pc::HostError error = pc::CurrentFiles().ListDirectory(hostDirectory, listing); error != pc::HostError::kNone)
     return error;
   cached.names.Merge(std::move(listing.entries));
   cached.stamp = stamp;
@@ -36,7 +34,8 @@ pc::HostError Read(const std::string& hostDirectory, const pc::HostDirectoryStam
 pc::HostError Table(const std::string& hostDirectory, bool force, const NameTable*& table) {
   table = nullptr;
   pc::HostDirectoryStamp stamp;
-  if (pc::HostError error = Files().StatDirectory(hostDirectory, stamp); error != pc::HostError::kNone) return error;
+  if (pc::HostError error = pc::CurrentFiles().StatDirectory(hostDirectory, stamp); error != pc::HostError::kNone)
+    return error;
   auto [place, added] = directories.try_emplace(DirectoryKey{stamp.device, stamp.inode});
   CachedDirectory& cached = place->second;
   if (added || force || !cached.trusted || !cached.stamp.SameAs(stamp)) {
@@ -53,7 +52,7 @@ pc::HostError Table(const std::string& hostDirectory, bool force, const NameTabl
 // when the directory was never read or is gone.
 CachedDirectory* Changed(const std::string& hostDirectory) {
   pc::HostDirectoryStamp stamp;
-  if (Files().StatDirectory(hostDirectory, stamp) != pc::HostError::kNone) return nullptr;
+  if (pc::CurrentFiles().StatDirectory(hostDirectory, stamp) != pc::HostError::kNone) return nullptr;
   auto place = directories.find(DirectoryKey{stamp.device, stamp.inode});
   if (place == directories.end()) return nullptr;
   place->second.stamp = stamp;

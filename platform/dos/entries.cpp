@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kTempNameTries = 64;
 
-pc::HostFiles& Files() { return *pc::CurrentMachine().files; }
-
 ErrorCode EntryError(pc::HostError error) {
   switch (error) {
     case pc::HostError::kNotFound: return kFileNotFound;
@@ -28,7 +26,7 @@ ErrorCode EntryError(pc::HostError error) {
 ErrorCode ResolveExisting(std::string_view path, ResolvedPath& resolved, pc::HostEntryInfo& info) {
   if (ErrorCode error = ResolvePath(path, NameUse::kExisting, resolved)) return error;
   if (!resolved.Exists()) return kFileNotFound;
-  if (Files().Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kFileNotFound;
+  if (pc::CurrentFiles().Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kFileNotFound;
   return kSuccess;
 }
 
@@ -56,7 +54,7 @@ ErrorCode MoveToNewName(const ResolvedPath& from, const ResolvedPath& to, pc::Ho
   if (to.newHostNames.empty()) return kAccessDenied;  // every spelling is another entry's host name
   const std::string& hostName = to.newHostNames.front();
   // A host name made meanwhile by someone else is refused, never replaced.
-  pc::HostError error = Files().RenameNoReplace(from.HostPath(), JoinHostPath(to.hostDirectory, hostName));
+  pc::HostError error = pc::CurrentFiles().RenameNoReplace(from.HostPath(), JoinHostPath(to.hostDirectory, hostName));
   if (error != pc::HostError::kNone) return EntryError(error);
   NoteRemoved(from.hostDirectory, from.Entry().shortName);
   NoteAdded(to.hostDirectory, hostName, to.name.field, type);
@@ -76,10 +74,10 @@ std::string TempName(int attempt) {
 // Flushes a closed file's bytes to the disk.
 pc::HostError SyncClosedFile(const std::string& hostPath) {
   int file = -1;
-  if (pc::HostError error = Files().Open(hostPath, pc::HostAccess::kRead, file); error != pc::HostError::kNone)
+  if (pc::HostError error = pc::CurrentFiles().Open(hostPath, pc::HostAccess::kRead, file); error != pc::HostError::kNone)
     return error;
-  pc::HostError error = Files().Sync(file);
-  pc::HostError closed = Files().Close(file);
+  pc::HostError error = pc::CurrentFiles().Sync(file);
+  pc::HostError closed = pc::CurrentFiles().Close(file);
   return error != pc::HostError::kNone ? error : closed;
 }
 
@@ -97,7 +95,7 @@ ErrorCode DeleteFile(std::string_view path) {
   if (info.kind == pc::HostKind::kDirectory || IsSystemEntry(info)) return kAccessDenied;
   if (!info.writable) return kAccessDenied;
   // A link goes itself; the file it leads to stays.
-  pc::HostError error = Files().Remove(resolved.HostPath());
+  pc::HostError error = pc::CurrentFiles().Remove(resolved.HostPath());
   if (error != pc::HostError::kNone) return EntryError(error);
   NoteRemoved(resolved.hostDirectory, resolved.Entry().shortName);
   return kSuccess;
@@ -124,25 +122,27 @@ ErrorCode ReplaceFile(std::string_view from, std::string_view to) {
   if (SyncClosedFile(source.HostPath()) != pc::HostError::kNone) return kAccessDenied;
   if (!target.Exists()) {
     if (ErrorCode error = MoveToNewName(source, target, pc::HostEntryType::kRegular)) return error;
-    return Files().SyncDirectory(target.hostDirectory) == pc::HostError::kNone ? kSuccess : kAccessDenied;
+    return pc::CurrentFiles().SyncDirectory(target.hostDirectory) == pc::HostError::kNone ? kSuccess : kAccessDenied;
   }
   pc::HostEntryInfo old;
-  if (Files().Stat(target.HostPath(), old) != pc::HostError::kNone) return kAccessDenied;
+  if (pc::CurrentFiles().Stat(target.HostPath(), old) != pc::HostError::kNone) return kAccessDenied;
   if (old.kind != pc::HostKind::kRegular || !old.writable) return kAccessDenied;
   // Through a link, the file it leads to is replaced and the link stays, as DOS's create
   // would empty that file and write it anew.
   std::string replaced = target.HostPath();
-  if (old.link && Files().LinkTarget(target.HostPath(), replaced) != pc::HostError::kNone) return kAccessDenied;
+  if (old.link && pc::CurrentFiles().LinkTarget(target.HostPath(), replaced) != pc::HostError::kNone)
+    return kAccessDenied;
   // The new file keeps the old one's permissions, as an edit in place would.
-  if (Files().SetPermissions(source.HostPath(), old.permissions) != pc::HostError::kNone) return kAccessDenied;
-  if (pc::HostError error = Files().Replace(source.HostPath(), replaced); error != pc::HostError::kNone)
+  if (pc::CurrentFiles().SetPermissions(source.HostPath(), old.permissions) != pc::HostError::kNone)
+    return kAccessDenied;
+  if (pc::HostError error = pc::CurrentFiles().Replace(source.HostPath(), replaced); error != pc::HostError::kNone)
     return EntryError(error);
   NoteRemoved(source.hostDirectory, source.Entry().shortName);
   // The names made and removed are on the disk too.
   std::string replacedDirectory = HostDirectoryPart(replaced);
-  bool synced = Files().SyncDirectory(replacedDirectory) == pc::HostError::kNone;
+  bool synced = pc::CurrentFiles().SyncDirectory(replacedDirectory) == pc::HostError::kNone;
   if (replacedDirectory != source.hostDirectory)
-    synced = Files().SyncDirectory(source.hostDirectory) == pc::HostError::kNone && synced;
+    synced = pc::CurrentFiles().SyncDirectory(source.hostDirectory) == pc::HostError::kNone && synced;
   return synced ? kSuccess : kAccessDenied;
 }
 
@@ -158,7 +158,7 @@ ErrorCode CreateTempFile(std::string_view directory, std::string& path, uint16_t
     if (resolved.Exists() || resolved.newHostNames.empty()) continue;  // taken in another letter case
     std::string hostName = resolved.newHostNames.front();
     int hostFile = -1;
-    pc::HostError error = Files().Create(JoinHostPath(resolved.hostDirectory, hostName), true, hostFile);
+    pc::HostError error = pc::CurrentFiles().Create(JoinHostPath(resolved.hostDirectory, hostName), true, hostFile);
     if (error == pc::HostError::kExists) continue;
     if (error == pc::HostError::kTooManyOpen) return kTooManyOpenFiles;
     if (error != pc::HostError::kNone) return error == pc::HostError::kNotFound ? kPathNotFound : kAccessDenied;

@@ -18,8 +18,6 @@ constexpr uint32_t kWriteBits = 0222;
 // The largest size or position a DOS program is shown: what a signed 32-bit count holds.
 constexpr uint64_t kLargestPosition = 0x7FFFFFFF;
 
-pc::HostFiles& Files() { return *pc::CurrentMachine().files; }
-
 // What DOS answers for a host failure to open or create a file.
 ErrorCode OpenError(pc::HostError error) {
   switch (error) {
@@ -45,7 +43,7 @@ ErrorCode TakeHandle(int hostFile, const std::string& hostDirectory, uint8_t acc
 // DOS keeps an existing entry only when it is a file it may change: never a directory, a fifo,
 // a device, a socket or a link that leads nowhere.
 ErrorCode RefuseExistingForWrite(const ResolvedPath& resolved, pc::HostEntryInfo& info) {
-  if (Files().Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kFileNotFound;
+  if (pc::CurrentFiles().Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kFileNotFound;
   if (info.kind != pc::HostKind::kRegular) return kAccessDenied;
   if (!info.writable) return kAccessDenied;
   return kSuccess;
@@ -55,11 +53,11 @@ ErrorCode RefuseExistingForWrite(const ResolvedPath& resolved, pc::HostEntryInfo
 // already empty is left alone: emptying it would make ext4 write the whole new contents out at
 // the close (its guard for files replaced by truncation).
 pc::HostError EmptyExisting(const ResolvedPath& resolved, const pc::HostEntryInfo& info, int& hostFile) {
-  if (pc::HostError error = Files().Open(resolved.HostPath(), pc::HostAccess::kReadWrite, hostFile);
+  if (pc::HostError error = pc::CurrentFiles().Open(resolved.HostPath(), pc::HostAccess::kReadWrite, hostFile);
       error != pc::HostError::kNone)
     return error;
-  if (info.size > 0 && Files().Truncate(hostFile, 0) != pc::HostError::kNone) {
-    Files().Close(hostFile);
+  if (info.size > 0 && pc::CurrentFiles().Truncate(hostFile, 0) != pc::HostError::kNone) {
+    pc::CurrentFiles().Close(hostFile);
     return pc::HostError::kAccessDenied;
   }
   return pc::HostError::kNone;
@@ -70,7 +68,7 @@ pc::HostError EmptyExisting(const ResolvedPath& resolved, const pc::HostEntryInf
 pc::HostError CreateNew(const ResolvedPath& resolved, int& hostFile, std::string& hostPath) {
   for (const std::string& hostName : resolved.newHostNames) {
     hostPath = JoinHostPath(resolved.hostDirectory, hostName);
-    pc::HostError error = Files().Create(hostPath, true, hostFile);
+    pc::HostError error = pc::CurrentFiles().Create(hostPath, true, hostFile);
     if (error == pc::HostError::kExists) continue;
     if (error == pc::HostError::kNone)
       NoteAdded(resolved.hostDirectory, hostName, resolved.name.field, pc::HostEntryType::kRegular);
@@ -108,8 +106,8 @@ ErrorCode CreateFile(std::string_view path, uint8_t attribute, uint16_t& handle)
       continue;
     }
     if (error != pc::HostError::kNone) return OpenError(error);
-    if ((attribute & kReadOnly) && Files().StatOpen(hostFile, info) == pc::HostError::kNone)
-      Files().SetPermissions(hostPath, info.permissions & ~kWriteBits);
+    if ((attribute & kReadOnly) && pc::CurrentFiles().StatOpen(hostFile, info) == pc::HostError::kNone)
+      pc::CurrentFiles().SetPermissions(hostPath, info.permissions & ~kWriteBits);
     return TakeHandle(hostFile, resolved.hostDirectory, kAccessReadWrite, handle);
   }
   return kAccessDenied;
@@ -123,13 +121,13 @@ ErrorCode OpenFile(std::string_view path, uint8_t access, uint16_t& handle) {
   if (ErrorCode error = ResolvePath(path, NameUse::kExisting, resolved)) return error;
   if (!resolved.Exists()) return kFileNotFound;
   pc::HostEntryInfo info;
-  if (Files().Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kFileNotFound;
+  if (pc::CurrentFiles().Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kFileNotFound;
   if (info.kind != pc::HostKind::kRegular) return kAccessDenied;
   if (access != kAccessRead && !info.writable) return kAccessDenied;
   static constexpr pc::HostAccess kHostAccess[] = {pc::HostAccess::kRead, pc::HostAccess::kWrite,
                                                     pc::HostAccess::kReadWrite};
   int hostFile = -1;
-  if (pc::HostError error = Files().Open(resolved.HostPath(), kHostAccess[access], hostFile);
+  if (pc::HostError error = pc::CurrentFiles().Open(resolved.HostPath(), kHostAccess[access], hostFile);
       error != pc::HostError::kNone)
     return OpenError(error);
   return TakeHandle(hostFile, resolved.hostDirectory, access, handle);
@@ -151,7 +149,7 @@ ErrorCode ReadFile(uint16_t handle, void* buffer, uint16_t count, uint16_t& done
   if (entry->access == kAccessWrite) return kAccessDenied;
   std::size_t got = 0;
   // A read that fails part way reports the failure, never a short file.
-  if (Files().Read(entry->hostFile, buffer, count, got) != pc::HostError::kNone) return kAccessDenied;
+  if (pc::CurrentFiles().Read(entry->hostFile, buffer, count, got) != pc::HostError::kNone) return kAccessDenied;
   done = static_cast<uint16_t>(got);
   return kSuccess;
 }
@@ -172,13 +170,13 @@ ErrorCode WriteFile(uint16_t handle, const void* buffer, uint16_t count, uint16_
   if (count == 0) {
     // DOS sets the end of the file at the file pointer when asked to write nothing.
     uint64_t position = 0;
-    if (Files().Seek(entry->hostFile, 0, pc::HostOrigin::kCurrent, position) != pc::HostError::kNone ||
-        Files().Truncate(entry->hostFile, position) != pc::HostError::kNone)
+    if (pc::CurrentFiles().Seek(entry->hostFile, 0, pc::HostOrigin::kCurrent, position) != pc::HostError::kNone ||
+        pc::CurrentFiles().Truncate(entry->hostFile, position) != pc::HostError::kNone)
       return kAccessDenied;
     return kSuccess;
   }
   std::size_t put = 0;
-  pc::HostError error = Files().Write(entry->hostFile, buffer, count, put);
+  pc::HostError error = pc::CurrentFiles().Write(entry->hostFile, buffer, count, put);
   done = static_cast<uint16_t>(put);
   // A full disk is a short write, as DOS reports it; other failures with nothing written
   // are refused.
@@ -195,7 +193,8 @@ ErrorCode SeekFile(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& po
   static constexpr pc::HostOrigin kOrigins[] = {pc::HostOrigin::kStart, pc::HostOrigin::kCurrent,
                                                  pc::HostOrigin::kEnd};
   uint64_t at = 0;
-  if (Files().Seek(entry->hostFile, offset, kOrigins[origin], at) != pc::HostError::kNone) return kInvalidFunction;
+  if (pc::CurrentFiles().Seek(entry->hostFile, offset, kOrigins[origin], at) != pc::HostError::kNone)
+    return kInvalidFunction;
   position = static_cast<uint32_t>(std::min<uint64_t>(at, kLargestPosition));
   return kSuccess;
 }
@@ -204,9 +203,9 @@ ErrorCode CommitFile(uint16_t handle) {
   OpenHandle* entry = HandleEntry(handle);
   if (entry == nullptr) return kInvalidHandle;
   if (entry->kind != HandleKind::kFile) return kSuccess;
-  if (Files().Sync(entry->hostFile) != pc::HostError::kNone) return kAccessDenied;
+  if (pc::CurrentFiles().Sync(entry->hostFile) != pc::HostError::kNone) return kAccessDenied;
   // A file made since the directory was last put on the disk has its name there too.
-  if (Files().SyncDirectory(entry->hostDirectory) != pc::HostError::kNone) return kAccessDenied;
+  if (pc::CurrentFiles().SyncDirectory(entry->hostDirectory) != pc::HostError::kNone) return kAccessDenied;
   return kSuccess;
 }
 
@@ -218,7 +217,7 @@ ErrorCode GetFileDateTime(uint16_t handle, uint16_t& date, uint16_t& time) {
   DosStamp stamp{entry->date, entry->time};
   if (!entry->stampSet) {
     pc::HostEntryInfo info;
-    if (Files().StatOpen(entry->hostFile, info) != pc::HostError::kNone) return kAccessDenied;
+    if (pc::CurrentFiles().StatOpen(entry->hostFile, info) != pc::HostError::kNone) return kAccessDenied;
     stamp = DosStampOf(info.modified);
   }
   date = stamp.date;
@@ -235,7 +234,7 @@ ErrorCode SetFileDateTime(uint16_t handle, uint16_t date, uint16_t time) {
   entry->time = time;
   // Given now as well as at the close, so that the file carries it even if the program never
   // closes the handle.
-  if (Files().SetModified(entry->hostFile, HostSecondsOf(DosStamp{date, time})) != pc::HostError::kNone)
+  if (pc::CurrentFiles().SetModified(entry->hostFile, HostSecondsOf(DosStamp{date, time})) != pc::HostError::kNone)
     return kAccessDenied;
   return kSuccess;
 }

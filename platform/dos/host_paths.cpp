@@ -12,8 +12,6 @@
 namespace dos {
 namespace {
 
-pc::HostFiles& Files() { return *pc::CurrentMachine().files; }
-
 std::vector<std::string> HostComponents(std::string_view path) {
   std::vector<std::string> components;
   std::size_t start = 0;
@@ -63,7 +61,7 @@ ErrorCode DosPathOfHostFile(std::string_view hostPath, std::string& dosPath) {
   if (name.empty() || name == "." || name == "..") return kFileNotFound;
   const std::string directory = slash == std::string_view::npos ? "." : slash == 0 ? "/" : std::string(hostPath.substr(0, slash));
   std::string canonical;
-  if (Files().CanonicalPath(directory, canonical) != pc::HostError::kNone) return kPathNotFound;
+  if (pc::CurrentFiles().CanonicalPath(directory, canonical) != pc::HostError::kNone) return kPathNotFound;
   const std::vector<std::string> place = HostComponents(canonical);
   const std::string shortName = ShortNameIn(canonical, name);
   bool reached = false;
@@ -73,7 +71,7 @@ ErrorCode DosPathOfHostFile(std::string_view hostPath, std::string& dosPath) {
     if (pass > 0 && index == defaultDrive) continue;
     Drive* drive = DiskDrive(index);
     std::string root;
-    if (drive == nullptr || Files().CanonicalPath(drive->hostRoot, root) != pc::HostError::kNone) continue;
+    if (drive == nullptr || pc::CurrentFiles().CanonicalPath(drive->hostRoot, root) != pc::HostError::kNone) continue;
     const std::vector<std::string> rootComponents = HostComponents(root);
     if (rootComponents.size() > place.size() || !std::equal(rootComponents.begin(), rootComponents.end(), place.begin()))
       continue;

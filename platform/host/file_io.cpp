@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kTempNameTries = 64;
 
-HostFiles& Files() { return *CurrentMachine().files; }
-
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -37,7 +35,7 @@ std::string TempPathBeside(const std::string& target, int attempt) {
 HostError CreateTemp(const std::string& target, std::string& tempPath, int& file) {
   for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
     tempPath = TempPathBeside(target, attempt);
-    const HostError error = Files().Create(tempPath, true, file);
+    const HostError error = CurrentFiles().Create(tempPath, true, file);
     if (error != HostError::kExists) return error;
   }
   return HostError::kExists;
@@ -45,7 +43,7 @@ HostError CreateTemp(const std::string& target, std::string& tempPath, int& file
 
 HostError WriteWhole(int file, std::string_view bytes) {
   std::size_t done = 0;
-  const HostError error = Files().Write(file, bytes.data(), bytes.size(), done);
+  const HostError error = CurrentFiles().Write(file, bytes.data(), bytes.size(), done);
   if (error != HostError::kNone) return error;
   return done == bytes.size() ? HostError::kNone : HostError::kNoSpace;
 }
@@ -56,14 +54,14 @@ HostError SaveTarget(const std::string& path, std::string& target, int64_t& perm
   target = path;
   permissions = -1;
   HostEntryInfo info;
-  const HostError error = Files().Stat(path, info);
+  const HostError error = CurrentFiles().Stat(path, info);
   if (error == HostError::kNotFound) return HostError::kNone;
   if (error != HostError::kNone) return error;
   if (info.kind == HostKind::kDirectory) return HostError::kIsDirectory;
   if (info.kind != HostKind::kRegular) return HostError::kNotRegular;
   if (!info.writable) return HostError::kAccessDenied;
   permissions = info.permissions;
-  return Files().CanonicalPath(path, target);
+  return CurrentFiles().CanonicalPath(path, target);
 }
 
 }  // namespace
@@ -72,21 +70,21 @@ HostError ReadHostFile(const std::string& path, std::size_t limit, std::string& 
   bytes.clear();
   size = 0;
   int file = -1;
-  if (HostError error = Files().Open(path, HostAccess::kRead, file); error != HostError::kNone) return error;
+  if (HostError error = CurrentFiles().Open(path, HostAccess::kRead, file); error != HostError::kNone) return error;
   HostEntryInfo info;
-  HostError error = Files().StatOpen(file, info);
+  HostError error = CurrentFiles().StatOpen(file, info);
   if (error == HostError::kNone) {
     size = info.size;
     bytes.resize(static_cast<std::size_t>(std::min<uint64_t>(size, limit)));
     std::size_t done = 0;
-    error = Files().Read(file, bytes.data(), bytes.size(), done);
+    error = CurrentFiles().Read(file, bytes.data(), bytes.size(), done);
     // A file that shrank while it was read is read as it now is.
     if (error == HostError::kNone && done < bytes.size()) {
       bytes.resize(done);
       size = done;
     }
   }
-  Files().Close(file);
+  CurrentFiles().Close(file);
   if (error != HostError::kNone) bytes.clear();
   return error;
 }
@@ -100,18 +98,18 @@ HostError SaveHostFile(const std::string& path, std::string_view bytes) {
   int file = -1;
   if (HostError error = CreateTemp(target, tempPath, file); error != HostError::kNone) return error;
   HostError error = WriteWhole(file, bytes);
-  const HostError closed = Files().Close(file);
+  const HostError closed = CurrentFiles().Close(file);
   if (error == HostError::kNone) error = closed;
   if (error == HostError::kNone && permissions >= 0)
-    error = Files().SetPermissions(tempPath, static_cast<uint32_t>(permissions));
-  if (error == HostError::kNone) error = Files().Replace(tempPath, target);
-  if (error != HostError::kNone) Files().Remove(tempPath);
+    error = CurrentFiles().SetPermissions(tempPath, static_cast<uint32_t>(permissions));
+  if (error == HostError::kNone) error = CurrentFiles().Replace(tempPath, target);
+  if (error != HostError::kNone) CurrentFiles().Remove(tempPath);
   return error;
 }
 
 bool SameHostFile(const std::string& first, const std::string& second) {
   HostEntryInfo a, b;
-  return Files().Stat(first, a) == HostError::kNone && Files().Stat(second, b) == HostError::kNone &&
+  return CurrentFiles().Stat(first, a) == HostError::kNone && CurrentFiles().Stat(second, b) == HostError::kNone &&
          a.device == b.device && a.inode == b.inode;
 }
 

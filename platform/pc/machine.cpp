@@ -27,6 +27,8 @@ void InstallMachine(const Machine& machine, bool monochrome) {
 
 const Machine& CurrentMachine() { return installed; }
 
+HostFiles& CurrentFiles() { return *installed.files; }
+
 bool IsMonochrome() { return monochromeAdapter; }
 
 std::vector<std::string> CommandWords(std::string_view command) {
