@@ -28,23 +28,6 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-// The components of an absolute host path, with "." and ".." applied.
-std::vector<std::string> HostComponents(std::string_view path) {
-  std::vector<std::string> components;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = std::min(path.find('/', start), path.size());
-    std::string_view part = path.substr(start, end - start);
-    if (part == "..") {
-      if (!components.empty()) components.pop_back();
-    } else if (!part.empty() && part != ".") {
-      components.emplace_back(part);
-    }
-    start = end + 1;
-  }
-  return components;
-}
-
 std::string HostPathOf(const std::vector<std::string>& components) {
   std::string path;
   for (const std::string& component : components) path += "/" + component;
@@ -184,6 +167,22 @@ Drive* DiskDrive(int index) {
 }
 
 uint8_t DefaultDriveIndex() { return table.defaultDrive; }
+
+std::vector<std::string> HostComponents(std::string_view path) {
+  std::vector<std::string> components;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = std::min(path.find('/', start), path.size());
+    std::string_view part = path.substr(start, end - start);
+    if (part == "..") {
+      if (!components.empty()) components.pop_back();
+    } else if (!part.empty() && part != ".") {
+      components.emplace_back(part);
+    }
+    start = end + 1;
+  }
+  return components;
+}
 
 std::string DirectoryText(const std::vector<std::string>& components) {
   std::string text;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos.h"
@@ -35,6 +36,10 @@ void ForgetDrives();
 // The drive with this index (0 = A) when it has a disk, else nullptr.
 Drive* DiskDrive(int index);
 uint8_t DefaultDriveIndex();
+
+// The directories of a host path from the root down, with "." and ".." taken as they read:
+// {"home", "x"} for "/home/./y/../x".
+std::vector<std::string> HostComponents(std::string_view path);
 
 // "SUB\DIR" for the components {"SUB", "DIR"}.
 std::string DirectoryText(const std::vector<std::string>& components);

@@ -12,17 +12,6 @@
 namespace dos {
 namespace {
 
-std::vector<std::string> HostComponents(std::string_view path) {
-  std::vector<std::string> components;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t end = std::min(path.find('/', start), path.size());
-    if (end > start) components.emplace_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  return components;
-}
-
 // The DOS name of the entry `hostName` of a host directory, or empty.
 std::string ShortNameIn(const std::string& hostDirectory, const std::string& hostName) {
   const NameTable* table = nullptr;
