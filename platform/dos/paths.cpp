@@ -13,7 +13,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::string InCase(std::string text, bool upper) {
   for (char& c : text) {
-    if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (upper) c = Upper(c);
     if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return text;
@@ -54,8 +54,7 @@ ErrorCode ParsePath(std::string_view path, ParsedPath& parsed) {
   parsed = ParsedPath{};
   parsed.drive = DefaultDriveIndex();
   if (path.size() >= 2 && path[1] == ':') {
-    char letter = path[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    char letter = Upper(path[0]);
     if (letter < 'A' || letter > 'Z') return kPathNotFound;
     parsed.drive = static_cast<uint8_t>(letter - 'A');
     path.remove_prefix(2);

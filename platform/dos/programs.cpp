@@ -21,8 +21,8 @@ constexpr const char* kDefaultShell = "/bin/sh";
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
-    char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 'a' + 'A') : b[i];
+    char x = Upper(a[i]);
+    char y = Upper(b[i]);
     if (x == '/') x = '\\';
     if (x != y) return false;
   }
