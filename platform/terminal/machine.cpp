@@ -14,7 +14,6 @@
 #include "platform/machine.h"
 #include "platform/terminal.h"
 #include "platform/terminal/clock.h"
-#include "platform/terminal/colours.h"
 #include "platform/terminal/display.h"
 #include "platform/terminal/display_settings.h"
 #include "platform/terminal/keys.h"

@@ -1,4 +1,4 @@
-#include "platform/terminal/colours.h"
+#include "platform/terminal/display_settings.h"
 
 #include <gtest/gtest.h>
 
