@@ -1,5 +1,6 @@
-// DOS on the host, as the settings map it: the drives of DOS_DRIVES, the printer of
-// DOS_PRINTER, the working directory the program was started in.
+// The real machine on the host, as the terminal and batch backends start it: the host's
+// services installed, and DOS as the settings map it (the drives of DOS_DRIVES, the printer of
+// DOS_PRINTER, the working directory the program was started in).
 #pragma once
 
 #include <string>
