@@ -1,6 +1,6 @@
 // The emulated DOS: the interrupt 21h services that the programs call, over the host file
 // system. Each function is one DOS service; its comment names the function number. Services
-// that DOS reports through the carry flag return 0 for success or a DOS error code.
+// that DOS reports through the carry flag return kSuccess (0) or a DOS error code.
 //
 // DOS paths are byte strings as DOS takes them: an optional drive letter and ':', then
 // components separated by '\', absolute or relative to the drive's current directory, in any
@@ -45,14 +45,14 @@ enum Attribute : uint8_t {
 // The standard handles that every program starts with.
 constexpr uint16_t kStdin = 0, kStdout = 1, kStderr = 2, kStdaux = 3, kStdprn = 4;
 
-// How the drives are mapped and where the printer goes; read from the environment by the
-// terminal backend (DOS_DRIVES, DOS_PRINTER), given by tests to the scripted one.
 // 30h: the DOS version.
 struct Version {
   uint8_t major;
   uint8_t minor;
 };
 
+// How the drives are mapped, where the program started and the version DOS reports: from the
+// environment (DOS_DRIVES) on the real machine, given by tests to the scripted one.
 struct Settings {
   std::string drives;            // "A=/media/floppy;C=/"; empty: C: is the host root
   std::string hostWorkingDirectory;  // where the program was started
@@ -80,9 +80,9 @@ uint8_t SelectDisk(uint8_t drive);
 
 // 47h: the current directory of a drive (0 = default, 1 = A), without the drive and the
 // leading backslash; empty for the root. 0, or 15 for an invalid drive.
-uint16_t GetCurrentDirectory(uint8_t drive, std::string& path);
+ErrorCode GetCurrentDirectory(uint8_t drive, std::string& path);
 // 3Bh: changes a drive's current directory. 0, or 3 when the path is not found.
-uint16_t SetCurrentDirectory(std::string_view path);
+ErrorCode SetCurrentDirectory(std::string_view path);
 
 // 36h: free space of a drive (0 = default, 1 = A). For an invalid drive sectorsPerCluster is
 // 0xFFFF. The counts are capped at what 16-bit cluster counts express.
@@ -97,50 +97,50 @@ DiskSpace GetDiskFreeSpace(uint8_t drive);
 // 3Ch: creates a file, or empties an existing one (matched without regard to case, through a
 // link the file it leads to). A name that no entry holds makes a new host file, never opening
 // or emptying another; anything that is neither a file nor a directory is refused (5).
-uint16_t CreateFile(std::string_view path, uint8_t attribute, uint16_t& handle);
+ErrorCode CreateFile(std::string_view path, uint8_t attribute, uint16_t& handle);
 // 3Dh: opens an existing file; access 0 read, 1 write, 2 read and write.
-uint16_t OpenFile(std::string_view path, uint8_t access, uint16_t& handle);
+ErrorCode OpenFile(std::string_view path, uint8_t access, uint16_t& handle);
 // 3Eh.
-uint16_t CloseFile(uint16_t handle);
+ErrorCode CloseFile(uint16_t handle);
 // 3Fh: `done` receives the bytes read, 0 at the end of the file.
-uint16_t ReadFile(uint16_t handle, void* buffer, uint16_t count, uint16_t& done);
+ErrorCode ReadFile(uint16_t handle, void* buffer, uint16_t count, uint16_t& done);
 // 40h: `done` receives the bytes written; fewer than `count` when the disk is full. Handle 1
 // is standard output and handle 4 the printer.
-uint16_t WriteFile(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done);
+ErrorCode WriteFile(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done);
 // 68h: puts the file's data on the disk, and its directory entry with it; for a device, 0.
-uint16_t CommitFile(uint16_t handle);
+ErrorCode CommitFile(uint16_t handle);
 // 42h: moves the file pointer; origin 0 start, 1 current, 2 end. A position past what a signed
 // 32-bit count holds is reported as its largest value; reads still go on to the end.
-uint16_t SeekFile(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& position);
+ErrorCode SeekFile(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& position);
 // 41h: removes a file, or a link itself; a directory, a read-only file and anything that is
 // neither a file nor a directory are refused (5).
-uint16_t DeleteFile(std::string_view path);
+ErrorCode DeleteFile(std::string_view path);
 // 56h: never replaces an existing file, and never moves anything that is neither a file nor a
 // directory (5).
-uint16_t RenameFile(std::string_view from, std::string_view to);
+ErrorCode RenameFile(std::string_view from, std::string_view to);
 // 5700h and 5701h: the DOS date and time words of an open file.
-uint16_t GetFileDateTime(uint16_t handle, uint16_t& date, uint16_t& time);
-uint16_t SetFileDateTime(uint16_t handle, uint16_t date, uint16_t time);
+ErrorCode GetFileDateTime(uint16_t handle, uint16_t& date, uint16_t& time);
+ErrorCode SetFileDateTime(uint16_t handle, uint16_t date, uint16_t time);
 // 5Ah: creates a new file with a unique name in `directory` (which ends in '\' or is empty
 // for the current directory); `path` receives the directory and the new name.
-uint16_t CreateTempFile(std::string_view directory, std::string& path, uint16_t& handle);
+ErrorCode CreateTempFile(std::string_view directory, std::string& path, uint16_t& handle);
 // Not a DOS 3 service: puts the closed file `from` in the place of `to` in one step, so that
 // a reader sees either the old file or the new one. `to` may exist; both lie on one drive.
 // The new file is on the disk before it takes the place, and the directory after. Through a
 // link, the file the link leads to is replaced and the link stays.
-uint16_t ReplaceFile(std::string_view from, std::string_view to);
+ErrorCode ReplaceFile(std::string_view from, std::string_view to);
 
 // Not a DOS service: whether two paths name one and the same file or directory on the host
 // (one device and inode), whatever names, letter cases, aliases, links or drives lead to it.
 // `same` is false unless both exist. 0, or the error of a path that names nothing.
-uint16_t SameFile(std::string_view first, std::string_view second, bool& same);
+ErrorCode SameFile(std::string_view first, std::string_view second, bool& same);
 
 // Not a DOS service: the DOS path that names the host file `hostPath` (a host path, relative
 // to the host's working directory or absolute; links in its directory part are followed). It
 // is relative to the default drive's current directory when the file lies below it, else it
 // starts with a drive letter; of several drives that reach the file, the shortest path wins.
 // 0; 2 when the directory has no entry of that name; 3 when no drive reaches the directory.
-uint16_t DosPathOfHostFile(std::string_view hostPath, std::string& dosPath);
+ErrorCode DosPathOfHostFile(std::string_view hostPath, std::string& dosPath);
 
 // The find data block of find first and find next, in DOS's published layout.
 struct FindData {
@@ -160,9 +160,9 @@ struct FindData {
 void SetDiskTransferAddress(FindData* block);
 // 4Eh: 0, 18 when nothing matches in a directory that exists, 3 when the directory or the
 // drive is not there (or the pattern holds a character DOS forbids). Never answers "." or "..".
-uint16_t FindFirst(std::string_view pattern, uint8_t attributes);
+ErrorCode FindFirst(std::string_view pattern, uint8_t attributes);
 // 4Fh: 0, or 18 after the last entry.
-uint16_t FindNext();
+ErrorCode FindNext();
 
 // 02h: one character to standard output.
 void DisplayOutput(uint8_t character);
@@ -194,7 +194,7 @@ pc::TimeOfDay GetTime();
 // 4Bh: loads and runs a program and waits for it. `commandTail` is what follows the program
 // name on its command line; each of its words that names an existing DOS file or directory
 // reaches the host program as that entry's host path. 0, or the DOS error code.
-uint16_t Execute(std::string_view program, std::string_view commandTail);
+ErrorCode Execute(std::string_view program, std::string_view commandTail);
 
 // 4Ch.
 [[noreturn]] void Terminate(uint8_t code);

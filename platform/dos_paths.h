@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_directory.h"
+#include "platform/dos.h"
+#include "platform/dos/directory.h"
 #include "platform/dos_names.h"
 
 namespace dos {
@@ -42,13 +43,13 @@ struct ResolvedPath {
 // 0, or 3 (path not found: no disk, a missing directory, a character DOS forbids), or 2 for a
 // wildcard in the name of an existing entry. A name that matches nothing is not an error here:
 // no entry holds it, whatever host files its spelling might find in another letter case.
-uint16_t ResolvePath(std::string_view path, NameUse use, ResolvedPath& resolved);
+ErrorCode ResolvePath(std::string_view path, NameUse use, ResolvedPath& resolved);
 
 // Resolves a path that names a directory, such as "C:\SUB\..\OTHER". 0 or 3.
-uint16_t ResolveDirectory(std::string_view path, uint8_t& drive, std::vector<std::string>& components,
+ErrorCode ResolveDirectory(std::string_view path, uint8_t& drive, std::vector<std::string>& components,
                           std::string& hostPath);
 
 // The host path of a drive's directory given by its DOS components. 0 or 3.
-uint16_t HostDirectoryOf(uint8_t drive, const std::vector<std::string>& components, std::string& hostPath);
+ErrorCode HostDirectoryOf(uint8_t drive, const std::vector<std::string>& components, std::string& hostPath);
 
 }  // namespace dos

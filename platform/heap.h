@@ -1,11 +1,15 @@
-// The program's heap: blocks of a given size taken from an arena with a fixed bound, so that
-// the program's memory runs out where the original's would. Blocks are given back with the
-// size they were taken with.
+// The program's heap: blocks of a given size taken from an arena with a fixed bound, each
+// counted as its size rounded up to a multiple of 8 bytes, so that a program runs out of
+// memory at the same point on every host, however much memory the host has. Blocks are given
+// back with the size they were taken with.
 #pragma once
 
 #include <cstddef>
 
 namespace pc {
+
+// The bound that a program's heap has unless it sets another.
+inline constexpr std::size_t kProgramHeapBound = 32768;
 
 // Sets the bound of the arena in bytes and forgets every block (program start, tests).
 void ResetHeap(std::size_t bound);

@@ -1,6 +1,6 @@
 // The host file system as the emulated DOS sees it: a thin layer of host calls with named
-// outcomes and no DOS rules. The DOS services (dos_*.cpp) decide what DOS answers; this layer
-// only says what the host did. PosixHostFiles() (host_services.h) is the real one; tests wrap
+// outcomes and no DOS rules. The DOS services (dos/) decide what DOS answers; this layer
+// only says what the host did. PosixHostFiles() (host/services.h) is the real one; tests wrap
 // it in FaultyHostFiles (host_files_faulty.h) to make the host fail on purpose.
 #pragma once
 

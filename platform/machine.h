@@ -104,6 +104,10 @@ class Programs {
                        const std::string& hostWorkingDirectory, ProgramKind kind) = 0;
 };
 
+// The words of a command line, split on blanks and tabs: the arguments of a program that is
+// started directly, never through a shell.
+std::vector<std::string> CommandWords(std::string_view command);
+
 class HostFiles;  // host_files.h
 
 // The services of the machine now running. Every pointer is set while a machine is installed.
@@ -121,6 +125,8 @@ struct Machine {
 // buffer, DOS tables) to power-on values. `monochrome` chooses the adapter.
 void InstallMachine(const Machine& machine, bool monochrome);
 const Machine& CurrentMachine();
+// The host file system of the machine now running.
+HostFiles& CurrentFiles();
 bool IsMonochrome();
 
 // Ends the program: flushes the display, restores the terminal and exits with `code`. The

@@ -1,0 +1,189 @@
+// The console services: 02h display output, 05h printer output, 08h key without echo, 0Ah
+// buffered line input, 0Bh key waiting. Keys come from the emulated keyboard; output goes to
+// the machine's standard output and printer.
+#include "platform/dos/console.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/dos/handles.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+
+namespace dos {
+namespace {
+
+constexpr uint8_t kCtrlC = 0x03;
+constexpr uint8_t kBackspace = 0x08;
+constexpr uint8_t kLineFeed = 0x0A;
+constexpr uint8_t kReturn = 0x0D;
+constexpr uint8_t kEscape = 0x1B;
+constexpr uint8_t kDelete = 0x7F;
+constexpr uint8_t kConsoleLineMaximum = 128;
+// How a program ended by ctrl/C exits, as a shell reports an interrupted program.
+constexpr int kBreakExitCode = 130;
+
+struct ConsoleInput {
+  bool havePutBack = false;  // a code read to look ahead and given back
+  uint8_t putBack = 0;
+  bool putBackIsScan = false;
+  bool scanNext = false;      // the last code was the 0 of an extended key
+  bool dropLineFeed = false;  // a line from a file or pipe just ended at a CR
+  std::string lineLeft;       // bytes of a console line read through a handle, not yet taken
+};
+
+ConsoleInput input;
+ConsoleInputObserver observer;
+
+// Why standard output stopped taking bytes, empty while it takes them. Once it has lost a
+// write it gets no more, so that nothing shows after a gap.
+std::string outputFailure;
+
+// Standard output; false when the bytes are lost.
+bool Echo(std::string_view bytes) {
+  if (!outputFailure.empty()) return false;
+  int error = pc::CurrentMachine().streams->WriteStdout(bytes);
+  if (error == 0) return true;
+  outputFailure = std::strerror(error);
+  return false;
+}
+
+// The next key code, with the LF of a CR LF line end from a file or pipe dropped.
+uint8_t NextCode(bool& isScan) {
+  isScan = input.scanNext;
+  uint8_t code;
+  if (input.havePutBack) {
+    input.havePutBack = false;
+    code = input.putBack;
+    isScan = input.putBackIsScan;
+  } else {
+    code = pc::ReadKeyCode();
+  }
+  if (input.dropLineFeed && !isScan) {
+    input.dropLineFeed = false;
+    if (code == kLineFeed) code = pc::ReadKeyCode();
+  }
+  input.scanNext = !isScan && code == 0;
+  return code;
+}
+
+void PutBack(uint8_t code, bool isScan) {
+  input.havePutBack = true;
+  input.putBack = code;
+  input.putBackIsScan = isScan;
+  input.scanNext = isScan;
+}
+
+// DOS's default ctrl/C handler: "^C", a new line, the files closed, the program ended.
+[[noreturn]] void EndOnBreak() {
+  Echo("^C\r\n");
+  CloseAllHandles();
+  pc::EndProgram(kBreakExitCode);
+}
+
+// One edit of the line being typed; false when the key ended the line.
+bool EditLine(uint8_t code, uint8_t maximum, bool fromTerminal, std::string& line) {
+  if (code == kReturn || (!fromTerminal && code == kLineFeed)) {
+    Echo("\r");
+    input.dropLineFeed = !fromTerminal && code == kReturn;
+    return false;
+  }
+  if (code == kBackspace || code == kDelete) {
+    if (!line.empty()) {
+      line.pop_back();
+      Echo("\b \b");
+    }
+  } else if (code == kEscape) {
+    Echo("\\\r\n");
+    line.clear();
+  } else if (code >= 0x20) {
+    if (line.size() + 1 >= maximum) {
+      Echo("\a");  // the key past the limit
+    } else {
+      line.push_back(static_cast<char>(code));
+      Echo(std::string_view(line).substr(line.size() - 1));
+    }
+  }
+  return true;  // other control keys are not taken into the line
+}
+
+}  // namespace
+
+void ResetConsoleInput() { input = ConsoleInput{}; }
+
+void ResetConsoleOutput() { outputFailure.clear(); }
+
+const std::string& StandardOutputFailure() { return outputFailure; }
+
+void DisplayOutput(uint8_t character) {
+  char byte = static_cast<char>(character);
+  Echo(std::string_view(&byte, 1));
+}
+
+void PrinterOutput(uint8_t character) {
+  char byte = static_cast<char>(character);
+  WritePrinterBytes(std::string_view(&byte, 1));
+}
+
+uint8_t ReadKeyNoEcho() {
+  bool isScan = false;
+  uint8_t code = NextCode(isScan);
+  if (code == kCtrlC && !isScan) EndOnBreak();
+  if (observer.key) observer.key(code);
+  return code;
+}
+
+bool KeyWaiting() {
+  if (input.havePutBack) return true;
+  if (!pc::KeyPending()) return false;
+  if (!input.dropLineFeed || input.scanNext) return true;
+  // Look at the key: the LF that follows a line's CR is not a key of its own.
+  input.dropLineFeed = false;
+  uint8_t code = pc::ReadKeyCode();
+  if (code == kLineFeed) return pc::KeyPending();
+  PutBack(code, false);
+  return true;
+}
+
+void BufferedInput(uint8_t maximum, std::string& line) {
+  line.clear();
+  if (maximum == 0) return;
+  bool fromTerminal = pc::CurrentMachine().streams->StdinIsTerminal();
+  for (;;) {
+    bool isScan = false;
+    uint8_t code = NextCode(isScan);
+    if (code == 0) {
+      NextCode(isScan);  // an extended key is read whole and ignored
+      continue;
+    }
+    if (code == kCtrlC) EndOnBreak();
+    if (!EditLine(code, maximum, fromTerminal, line)) break;
+  }
+  if (observer.line) observer.line(line);
+}
+
+void ObserveConsoleInput(ConsoleInputObserver watcher) { observer = std::move(watcher); }
+
+uint16_t ReadConsoleBytes(void* buffer, uint16_t count) {
+  if (count == 0) return 0;
+  if (input.lineLeft.empty()) {
+    std::string line;
+    BufferedInput(kConsoleLineMaximum, line);
+    Echo("\n");
+    input.lineLeft = line + "\r\n";
+  }
+  std::size_t taken = std::min<std::size_t>(count, input.lineLeft.size());
+  std::memcpy(buffer, input.lineLeft.data(), taken);
+  input.lineLeft.erase(0, taken);
+  return static_cast<uint16_t>(taken);
+}
+
+bool WriteConsoleBytes(std::string_view bytes) { return bytes.empty() || Echo(bytes); }
+
+bool WritePrinterBytes(std::string_view bytes) {
+  return bytes.empty() || pc::CurrentMachine().streams->WritePrinter(bytes);
+}
+
+}  // namespace dos

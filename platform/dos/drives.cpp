@@ -1,0 +1,237 @@
+// Drives: the mapping of letters to host directories, the default drive, current
+// directories, and the services 0Eh, 19h, 36h, 3Bh and 47h.
+#include "platform/dos/drives.h"
+
+#include <algorithm>
+
+#include "platform/dos/directory.h"
+#include "platform/dos_paths.h"
+#include "platform/machine.h"
+
+namespace dos {
+namespace {
+
+constexpr int kDriveC = 2;
+constexpr uint8_t kMinimumLogicalDrives = 5;
+constexpr uint16_t kNoDrive = 0xFFFF;
+// Free space as DOS 2's 16-bit counts express it: at most 65535 clusters of 64 sectors.
+constexpr uint64_t kSectorBytes = 512;
+constexpr uint64_t kMaxClusters = 65535;
+constexpr uint16_t kMaxSectorsPerCluster = 64;
+
+DriveTable table;
+
+std::string_view Trimmed(std::string_view text) {
+  std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  std::size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+std::string HostPathOf(const std::vector<std::string>& components) {
+  std::string path;
+  for (const std::string& component : components) path += "/" + component;
+  return path.empty() ? "/" : path;
+}
+
+// A drive's directory given relative to the start-up directory, or absolute, made absolute.
+std::string AbsoluteHostPath(std::string_view path, std::string_view workingDirectory) {
+  if (!path.empty() && path.front() == '/') return HostPathOf(HostComponents(path));
+  return HostPathOf(HostComponents(std::string(workingDirectory) + "/" + std::string(path)));
+}
+
+// The DOS names of the host directories below `root` down to `below`, when each is there and
+// the whole fits DOS's limit.
+bool DosFormOf(const std::string& root, const std::vector<std::string>& below, std::vector<std::string>& dosForm) {
+  dosForm.clear();
+  std::string hostPath = root;
+  for (const std::string& component : below) {
+    const NameTable* table = nullptr;
+    if (DirectoryTable(hostPath, table) != pc::HostError::kNone) return false;
+    const DirectoryEntry* entry = table->FindHost(component);
+    if (entry == nullptr || entry->shortName.empty()) return false;
+    dosForm.push_back(entry->shortName);
+    hostPath = JoinHostPath(hostPath, component);
+  }
+  return DirectoryText(dosForm).size() <= kMaxDirectoryText;
+}
+
+// Makes the start-up directory the current directory of a drive whose root holds it.
+void StartInWorkingDirectory(Drive& drive, const std::vector<std::string>& working) {
+  std::vector<std::string> root = HostComponents(drive.hostRoot);
+  if (root.size() > working.size() || !std::equal(root.begin(), root.end(), working.begin())) return;
+  std::vector<std::string> below(working.begin() + static_cast<std::ptrdiff_t>(root.size()), working.end());
+  std::vector<std::string> dosForm;
+  if (DosFormOf(drive.hostRoot, below, dosForm)) drive.current = std::move(dosForm);
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Reads "A=/media/floppy;C=/" into the host roots of the drives it maps: entries of a drive
+// letter, '=' and an existing directory (absolute, or relative to the start-up directory),
+// joined by ';', blanks around them allowed. The reason it cannot be used, or empty.
+std::string ParseDriveSetting(std::string_view setting, std::string_view workingDirectory, pc::HostFiles& files,
+                              std::array<std::string, kDriveLetters>& roots) {
+  roots = {};
+  constexpr std::string_view kSetting = "DOS_DRIVES: ";
+  constexpr std::string_view kForm = " is not LETTER=DIRECTORY";
+  for (;;) {
+    std::size_t end = std::min(setting.find(';'), setting.size());
+    std::string_view entry = Trimmed(setting.substr(0, end));
+    std::size_t equals = entry.find('=');
+    if (entry.empty()) return std::string(kSetting) + "an empty entry (entries are LETTER=DIRECTORY joined by ';')";
+    if (equals == std::string_view::npos) return std::string(kSetting) + Quoted(entry) + std::string(kForm);
+    std::string_view letter = Trimmed(entry.substr(0, equals));
+    std::string_view path = Trimmed(entry.substr(equals + 1));
+    char upper = letter.size() == 1 ? static_cast<char>(letter[0] & ~0x20) : '\0';
+    if (upper < 'A' || upper > 'Z')
+      return std::string(kSetting) + Quoted(letter) + " in " + Quoted(entry) + " is not a drive letter";
+    std::string& root = roots[static_cast<std::size_t>(upper - 'A')];
+    if (!root.empty()) return std::string(kSetting) + "drive " + upper + ": is given twice";
+    if (path.empty()) return std::string(kSetting) + "drive " + upper + ": has no directory";
+    root = AbsoluteHostPath(path, workingDirectory);
+    pc::HostDirectoryStamp stamp;
+    if (files.StatDirectory(root, stamp) != pc::HostError::kNone)
+      return std::string(kSetting) + "drive " + upper + ": " + Quoted(path) + " is not an existing directory";
+    if (end == setting.size()) return {};
+    setting.remove_prefix(end + 1);
+  }
+}
+
+// C: is the host root with the start-up directory as its current directory, or the start-up
+// directory itself when its DOS form would be too long.
+void MapDefaultDrive(const std::vector<std::string>& working) {
+  Drive& drive = table.drives[kDriveC];
+  drive.mapped = true;
+  drive.hostRoot = "/";
+  std::vector<std::string> dosForm;
+  if (DosFormOf("/", working, dosForm)) {
+    drive.current = std::move(dosForm);
+  } else {
+    drive.hostRoot = HostPathOf(working);
+  }
+}
+
+// The drive a service means: 0 is the default drive, 1 is A.
+int DriveOfNumber(uint8_t number) { return number == 0 ? table.defaultDrive : number - 1; }
+
+}  // namespace
+
+std::string DriveSettingProblem(const Settings& settings, pc::HostFiles& files) {
+  if (settings.drives.empty()) return {};
+  std::array<std::string, kDriveLetters> roots;
+  std::string workingDirectory = settings.hostWorkingDirectory.empty() ? "/" : settings.hostWorkingDirectory;
+  return ParseDriveSetting(settings.drives, HostPathOf(HostComponents(workingDirectory)), files, roots);
+}
+
+void ResetDrives(const Settings& settings) {
+  table = DriveTable{};
+  std::string workingDirectory = settings.hostWorkingDirectory.empty() ? "/" : settings.hostWorkingDirectory;
+  std::vector<std::string> working = HostComponents(workingDirectory);
+  if (settings.drives.empty()) {
+    MapDefaultDrive(working);
+  } else {
+    std::array<std::string, kDriveLetters> roots;
+    // A setting that does not parse never falls back to the host root: the program stops.
+    if (std::string problem = ParseDriveSetting(settings.drives, HostPathOf(working), *pc::CurrentMachine().files, roots);
+        !problem.empty())
+      pc::EndProgramWithMessage(1, problem);
+    for (int i = 0; i < kDriveLetters; ++i) {
+      Drive& drive = table.drives[static_cast<std::size_t>(i)];
+      if (roots[static_cast<std::size_t>(i)].empty()) continue;
+      drive.mapped = true;
+      drive.hostRoot = std::move(roots[static_cast<std::size_t>(i)]);
+      StartInWorkingDirectory(drive, working);
+    }
+  }
+  int highest = 0;
+  for (int i = 0; i < kDriveLetters; ++i)
+    if (table.drives[static_cast<std::size_t>(i)].mapped) highest = i;
+  table.logicalDrives = static_cast<uint8_t>(std::max<int>(kMinimumLogicalDrives, highest + 1));
+  table.defaultDrive = kDriveC;
+  if (!table.drives[kDriveC].mapped) {
+    for (int i = 0; i < kDriveLetters; ++i)
+      if (table.drives[static_cast<std::size_t>(i)].mapped) {
+        table.defaultDrive = static_cast<uint8_t>(i);
+        break;
+      }
+  }
+}
+
+void ForgetDrives() { table = DriveTable{}; }
+
+Drive* DiskDrive(int index) {
+  if (index < 0 || index >= kDriveLetters) return nullptr;
+  Drive& drive = table.drives[static_cast<std::size_t>(index)];
+  return drive.mapped ? &drive : nullptr;
+}
+
+uint8_t DefaultDriveIndex() { return table.defaultDrive; }
+
+std::vector<std::string> HostComponents(std::string_view path) {
+  std::vector<std::string> components;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = std::min(path.find('/', start), path.size());
+    std::string_view part = path.substr(start, end - start);
+    if (part == "..") {
+      if (!components.empty()) components.pop_back();
+    } else if (!part.empty() && part != ".") {
+      components.emplace_back(part);
+    }
+    start = end + 1;
+  }
+  return components;
+}
+
+std::string DirectoryText(const std::vector<std::string>& components) {
+  std::string text;
+  for (const std::string& component : components) {
+    if (!text.empty()) text.push_back('\\');
+    text += component;
+  }
+  return text;
+}
+
+uint8_t GetDefaultDrive() { return table.defaultDrive; }
+
+uint8_t SelectDisk(uint8_t drive) {
+  if (DiskDrive(drive) != nullptr) table.defaultDrive = drive;
+  return table.logicalDrives;
+}
+
+ErrorCode GetCurrentDirectory(uint8_t drive, std::string& path) {
+  path.clear();
+  Drive* disk = DiskDrive(DriveOfNumber(drive));
+  if (disk == nullptr) return kInvalidDrive;
+  path = DirectoryText(disk->current);
+  return kSuccess;
+}
+
+ErrorCode SetCurrentDirectory(std::string_view path) {
+  if (path.empty()) return kPathNotFound;
+  uint8_t drive = 0;
+  std::vector<std::string> components;
+  std::string hostPath;
+  if (ErrorCode error = ResolveDirectory(path, drive, components, hostPath)) return error;
+  if (DirectoryText(components).size() > kMaxDirectoryText) return kPathNotFound;
+  DiskDrive(drive)->current = std::move(components);
+  return kSuccess;
+}
+
+DiskSpace GetDiskFreeSpace(uint8_t drive) {
+  Drive* disk = DiskDrive(DriveOfNumber(drive));
+  uint64_t available = 0, total = 0;
+  if (disk == nullptr || pc::CurrentMachine().files->FreeSpace(disk->hostRoot, available, total) != pc::HostError::kNone)
+    return DiskSpace{kNoDrive, 0, 0, 0};
+  // The smallest cluster that lets 16-bit counts cover the disk, as a DOS format would choose.
+  uint16_t sectorsPerCluster = 1;
+  while (sectorsPerCluster < kMaxSectorsPerCluster && total / (sectorsPerCluster * kSectorBytes) > kMaxClusters)
+    sectorsPerCluster = static_cast<uint16_t>(sectorsPerCluster * 2);
+  uint64_t clusterBytes = sectorsPerCluster * kSectorBytes;
+  return DiskSpace{sectorsPerCluster, static_cast<uint16_t>(std::min(available / clusterBytes, kMaxClusters)),
+                   static_cast<uint16_t>(kSectorBytes),
+                   static_cast<uint16_t>(std::min(total / clusterBytes, kMaxClusters))};
+}
+
+}  // namespace dos

@@ -1,0 +1,58 @@
+#include "platform/dos/handles.h"
+
+#include <array>
+
+#include "platform/dos.h"
+#include "platform/dos/dates.h"
+#include "platform/host_files.h"
+#include "platform/machine.h"
+
+namespace dos {
+namespace {
+
+std::array<OpenHandle, kHandleCount> handles;
+
+constexpr HandleKind kStandardDevices[] = {HandleKind::kConsole, HandleKind::kConsole, HandleKind::kConsole,
+                                           HandleKind::kAux, HandleKind::kPrinter};
+
+}  // namespace
+
+void CloseAllHandles() {
+  for (int handle = 0; handle < kHandleCount; ++handle) ReleaseHandle(static_cast<uint16_t>(handle));
+  handles = {};
+}
+
+void ResetHandles() {
+  CloseAllHandles();
+  for (std::size_t i = 0; i < std::size(kStandardDevices); ++i) handles[i].kind = kStandardDevices[i];
+}
+
+OpenHandle* HandleEntry(uint16_t handle) {
+  if (handle >= kHandleCount || handles[handle].kind == HandleKind::kFree) return nullptr;
+  return &handles[handle];
+}
+
+int FreeHandle() {
+  for (int handle = 0; handle < kHandleCount; ++handle)
+    if (handles[static_cast<std::size_t>(handle)].kind == HandleKind::kFree) return handle;
+  return -1;
+}
+
+OpenHandle& ClaimHandle(uint16_t handle) { return handles[handle]; }
+
+ErrorCode ReleaseHandle(uint16_t handle) {
+  OpenHandle* entry = HandleEntry(handle);
+  if (entry == nullptr) return kInvalidHandle;
+  pc::HostFiles* files = pc::CurrentMachine().files;
+  bool failed = false;
+  if (entry->kind == HandleKind::kFile && files != nullptr) {
+    // The time set by 5701h is given last, so that no write of this handle changes it again.
+    if (entry->stampSet)
+      failed = files->SetModified(entry->hostFile, HostSecondsOf(DosStamp{entry->date, entry->time})) != pc::HostError::kNone;
+    failed = files->Close(entry->hostFile) != pc::HostError::kNone || failed;
+  }
+  *entry = OpenHandle{};
+  return failed ? kAccessDenied : kSuccess;
+}
+
+}  // namespace dos

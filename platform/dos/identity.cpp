@@ -1,0 +1,41 @@
+// The identity of the file or directory behind a DOS path, so that a program can tell that two
+// different paths lead to one file before it destroys one of them.
+#include "platform/dos.h"
+#include "platform/dos_paths.h"
+#include "platform/host_files.h"
+#include "platform/machine.h"
+
+namespace dos {
+namespace {
+
+// The host path of the existing file or directory that a DOS path names; a path that ends in
+// '\' or names only a drive is its directory.
+ErrorCode HostPathOf(std::string_view path, std::string& hostPath) {
+  ResolvedPath resolved;
+  if (ErrorCode error = ResolvePath(path, NameUse::kExisting, resolved)) return error;
+  if (!resolved.hasName) {
+    hostPath = resolved.hostDirectory;
+    return kSuccess;
+  }
+  if (!resolved.Exists()) return kFileNotFound;
+  hostPath = resolved.HostPath();
+  return kSuccess;
+}
+
+}  // namespace
+
+ErrorCode SameFile(std::string_view first, std::string_view second, bool& same) {
+  same = false;
+  std::string firstHost, secondHost;
+  if (ErrorCode error = HostPathOf(first, firstHost)) return error;
+  if (ErrorCode error = HostPathOf(second, secondHost)) return error;
+  pc::HostFiles& files = *pc::CurrentMachine().files;
+  pc::HostEntryInfo firstInfo, secondInfo;
+  if (files.Stat(firstHost, firstInfo) != pc::HostError::kNone ||
+      files.Stat(secondHost, secondInfo) != pc::HostError::kNone)
+    return kFileNotFound;
+  same = firstInfo.device == secondInfo.device && firstInfo.inode == secondInfo.inode;
+  return kSuccess;
+}
+
+}  // namespace dos

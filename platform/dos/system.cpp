@@ -1,0 +1,46 @@
+// The start and end of a program run under DOS, and the services on the program itself: 2Ch
+// time of day and 4Ch terminate.
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/dos/console.h"
+#include "platform/dos/directory.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/handles.h"
+#include "platform/dos/search.h"
+
+namespace dos {
+namespace {
+
+Version reportedVersion{3, 30};
+
+}  // namespace
+
+void Start(const Settings& settings) {
+  reportedVersion = settings.version;
+  ResetHandles();
+  ResetSearches();
+  ResetConsoleInput();
+  ResetConsoleOutput();
+  ForgetDirectories();
+  ResetDrives(settings);
+}
+
+void Stop() {
+  CloseAllHandles();
+  ResetSearches();
+  ResetConsoleInput();
+  ResetConsoleOutput();
+  ForgetDrives();
+  ForgetDirectories();
+}
+
+Version GetVersion() { return reportedVersion; }
+
+pc::TimeOfDay GetTime() { return pc::GetTimeOfDay(); }
+
+void Terminate(uint8_t code) {
+  CloseAllHandles();  // as DOS closes a program's files when it ends
+  pc::EndProgram(code);
+}
+
+}  // namespace dos

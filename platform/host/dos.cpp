@@ -1,0 +1,62 @@
+#include "platform/host/dos.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/heap.h"
+#include "platform/host/printer.h"
+#include "platform/host/services.h"
+
+namespace pc {
+namespace {
+
+dos::Settings HostDosSettings() {
+  const char* drives = std::getenv("DOS_DRIVES");
+  return dos::Settings{drives != nullptr ? drives : "", WorkingDirectory()};
+}
+
+}  // namespace
+
+std::string WorkingDirectory() {
+  std::string path(4096, '\0');
+  while (getcwd(path.data(), path.size()) == nullptr) {
+    if (errno != ERANGE || path.size() > (1u << 20)) return "/";
+    path.resize(path.size() * 2);
+  }
+  path.resize(std::char_traits<char>::length(path.c_str()));
+  return path;
+}
+
+void InstallHostMachine(KeySource& keys, Clock& clock, Speaker& speaker, Display& display, bool monochrome) {
+  Machine machine;
+  machine.keys = &keys;
+  machine.clock = &clock;
+  machine.speaker = &speaker;
+  machine.display = &display;
+  machine.streams = &HostStreams();
+  machine.programs = &HostPrograms();
+  machine.files = &PosixHostFiles();
+  InstallMachine(machine, monochrome);
+  ResetHeap(kProgramHeapBound);
+}
+
+void StopOnBadDriveSetting() {
+  if (std::string problem = dos::DriveSettingProblem(HostDosSettings(), PosixHostFiles()); !problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    std::exit(1);
+  }
+}
+
+void StartHostDos() {
+  dos::Settings settings = HostDosSettings();
+  const char* printer = std::getenv("DOS_PRINTER");
+  ConfigureHostPrinter(printer != nullptr ? printer : "", settings.hostWorkingDirectory);
+  dos::Start(settings);
+}
+
+}  // namespace pc

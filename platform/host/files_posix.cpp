@@ -1,0 +1,438 @@
+// The host file system through POSIX calls. Each call's failure is turned into a HostError
+// where it happens; nothing here knows a DOS rule.
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <string>
+
+#include "platform/host/services.h"
+#include "platform/host_files.h"
+
+namespace pc {
+namespace {
+
+struct ErrnoName {
+  int number;
+  HostError error;
+};
+
+constexpr ErrnoName kErrnoNames[] = {
+    {ENOENT, HostError::kNotFound},      {ENOTDIR, HostError::kNotDirectory},
+    {EISDIR, HostError::kIsDirectory},   {EEXIST, HostError::kExists},
+    {ENOTEMPTY, HostError::kExists},     {EACCES, HostError::kAccessDenied},
+    {EPERM, HostError::kAccessDenied},   {EROFS, HostError::kAccessDenied},
+    {ETXTBSY, HostError::kAccessDenied}, {EBUSY, HostError::kAccessDenied},
+    {ELOOP, HostError::kNotRegular},     {ENXIO, HostError::kNotRegular},
+    {ENOSPC, HostError::kNoSpace},       {EDQUOT, HostError::kNoSpace},
+    {EFBIG, HostError::kNoSpace},        {EMFILE, HostError::kTooManyOpen},
+    {ENFILE, HostError::kTooManyOpen},   {ENOMEM, HostError::kNoMemory},
+    {EXDEV, HostError::kCrossDevice},    {EINVAL, HostError::kInvalid},
+    {EBADF, HostError::kInvalid},        {ENOSYS, HostError::kUnsupported},
+    {EOPNOTSUPP, HostError::kUnsupported}, {ENAMETOOLONG, HostError::kNotFound},
+};
+
+HostError FromErrno(int number) {
+  for (const ErrnoName& name : kErrnoNames)
+    if (name.number == number) return name.error;
+  return HostError::kIoError;
+}
+
+HostError LastError() { return FromErrno(errno); }
+
+// Who runs the program, asked once.
+struct Identity {
+  uid_t user = ::geteuid();
+  gid_t group = ::getegid();
+};
+
+const Identity& Me() {
+  static const Identity identity;
+  return identity;
+}
+
+// The user's own write bit decides, never the superuser's privilege: DOS's read-only
+// attribute is a property of the file, not of who runs the program.
+bool UserMayWrite(const struct stat& st) {
+  if (st.st_uid == Me().user) return (st.st_mode & S_IWUSR) != 0;
+  if (st.st_gid == Me().group) return (st.st_mode & S_IWGRP) != 0;
+  return (st.st_mode & S_IWOTH) != 0;
+}
+
+constexpr int64_t kNanoseconds = 1000000000;
+// Where the file system is not known, its times may be as coarse as FAT's two seconds.
+constexpr int64_t kUnknownGranularityNs = 2 * kNanoseconds;
+
+int64_t NanosecondsOf(const struct timespec& time) { return time.tv_sec * kNanoseconds + time.tv_nsec; }
+
+// The finest step of a file system's times: exact on the file systems that keep nanoseconds.
+int64_t GranularityOf(const char* path) {
+  struct statfs fs;
+  if (::statfs(path, &fs) != 0) return kUnknownGranularityNs;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4 share it; ext4's inodes keep nanoseconds
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:  // the times of the upper file system, changed as it changes
+      return 1;
+    default:
+      return kUnknownGranularityNs;
+  }
+}
+
+HostEntryType TypeOf(unsigned char type) {
+  switch (type) {
+    case DT_REG: return HostEntryType::kRegular;
+    case DT_DIR: return HostEntryType::kDirectory;
+    case DT_LNK: return HostEntryType::kLink;
+    case DT_UNKNOWN: return HostEntryType::kUnknown;
+    default: return HostEntryType::kOther;
+  }
+}
+
+// The directory part of a path ("/" for an entry of the root).
+std::string DirectoryPart(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int SyncDescriptor(int fd) {
+  int result;
+  do result = ::fsync(fd);
+  while (result != 0 && errno == EINTR);
+  return result;
+}
+
+void Describe(const struct stat& st, HostEntryInfo& info) {
+  if (S_ISREG(st.st_mode))
+    info.kind = HostKind::kRegular;
+  else if (S_ISDIR(st.st_mode))
+    info.kind = HostKind::kDirectory;
+  else
+    info.kind = HostKind::kOther;
+  info.size = st.st_size < 0 ? 0 : static_cast<uint64_t>(st.st_size);
+  info.modified = st.st_mtim.tv_sec;
+  info.writable = UserMayWrite(st);
+  info.permissions = st.st_mode & 07777;
+  info.device = st.st_dev;
+  info.inode = st.st_ino;
+  info.link = false;
+}
+
+constexpr int OpenFlags(HostAccess access) {
+  switch (access) {
+    case HostAccess::kRead: return O_RDONLY;
+    case HostAccess::kWrite: return O_WRONLY;
+    case HostAccess::kReadWrite: return O_RDWR;
+  }
+  return O_RDONLY;
+}
+
+int OpenRetrying(const char* path, int flags, mode_t mode) {
+  int fd;
+  do fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Pre: `fd` was opened with O_NONBLOCK. Keeps it only when it is a regular file, and then
+// makes it blocking again (regular files never block anyway).
+HostError KeepRegularOnly(int fd, int& file) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    HostError error = LastError();
+    ::close(fd);
+    return error;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return S_ISDIR(st.st_mode) ? HostError::kIsDirectory : HostError::kNotRegular;
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    HostError error = LastError();
+    ::close(fd);
+    return error;
+  }
+  file = fd;
+  return HostError::kNone;
+}
+
+class PosixFiles final : public HostFiles {
+ public:
+  HostError ListDirectory(const std::string& path, HostListing& listing) override {
+    listing.entries.clear();
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    listing.startedNs = NanosecondsOf(now);
+    DIR* directory = ::opendir(path.c_str());
+    if (directory == nullptr) return LastError();
+    errno = 0;
+    while (const dirent* entry = ::readdir(directory)) {
+      const char* name = entry->d_name;
+      bool dots = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+      if (!dots) listing.entries.push_back(HostListedEntry{name, TypeOf(entry->d_type)});
+      errno = 0;
+    }
+    HostError error = errno == 0 ? HostError::kNone : LastError();
+    ::closedir(directory);
+    return error;
+  }
+
+  HostError StatDirectory(const std::string& path, HostDirectoryStamp& stamp) override {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return LastError();
+    if (!S_ISDIR(st.st_mode)) return HostError::kNotDirectory;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.modifiedNs = NanosecondsOf(st.st_mtim);
+    stamp.changedNs = NanosecondsOf(st.st_ctim);
+    auto known = granularities_.find(st.st_dev);
+    if (known == granularities_.end()) known = granularities_.emplace(st.st_dev, GranularityOf(path.c_str())).first;
+    stamp.granularityNs = known->second;
+    return HostError::kNone;
+  }
+
+  HostError Stat(const std::string& path, HostEntryInfo& info) override {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return LastError();
+    if (!S_ISLNK(st.st_mode)) {
+      Describe(st, info);
+      return HostError::kNone;
+    }
+    struct stat target;
+    if (::stat(path.c_str(), &target) == 0) {
+      Describe(target, info);
+      info.link = true;
+      return HostError::kNone;
+    }
+    // A link that leads nowhere is still an entry of its directory.
+    Describe(st, info);
+    info.kind = HostKind::kOther;
+    info.size = 0;
+    info.link = true;
+    return HostError::kNone;
+  }
+
+  HostError LinkTarget(const std::string& path, std::string& target) override {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) return LastError();
+    target = resolved;
+    return HostError::kNone;
+  }
+
+  HostError Open(const std::string& path, HostAccess access, int& file) override {
+    int fd = OpenRetrying(path.c_str(), OpenFlags(access), 0);
+    if (fd < 0) return LastError();
+    return KeepRegularOnly(fd, file);
+  }
+
+  HostError Create(const std::string& path, bool exclusive, int& file) override {
+    int flags = O_RDWR | O_CREAT | (exclusive ? O_EXCL : 0);
+    int fd = OpenRetrying(path.c_str(), flags, 0666);
+    if (fd < 0) return LastError();
+    HostError error = KeepRegularOnly(fd, file);
+    if (error != HostError::kNone) return error;
+    // Emptied only once it is known to be a regular file, so a fifo or device is never touched.
+    // A file that is empty already is left alone: emptying it would make ext4 write the whole
+    // new contents out at the close (its guard for files replaced by truncation).
+    struct stat st;
+    bool empty = ::fstat(file, &st) == 0 && st.st_size == 0;
+    if (!exclusive && !empty && ::ftruncate(file, 0) != 0) {
+      error = LastError();
+      ::close(file);
+      return error;
+    }
+    return HostError::kNone;
+  }
+
+  HostError Read(int file, void* buffer, std::size_t count, std::size_t& done) override {
+    done = 0;
+    auto* bytes = static_cast<char*>(buffer);
+    while (done < count) {
+      ssize_t got = ::read(file, bytes + done, count - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return LastError();
+      if (got == 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    return HostError::kNone;
+  }
+
+  HostError Write(int file, const void* buffer, std::size_t count, std::size_t& done) override {
+    done = 0;
+    const auto* bytes = static_cast<const char*>(buffer);
+    while (done < count) {
+      ssize_t put = ::write(file, bytes + done, count - done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return LastError();
+      if (put == 0) return HostError::kNoSpace;
+      done += static_cast<std::size_t>(put);
+    }
+    return HostError::kNone;
+  }
+
+  HostError Seek(int file, int64_t offset, HostOrigin origin, uint64_t& position) override {
+    int whence = origin == HostOrigin::kStart ? SEEK_SET : origin == HostOrigin::kCurrent ? SEEK_CUR : SEEK_END;
+    off_t at = ::lseek(file, static_cast<off_t>(offset), whence);
+    if (at < 0) return LastError();
+    position = static_cast<uint64_t>(at);
+    return HostError::kNone;
+  }
+
+  HostError Truncate(int file, uint64_t length) override {
+    int result;
+    do result = ::ftruncate(file, static_cast<off_t>(length));
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? HostError::kNone : LastError();
+  }
+
+  HostError StatOpen(int file, HostEntryInfo& info) override {
+    struct stat st;
+    if (::fstat(file, &st) != 0) return LastError();
+    Describe(st, info);
+    return HostError::kNone;
+  }
+
+  HostError SetModified(int file, int64_t seconds) override {
+    struct timespec times[2];
+    times[0].tv_sec = static_cast<time_t>(seconds);
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    return ::futimens(file, times) == 0 ? HostError::kNone : LastError();
+  }
+
+  HostError Sync(int file) override { return SyncDescriptor(file) == 0 ? HostError::kNone : LastError(); }
+
+  HostError Close(int file) override {
+    // After close(2) fails with EINTR the descriptor is gone on Linux: never retry.
+    if (::close(file) != 0 && errno != EINTR) return LastError();
+    return HostError::kNone;
+  }
+
+  HostError Remove(const std::string& path) override {
+    return ::unlink(path.c_str()) == 0 ? HostError::kNone : LastError();
+  }
+
+  HostError RenameNoReplace(const std::string& from, const std::string& to) override {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+      return HostError::kNone;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return LastError();
+    // A file system without the no-replace rename: a new link fails on an existing name,
+    // and only then is the old name dropped. Directories cannot be linked and stay put.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno == EPERM ? HostError::kUnsupported : LastError();
+    if (::unlink(from.c_str()) != 0) {
+      HostError error = LastError();
+      ::unlink(to.c_str());
+      return error;
+    }
+    return HostError::kNone;
+  }
+
+  HostError Replace(const std::string& from, const std::string& to) override {
+    if (::rename(from.c_str(), to.c_str()) == 0) return HostError::kNone;
+    if (errno != EXDEV) return LastError();
+    return ReplaceAcrossFileSystems(from, to);
+  }
+
+  HostError SyncDirectory(const std::string& path) override {
+    int fd = OpenRetrying(path.c_str(), O_RDONLY | O_DIRECTORY, 0);
+    if (fd < 0) return LastError();
+    HostError error = SyncDescriptor(fd) == 0 ? HostError::kNone : LastError();
+    ::close(fd);
+    return error;
+  }
+
+  HostError SetPermissions(const std::string& path, uint32_t permissions) override {
+    return ::chmod(path.c_str(), static_cast<mode_t>(permissions)) == 0 ? HostError::kNone : LastError();
+  }
+
+  HostError FreeSpace(const std::string& path, uint64_t& available, uint64_t& total) override {
+    struct statvfs fs;
+    if (::statvfs(path.c_str(), &fs) != 0) return LastError();
+    available = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
+    total = static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize;
+    return HostError::kNone;
+  }
+
+  HostError CanonicalPath(const std::string& path, std::string& canonical) override {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return LastError();
+    canonical = resolved;
+    std::free(resolved);
+    return HostError::kNone;
+  }
+
+ private:
+  // `from` and `to` lie on two file systems: the bytes go to a new file beside `to`, which
+  // is flushed and then renamed over `to`; only then is `from` removed.
+  HostError ReplaceAcrossFileSystems(const std::string& from, const std::string& to) {
+    int source = OpenRetrying(from.c_str(), O_RDONLY, 0);
+    if (source < 0) return LastError();
+    struct stat st;
+    if (::fstat(source, &st) != 0) {
+      HostError error = LastError();
+      ::close(source);
+      return error;
+    }
+    std::string directory = DirectoryPart(to);
+    std::string temporary;
+    int target = -1;
+    for (int attempt = 0; attempt < 100 && target < 0; ++attempt) {
+      temporary = directory + "/.replace-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+      target = OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, st.st_mode & 07777);
+      if (target < 0 && errno != EEXIST) break;
+    }
+    if (target < 0) {
+      HostError error = LastError();
+      ::close(source);
+      return error;
+    }
+    HostError error = CopyBytes(source, target);
+    if (error == HostError::kNone && ::fchmod(target, st.st_mode & 07777) != 0) error = LastError();
+    if (error == HostError::kNone && SyncDescriptor(target) != 0) error = LastError();
+    ::close(source);
+    if (::close(target) != 0 && error == HostError::kNone) error = LastError();
+    if (error == HostError::kNone && ::rename(temporary.c_str(), to.c_str()) != 0) error = LastError();
+    if (error != HostError::kNone) {
+      ::unlink(temporary.c_str());
+      return error;
+    }
+    ::unlink(from.c_str());
+    return HostError::kNone;
+  }
+
+  HostError CopyBytes(int source, int target) {
+    char buffer[65536];
+    for (;;) {
+      std::size_t got = 0;
+      if (HostError error = Read(source, buffer, sizeof buffer, got); error != HostError::kNone) return error;
+      if (got == 0) return HostError::kNone;
+      std::size_t put = 0;
+      if (HostError error = Write(target, buffer, got, put); error != HostError::kNone) return error;
+    }
+  }
+
+  std::map<dev_t, int64_t> granularities_;  // by device, asked once each
+};
+
+}  // namespace
+
+HostFiles& PosixHostFiles() {
+  static PosixFiles files;
+  return files;
+}
+
+}  // namespace pc

@@ -1,0 +1,57 @@
+#include "platform/host/write.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+namespace pc {
+
+bool WriteAll(int fd, const char* bytes, std::size_t count) {
+  int savedErrno = errno;  // a signal handler must leave errno as it found it
+  bool written = true;
+  while (count > 0) {
+    ssize_t n = write(fd, bytes, count);
+    if (n > 0) {
+      bytes += n;
+      count -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd ready{fd, POLLOUT, 0};
+      poll(&ready, 1, 100);
+    } else {
+      written = false;
+      break;
+    }
+  }
+  errno = savedErrno;
+  return written;
+}
+
+ssize_t WriteWithoutSigpipe(int fd, const char* bytes, std::size_t count) {
+  sigset_t pipeSignal, old;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  sigset_t pending;
+  sigpending(&pending);
+  bool wasPending = sigismember(&pending, SIGPIPE) == 1;
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+  ssize_t put;
+  do put = ::write(fd, bytes, count);
+  while (put < 0 && errno == EINTR);
+  int saved = errno;
+  // The signal this write raised is taken away; one sent from outside stays for its handler.
+  if (put < 0 && saved == EPIPE && !wasPending) {
+    const struct timespec now = {0, 0};
+    while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  errno = saved;
+  return put;
+}
+
+}  // namespace pc

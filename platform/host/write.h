@@ -1,0 +1,21 @@
+// Writing to host descriptors: whole, from the program and from signal handlers alike; and
+// to a pipe whose reader may have gone.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <sys/types.h>
+
+namespace pc {
+
+// Writes every byte to `fd`, going on after interruptions and short writes; false when the
+// descriptor refuses them. Safe in a signal handler.
+bool WriteAll(int fd, const char* bytes, std::size_t count);
+inline bool WriteAll(int fd, std::string_view bytes) { return WriteAll(fd, bytes.data(), bytes.size()); }
+
+// One write(2) with SIGPIPE held back: a pipe without a reader makes the write fail with
+// EPIPE instead of ending the program. Goes on after interruptions; the result and errno are
+// write's.
+ssize_t WriteWithoutSigpipe(int fd, const char* bytes, std::size_t count);
+
+}  // namespace pc

@@ -1,0 +1,55 @@
+#include "platform/terminal/display_settings.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace pc {
+namespace {
+
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+std::string_view ValueOf(const char* variable) { return variable != nullptr ? variable : ""; }
+
+}  // namespace
+
+ColourPromise ColourPromiseOf(const ColourVariables& variables) {
+  std::string_view display = ValueOf(variables.display);
+  if (display == "truecolor") return ColourPromise::kTrueColour;
+  if (display == "ansi" || display == "mono") return ColourPromise::kAnsi16;
+  if (ColourDepthFromColorterm(variables.colorterm) == ColourDepth::kTrueColour) return ColourPromise::kTrueColour;
+  std::string_view term = ValueOf(variables.term);
+  // The terminfo entries of the -direct kind name terminals that take 24-bit colour.
+  if (term.find("-direct") != std::string_view::npos) return ColourPromise::kTrueColour;
+  // xterm drops COLORTERM from its programs' environment but sets XTERM_VERSION; a TERM that no
+  // longer names xterm belongs to a program in between (tmux, screen) that inherited it.
+  if (!ValueOf(variables.xtermVersion).empty() && term.starts_with("xterm")) return ColourPromise::kTrueColour;
+  if (TerminalKindFromTerm(variables.term) == TerminalKind::kLinuxConsole) return ColourPromise::kAnsi16;
+  return ColourPromise::kAskTheTerminal;
+}
+
+bool MonochromeChosen() {
+  const char* display = std::getenv("DOS_DISPLAY");
+  return (display != nullptr && std::string_view(display) == "mono") || Set("NO_COLOR");
+}
+
+ColourVariables ColourVariablesChosen() {
+  return ColourVariables{std::getenv("DOS_DISPLAY"), std::getenv("COLORTERM"), std::getenv("TERM"),
+                         std::getenv("XTERM_VERSION")};
+}
+
+ColourDepth ColourDepthChosen() {
+  return ColourPromiseOf(ColourVariablesChosen()) == ColourPromise::kTrueColour ? ColourDepth::kTrueColour
+                                                                                : ColourDepth::kAnsi16;
+}
+
+TerminalKind TerminalKindFromTerm(const char* term) {
+  std::string_view name = term != nullptr ? term : "";
+  return name == "linux" || name.starts_with("linux-") ? TerminalKind::kLinuxConsole : TerminalKind::kXterm;
+}
+
+TerminalKind TerminalKindChosen() { return TerminalKindFromTerm(std::getenv("TERM")); }
+
+}  // namespace pc

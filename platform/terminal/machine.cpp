@@ -1,0 +1,103 @@
+// The terminal backend put together: settings, terminal modes, signal handlers, the machine's
+// services and the start of DOS.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/dos.h"
+#include "platform/host/dos.h"
+#include "platform/host/printer.h"
+#include "platform/host/write.h"
+#include "platform/machine.h"
+#include "platform/terminal.h"
+#include "platform/terminal/clock.h"
+#include "platform/terminal/display.h"
+#include "platform/terminal/display_settings.h"
+#include "platform/terminal/keys.h"
+#include "platform/terminal/modes.h"
+#include "platform/terminal/query.h"
+#include "platform/terminal/signals.h"
+#include "platform/video.h"
+
+namespace pc {
+namespace {
+
+constexpr const char* kNeedsTerminal = "This program needs a terminal on its standard input and output.";
+
+// What the screen learns of the terminal at start: the 24-bit colour of the VGA palette
+// where the settings, the terminal's variables or the terminal itself say it is shown, and the
+// cursor style to give back. `typed` receives keys typed while the terminal was asked.
+ColourDepth LearnTerminal(TerminalKind kind, bool monochrome, std::string& typed) {
+  ColourPromise promise = monochrome ? ColourPromise::kAnsi16 : ColourPromiseOf(ColourVariablesChosen());
+  StartQuestions questions;
+  questions.trueColour = promise == ColourPromise::kAskTheTerminal;
+  questions.cursorStyle = kind == TerminalKind::kXterm;  // the Linux console's has no style
+  if (!questions.trueColour && !questions.cursorStyle) return ColourDepth::kAnsi16;
+  StartAnswers answers = AskTerminal(questions, 0, 1);
+  typed = answers.typed;
+  SetNormalCursorStyle(answers.cursorStyle);
+  bool trueColour = promise == ColourPromise::kTrueColour || (questions.trueColour && answers.trueColour);
+  return trueColour ? ColourDepth::kTrueColour : ColourDepth::kAnsi16;
+}
+
+// What the terminal's two backspace bytes mean: its Backspace key sends the byte the tty's
+// erase setting names. The screen's keyboard protocols make Ctrl+letters come in forms of
+// their own, so that a BS there is Ctrl+Backspace; the teletype reads it as Ctrl+H.
+BackspaceBytes BackspaceBytesOf(TerminalMode mode, TerminalKind kind) {
+  BackspaceBytes bytes;
+  termios normal{};
+  if (tcgetattr(0, &normal) == 0 && normal.c_cc[VERASE] == 0x08) bytes.erase = 0x08;
+  bytes.ctrlLettersTold = mode == TerminalMode::kScreen && kind == TerminalKind::kXterm;
+  return bytes;
+}
+
+void RestoreAtExit() { LeaveProgramMode(); }
+
+[[noreturn]] void EndTerminalProgram(int code, std::string_view message) {
+  dos::Stop();  // files still open get their times, as DOS closes them at the end
+  LeaveProgramMode();
+  if (!message.empty()) {
+    WriteAll(2, message);
+    WriteAll(2, "\n");
+  }
+  std::exit(code);
+}
+
+// A signal asked for a redraw while the program waits for a key.
+void RedrawNow() { FlushScreen(); }
+
+}  // namespace
+
+void StartTerminalMachine(TerminalMode mode) {
+  // A drive mapping that cannot be used stops the program before the terminal changes.
+  StopOnBadDriveSetting();
+  bool inputIsTerminal = isatty(0) == 1;
+  bool outputIsTerminal = isatty(1) == 1;
+  if (mode == TerminalMode::kScreen && !(inputIsTerminal && outputIsTerminal)) {
+    std::fprintf(stderr, "%s\n", kNeedsTerminal);
+    std::exit(1);
+  }
+  TerminalKind kind = TerminalKindChosen();
+  BackspaceBytes backspace = BackspaceBytesOf(mode, kind);
+  bool monochrome = MonochromeChosen();
+
+  InstallTerminalSignalHandlers();
+  std::atexit(&RestoreAtExit);
+  SetEndHandler(&EndTerminalProgram);
+  EnterProgramMode(mode, kind, inputIsTerminal);
+
+  std::string typed;
+  ColourDepth depth = mode == TerminalMode::kScreen ? LearnTerminal(kind, monochrome, typed) : ColourDepth::kAnsi16;
+  static TerminalDisplay display(mode, depth, kind);
+  static TerminalKeys keys(inputIsTerminal, kind, &RedrawNow, backspace);
+  keys.Unread(typed);
+  static HostClock clock;
+  static TerminalSpeaker speaker(display);
+  InstallHostMachine(keys, clock, speaker, display, monochrome);
+  StartHostDos();
+}
+
+}  // namespace pc

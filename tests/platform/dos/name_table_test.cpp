@@ -1,0 +1,190 @@
+// The names of one directory over a run: the first read, then entries that come and go, by the
+// program's own hand or from outside. A name once shown keeps meaning the same host file.
+#include "platform/dos/name_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace dos {
+namespace {
+
+using Names = std::map<std::string, std::string>;  // host name -> DOS name
+
+std::vector<pc::HostListedEntry> Listing(const std::vector<std::string>& hostNames) {
+  std::vector<pc::HostListedEntry> listing;
+  for (const std::string& name : hostNames) listing.push_back({name, pc::HostEntryType::kRegular});
+  return listing;
+}
+
+Names NamesOf(const NameTable& table) {
+  Names names;
+  for (std::size_t i = 0; i < table.Size(); ++i) names[table.At(i).hostName] = table.At(i).shortName;
+  return names;
+}
+
+TEST(NameTable, TheFirstReadNamesADirectoryAsAssignShortNamesDoes) {
+  std::vector<std::string> host = {"README.TXT",   "readme.txt", "long file one.txt", "long file two.txt",
+                                   "LONGFI~1.TXT", "sub",        ".profile",          "caf\xc3\xa9.txt"};
+  NameTable table;
+  table.Merge(Listing(host));
+  std::sort(host.begin(), host.end());
+  std::vector<std::string> expected = AssignShortNames(host);
+  ASSERT_EQ(table.Size(), host.size());
+  for (std::size_t i = 0; i < host.size(); ++i) {
+    EXPECT_EQ(table.At(i).hostName, host[i]) << "the entries are in sorted order of host names";
+    EXPECT_EQ(table.At(i).shortName, expected[i]) << host[i];
+    EXPECT_EQ(table.FindShort(expected[i]), &table.At(i)) << expected[i];
+    EXPECT_EQ(table.FindHost(host[i]), &table.At(i)) << host[i];
+  }
+}
+
+// One step of a directory's life.
+struct Step {
+  enum Kind { kListed, kMade, kRemoved } kind;
+  std::vector<std::string> names;  // kListed: the host's names now; kMade: host name, DOS name; kRemoved: DOS name
+};
+
+struct LifeCase {
+  const char* what;
+  std::vector<std::string> first;  // the host names at the first read
+  std::vector<Step> steps;
+  Names expected;                  // every entry's name at the end
+  std::vector<std::string> noSuchName;  // DOS names that no entry holds at the end
+};
+void PrintTo(const LifeCase& c, std::ostream* os) { *os << c.what; }
+
+class NameTableLife : public ::testing::TestWithParam<LifeCase> {};
+
+TEST_P(NameTableLife, NamesStayWithTheirEntries) {
+  const LifeCase& c = GetParam();
+  NameTable table;
+  table.Merge(Listing(c.first));
+  for (const Step& step : c.steps) {
+    if (step.kind == Step::kListed) table.Merge(Listing(step.names));
+    if (step.kind == Step::kMade) table.Add(step.names[0], step.names[1], pc::HostEntryType::kRegular);
+    if (step.kind == Step::kRemoved) table.Remove(step.names[0]);
+  }
+  EXPECT_EQ(NamesOf(table), c.expected);
+  for (const std::string& name : c.noSuchName) EXPECT_EQ(table.FindShort(name), nullptr) << name;
+  for (const auto& [host, name] : c.expected) {
+    ASSERT_NE(table.FindShort(name), nullptr) << name;
+    EXPECT_EQ(table.FindShort(name)->hostName, host) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, NameTableLife,
+    ::testing::Values(
+        LifeCase{"a case twin keeps its alias when the plain name's file goes",
+                 {"T.TXT", "t.txt"},
+                 {{Step::kRemoved, {"T.TXT"}}},
+                 {{"t.txt", "T~1.TXT"}},
+                 {"T.TXT"}},
+        LifeCase{"a file made under the freed plain name is a new entry of that name",
+                 {"T.TXT", "t.txt"},
+                 {{Step::kRemoved, {"T.TXT"}}, {Step::kMade, {"T.TXT", "T.TXT"}}},
+                 {{"T.TXT", "T.TXT"}, {"t.txt", "T~1.TXT"}},
+                 {}},
+        LifeCase{"a deleted alias is retired: the next long name does not inherit it",
+                 {"longreport1.txt", "longreport2.txt"},
+                 {{Step::kRemoved, {"LONGRE~1.TXT"}}, {Step::kListed, {"longreport2.txt", "longreport3.txt"}}},
+                 {{"longreport2.txt", "LONGRE~2.TXT"}, {"longreport3.txt", "LONGRE~3.TXT"}},
+                 {"LONGRE~1.TXT"}},
+        LifeCase{"a file removed from outside retires its alias too",
+                 {"longreport1.txt", "longreport2.txt", "longreport3.txt"},
+                 {{Step::kListed, {"longreport2.txt", "longreport3.txt"}},
+                  {Step::kListed, {"longreport0.txt", "longreport2.txt", "longreport3.txt"}}},
+                 {{"longreport0.txt", "LONGRE~4.TXT"}, {"longreport2.txt", "LONGRE~2.TXT"},
+                  {"longreport3.txt", "LONGRE~3.TXT"}},
+                 {"LONGRE~1.TXT"}},
+        LifeCase{"a rename from outside is one name going and one coming",
+                 {"first long name.txt", "second long name.txt"},
+                 {{Step::kListed, {"renamed long name.txt", "second long name.txt"}}},
+                 {{"renamed long name.txt", "RENAME~1.TXT"}, {"second long name.txt", "SECOND~1.TXT"}},
+                 {"FIRSTL~1.TXT"}},
+        LifeCase{"a new name takes its plain form when it is free",
+                 {"long file name.txt"},
+                 {{Step::kListed, {"long file name.txt", "new.txt", "Other.Dat"}}},
+                 {{"long file name.txt", "LONGFI~1.TXT"}, {"new.txt", "NEW.TXT"}, {"Other.Dat", "OTHER.DAT"}},
+                 {}},
+        LifeCase{"a new case twin never takes the name of the file already shown",
+                 {"readme.txt"},
+                 {{Step::kListed, {"README.TXT", "readme.txt"}}},
+                 {{"README.TXT", "README~1.TXT"}, {"readme.txt", "README.TXT"}},
+                 {}},
+        LifeCase{"a host name spelled like a retired alias is given another alias",
+                 {"long name.txt", "other.txt"},
+                 {{Step::kRemoved, {"LONGNA~1.TXT"}}, {Step::kListed, {"LONGNA~1.TXT", "other.txt"}}},
+                 {{"LONGNA~1.TXT", "LONGNA~2.TXT"}, {"other.txt", "OTHER.TXT"}},
+                 {"LONGNA~1.TXT"}},
+        LifeCase{"the program may make a file under a retired alias: it names that new file",
+                 {"long name.txt"},
+                 {{Step::kRemoved, {"LONGNA~1.TXT"}}, {Step::kMade, {"LONGNA~1.TXT", "LONGNA~1.TXT"}},
+                  {Step::kListed, {"LONGNA~1.TXT", "long name 2.txt"}}},
+                 {{"LONGNA~1.TXT", "LONGNA~1.TXT"}, {"long name 2.txt", "LONGNA~2.TXT"}},
+                 {}},
+        LifeCase{"entries the program makes and removes go into the table as they are",
+                 {"a.txt"},
+                 {{Step::kMade, {"b.txt", "B.TXT"}}, {Step::kMade, {"C.Txt", "C.TXT"}}, {Step::kRemoved, {"A.TXT"}},
+                  {Step::kListed, {"C.Txt", "b.txt"}}},
+                 {{"C.Txt", "C.TXT"}, {"b.txt", "B.TXT"}},
+                 {"A.TXT"}}));
+
+TEST(NameTable, EntriesMadeByTheProgramAreWalkedInSortedOrder) {
+  NameTable table;
+  table.Merge(Listing({"b", "d"}));
+  for (std::string name : {"e", "a", "c"}) table.Add(name, std::string(1, static_cast<char>(name[0] - 'a' + 'A')),
+                                                       pc::HostEntryType::kRegular);
+  std::vector<std::string> walked;
+  for (std::size_t i = 0; i < table.Size(); ++i) walked.push_back(table.At(i).hostName);
+  EXPECT_EQ(walked, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+  EXPECT_EQ(table.UpperBound("b"), 2u);
+  EXPECT_EQ(table.UpperBound(""), 0u);
+  EXPECT_EQ(table.UpperBound("z"), 5u);
+}
+
+// Many long names that share stems, read in random order and changed at random: every DOS name
+// is held by one entry only, and an entry never changes its name.
+TEST(NameTable, UnderManyChangesNoTwoEntriesShareANameAndNoEntryChangesIt) {
+  std::mt19937 random(14);
+  std::vector<std::string> pool;
+  for (int stem = 0; stem < 12; ++stem)
+    for (int i = 0; i < 40; ++i) pool.push_back("stem" + std::string(1, static_cast<char>('a' + stem)) + "long" +
+                                                std::to_string(i) + (i % 3 == 0 ? ".text" : ".dat"));
+  NameTable table;
+  std::map<std::string, std::string> seen;   // host name -> DOS name, while the entry lasts
+  std::set<std::string> everShownAlias;      // aliases ever shown
+  for (int round = 0; round < 60; ++round) {
+    std::vector<std::string> listed;
+    for (const std::string& name : pool)
+      if (random() % 3 != 0) listed.push_back(name);
+    std::shuffle(listed.begin(), listed.end(), random);
+    table.Merge(Listing(listed));
+    Names now = NamesOf(table);
+    std::set<std::string> distinct;
+    for (const auto& [host, name] : now) {
+      EXPECT_TRUE(distinct.insert(name).second) << name << " held twice";
+      auto before = seen.find(host);
+      if (before != seen.end()) {
+        EXPECT_EQ(before->second, name) << host << " changed its name";
+      } else if (name.find('~') != std::string::npos) {
+        // An alias given up before is never shown for another entry.
+        EXPECT_EQ(everShownAlias.count(name), 0u) << name << " came back for " << host;
+      }
+    }
+    for (auto it = seen.begin(); it != seen.end();) it = now.count(it->first) ? std::next(it) : seen.erase(it);
+    for (const auto& [host, name] : now) {
+      seen.emplace(host, name);
+      if (name.find('~') != std::string::npos) everShownAlias.insert(name);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dos

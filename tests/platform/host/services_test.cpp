@@ -1,0 +1,267 @@
+// The host side under the DOS services: programs really started, the printer file and pipe,
+// and the POSIX file calls on entries that are not plain files.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/host/printer.h"
+#include "platform/host/services.h"
+#include "platform/host_files.h"
+#include "platform/scripted_disk.h"
+
+namespace pc {
+namespace {
+
+void MakeScript(const ScriptedDisk& disk, const std::string& name, const std::string& text, mode_t mode) {
+  disk.MakeFile(name, text);
+  ASSERT_EQ(::chmod(disk.HostPath(name).c_str(), mode), 0);
+}
+
+TEST(HostPrograms, AProgramRunsWithItsArgumentsInTheWorkingDirectoryGiven) {
+  ScriptedDisk disk;
+  disk.MakeDirectory("work");
+  MakeScript(disk, "tool", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > out.txt\npwd >> out.txt\n", 0755);
+  EXPECT_EQ(HostPrograms().Run(disk.HostPath("tool"), {"SCREEN.INC", "$(touch pwned)", "a;b"}, disk.HostPath("work"),
+                               ProgramKind::kProgram),
+            dos::kSuccess);
+  std::string out = disk.ReadBack("work/out.txt");
+  char real[4096];
+  ASSERT_NE(::realpath(disk.HostPath("work").c_str(), real), nullptr);
+  EXPECT_EQ(out, "[SCREEN.INC]\n[$(touch pwned)]\n[a;b]\n" + std::string(real) + "\n");
+  EXPECT_FALSE(disk.Exists("work/pwned"));  // no shell saw the arguments
+}
+
+TEST(HostPrograms, WhatCannotBeStartedGetsItsDosErrorCode) {
+  ScriptedDisk disk;
+  MakeScript(disk, "plain", "#!/bin/sh\n", 0644);
+  MakeScript(disk, "noheader", "echo hi\n", 0755);
+  MakeScript(disk, "badinterpreter", "#!/no/such/shell\n", 0755);
+  disk.MakeDirectory("folder");
+  struct Case {
+    const char* name;
+    uint16_t error;
+  } cases[] = {
+      {"missing", dos::kFileNotFound},  {"plain", dos::kAccessDenied},
+      {"noheader", dos::kAccessDenied}, {"folder", dos::kAccessDenied},
+      {"badinterpreter", dos::kFileNotFound},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(HostPrograms().Run(disk.HostPath(c.name), {}, disk.Root(), ProgramKind::kProgram), c.error) << c.name;
+}
+
+TEST(HostPrinter, ThePrinterAppendsToItsFile) {
+  ScriptedDisk disk;
+  disk.MakeFile("printer.txt", "before\n");
+  HostPrinter printer;
+  printer.Configure(disk.HostPath("printer.txt"), disk.Root());
+  EXPECT_FALSE(disk.ReadBack("printer.txt").size() > 7);  // nothing happens before the first byte
+  EXPECT_TRUE(printer.Write("line 1\r\n"));
+  EXPECT_TRUE(printer.Write("\x0c"));
+  printer.Close();
+  EXPECT_EQ(disk.ReadBack("printer.txt"), "before\nline 1\r\n\x0c");
+}
+
+TEST(HostPrinter, WithoutASettingThePrinterIsPrnTxtInTheStartUpDirectory) {
+  ScriptedDisk disk;
+  HostPrinter printer;
+  printer.Configure("", disk.Root());
+  EXPECT_FALSE(disk.Exists("PRN.TXT"));  // opened on first use
+  EXPECT_TRUE(printer.Write("x"));
+  printer.Close();
+  EXPECT_EQ(disk.ReadBack("PRN.TXT"), "x");
+}
+
+TEST(HostPrinter, ThePrinterPipesIntoACommandStartedWithoutAShell) {
+  ScriptedDisk disk;
+  HostPrinter printer;
+  printer.Configure("|dd  of=" + disk.HostPath("piped.txt") + " status=none", disk.Root());
+  EXPECT_TRUE(printer.Write("through the pipe\r\n"));
+  printer.Close();  // waits for the command
+  EXPECT_EQ(disk.ReadBack("piped.txt"), "through the pipe\r\n");
+}
+
+std::vector<std::string> printerReports;
+void CollectReport(std::string_view line) { printerReports.emplace_back(line); }
+
+TEST(HostPrinter, APrinterThatCannotTakeTheBytesIsReportedOnceAndSwitchedOff) {
+  ScriptedDisk disk;
+  disk.MakeDirectory("folder");
+  HostPrinter printer;
+  printer.SetReport(&CollectReport);
+  std::string block(65536, 'p');
+  struct Case {
+    std::string setting;
+    std::string reason;
+  } cases[] = {
+      {disk.HostPath("folder"), "Is a directory"},
+      {"|/no/such/command", "No such file or directory"},
+      {"/dev/full", "No space left on device"},
+      // The command ends without reading: the writes fail instead of ending the program.
+      {"|true", "Broken pipe"},
+  };
+  for (const Case& c : cases) {
+    printerReports.clear();
+    printer.Configure(c.setting, disk.Root());
+    bool refused = false;
+    for (int i = 0; i < 64 && !refused; ++i) refused = !printer.Write(block);
+    EXPECT_TRUE(refused) << c.setting;
+    EXPECT_FALSE(printer.Write("more")) << "off for the rest of the run: " << c.setting;
+    EXPECT_FALSE(printer.Write("more")) << c.setting;
+    ASSERT_EQ(printerReports.size(), 1u) << c.setting;
+    EXPECT_EQ(printerReports[0], "The printer (" + c.setting + ") cannot be written: " + c.reason +
+                                     "; printing is off for the rest of the run.");
+  }
+  printerReports.clear();
+  printer.Configure("", disk.HostPath("folder/missing"));
+  EXPECT_FALSE(printer.Write("x"));
+  ASSERT_EQ(printerReports.size(), 1u);
+  EXPECT_EQ(printerReports[0], "The printer (" + disk.HostPath("folder/missing") +
+                                   "/PRN.TXT) cannot be written: No such file or directory; printing is off for the "
+                                   "rest of the run.");
+}
+
+// Standard output pointed at `fd` while it lives.
+class StdoutRedirect {
+ public:
+  explicit StdoutRedirect(int fd) : saved_(::dup(STDOUT_FILENO)) {
+    std::fflush(stdout);
+    ::dup2(fd, STDOUT_FILENO);
+  }
+  ~StdoutRedirect() {
+    ::dup2(saved_, STDOUT_FILENO);
+    ::close(saved_);
+  }
+  StdoutRedirect(const StdoutRedirect&) = delete;
+  StdoutRedirect& operator=(const StdoutRedirect&) = delete;
+
+ private:
+  int saved_;
+};
+
+TEST(HostStreams, StandardOutputThatCannotTakeBytesSaysWhyAndAClosedPipeDoesNotEndTheProgram) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);  // the reader has gone, as after fenox | head -1
+  int pipeError, fullError;
+  {
+    StdoutRedirect toPipe(ends[1]);
+    pipeError = HostStreams().WriteStdout("lost");
+  }
+  ::close(ends[1]);
+  int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  {
+    StdoutRedirect toFull(full);
+    fullError = HostStreams().WriteStdout("lost");
+  }
+  ::close(full);
+  EXPECT_EQ(pipeError, EPIPE);  // and this test is still running: no SIGPIPE ended it
+  EXPECT_EQ(fullError, ENOSPC);
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_FALSE(sigismember(&pending, SIGPIPE)) << "the write's SIGPIPE is left for later";
+}
+
+TEST(PosixHostFiles, EntriesThatAreNotPlainFilesAreRefusedWithoutBlocking) {
+  ScriptedDisk disk;
+  disk.MakeFifo("fifo");
+  disk.MakeSymlink("broken", "nowhere");
+  disk.MakeDirectory("folder");
+  disk.MakeReadOnlyFile("ro.txt", "r");
+  HostFiles& files = PosixHostFiles();
+  int fd = -1;
+  EXPECT_EQ(files.Open(disk.HostPath("fifo"), HostAccess::kRead, fd), HostError::kNotRegular);
+  EXPECT_EQ(files.Open(disk.HostPath("fifo"), HostAccess::kWrite, fd), HostError::kNotRegular);
+  EXPECT_EQ(files.Create(disk.HostPath("fifo"), false, fd), HostError::kNotRegular);
+  EXPECT_EQ(files.Open(disk.HostPath("folder"), HostAccess::kRead, fd), HostError::kIsDirectory);
+  EXPECT_EQ(files.Open(disk.HostPath("missing"), HostAccess::kRead, fd), HostError::kNotFound);
+
+  HostEntryInfo info;
+  EXPECT_EQ(files.Stat(disk.HostPath("broken"), info), HostError::kNone);
+  EXPECT_EQ(info.kind, HostKind::kOther);
+  EXPECT_EQ(files.Stat(disk.HostPath("ro.txt"), info), HostError::kNone);
+  EXPECT_FALSE(info.writable);  // even for the superuser
+
+  disk.MakeFile("a", "a");
+  disk.MakeFile("b", "b");
+  EXPECT_EQ(files.RenameNoReplace(disk.HostPath("a"), disk.HostPath("b")), HostError::kExists);
+  EXPECT_EQ(disk.ReadBack("b"), "b");
+  EXPECT_NE(files.Remove(disk.HostPath("folder")), HostError::kNone);
+  EXPECT_TRUE(disk.Exists("folder"));
+  HostListing listing;
+  EXPECT_EQ(files.ListDirectory(disk.HostPath("missing"), listing), HostError::kNotFound);
+}
+
+TEST(PosixHostFiles, FlushesReachTheDiskAndAReplaceMayCrossDirectories) {
+  ScriptedDisk disk;
+  disk.MakeFile("dir/old.txt", "old");
+  disk.MakeFile("new.txt", "new");
+  HostFiles& files = PosixHostFiles();
+  int fd = -1;
+  ASSERT_EQ(files.Open(disk.HostPath("new.txt"), HostAccess::kRead, fd), HostError::kNone);
+  EXPECT_EQ(files.Sync(fd), HostError::kNone);
+  EXPECT_EQ(files.Close(fd), HostError::kNone);
+  EXPECT_EQ(files.Replace(disk.HostPath("new.txt"), disk.HostPath("dir/old.txt")), HostError::kNone);
+  EXPECT_EQ(files.SyncDirectory(disk.HostPath("dir")), HostError::kNone);
+  EXPECT_EQ(disk.ReadBack("dir/old.txt"), "new");
+  EXPECT_FALSE(disk.Exists("new.txt"));
+  EXPECT_EQ(files.SyncDirectory(disk.HostPath("missing")), HostError::kNotFound);
+  EXPECT_EQ(files.Sync(-1), HostError::kInvalid);
+}
+
+TEST(PosixHostFiles, AListingTellsEachEntrysTypeAndADirectoryStampChangesWithIt) {
+  ScriptedDisk disk;
+  disk.MakeFile("file");
+  disk.MakeDirectory("folder");
+  disk.MakeFifo("fifo");
+  disk.MakeSymlink("link", "file");
+  HostFiles& files = PosixHostFiles();
+  HostListing listing;
+  ASSERT_EQ(files.ListDirectory(disk.Root(), listing), HostError::kNone);
+  std::map<std::string, HostEntryType> types;
+  for (const HostListedEntry& entry : listing.entries) types[entry.name] = entry.type;
+  ASSERT_EQ(types.size(), 4u);
+  // A file system may leave types unknown; where it tells them they are right.
+  for (auto [name, type] : std::map<std::string, HostEntryType>{{"file", HostEntryType::kRegular},
+                                                               {"folder", HostEntryType::kDirectory},
+                                                               {"fifo", HostEntryType::kOther},
+                                                               {"link", HostEntryType::kLink}}) {
+    if (types[name] != HostEntryType::kUnknown) {
+      EXPECT_EQ(types[name], type) << name;
+    }
+  }
+
+  HostDirectoryStamp before, after;
+  ASSERT_EQ(files.StatDirectory(disk.Root(), before), HostError::kNone);
+  EXPECT_GT(before.granularityNs, 0);
+  disk.MakeFile("another");
+  ASSERT_EQ(files.StatDirectory(disk.Root(), after), HostError::kNone);
+  EXPECT_EQ(after.device, before.device);
+  EXPECT_EQ(after.inode, before.inode);
+  EXPECT_GE(after.changedNs, before.changedNs);
+  EXPECT_EQ(files.StatDirectory(disk.HostPath("file"), after), HostError::kNotDirectory);
+  EXPECT_EQ(files.StatDirectory(disk.HostPath("link"), after), HostError::kNotDirectory);
+
+  HostEntryInfo info;
+  ASSERT_EQ(files.Stat(disk.HostPath("link"), info), HostError::kNone);
+  EXPECT_TRUE(info.link);
+  EXPECT_EQ(info.kind, HostKind::kRegular);
+  std::string target;
+  ASSERT_EQ(files.LinkTarget(disk.HostPath("link"), target), HostError::kNone);
+  char real[4096];
+  ASSERT_NE(::realpath(disk.HostPath("file").c_str(), real), nullptr);
+  EXPECT_EQ(target, real);
+}
+
+}  // namespace
+}  // namespace pc

@@ -1,0 +1,67 @@
+// What the platform's tests share: an environment variable set for one test, and a text page
+// of their own making.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/video.h"
+
+namespace platform_test {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnvironment() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A page of blanks in light grey on black, with the cursor at the top left, as after a mode set.
+struct Page {
+  std::array<uint8_t, pc::kPageBytes> bytes{};
+  pc::ScreenState screen;
+  explicit Page(bool monochrome = false) {
+    for (std::size_t i = 0; i < pc::kPageBytes; i += 2) {
+      bytes[i] = ' ';
+      bytes[i + 1] = 0x07;
+    }
+    screen.page = bytes.data();
+    screen.monochrome = monochrome;
+  }
+  void Fill(uint8_t character) {
+    for (std::size_t i = 0; i < pc::kPageBytes; i += 2) bytes[i] = character;
+  }
+  // Cell (column, row), both counted from 1.
+  void Put(int column, int row, uint8_t character, uint8_t attribute) {
+    std::size_t offset = static_cast<std::size_t>((row - 1) * 160 + (column - 1) * 2);
+    bytes[offset] = character;
+    bytes[offset + 1] = attribute;
+  }
+  // `text` from cell (column, row) on, each character in `attribute`.
+  void Put(int column, int row, std::string_view text, uint8_t attribute) {
+    for (char c : text) Put(column++, row, static_cast<uint8_t>(c), attribute);
+  }
+};
+
+}  // namespace platform_test
