@@ -3,6 +3,7 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 #include "toolkit/field_state.h"
 #include "toolkit/key_wait.h"
 #include "toolkit/windows.h"
@@ -59,7 +60,7 @@ void HandleKey(FieldState& f) {
   } else {
     TranslateExtendedKey(f, pc::ReadKey());
   }
-  if (f.key == 27 || f.key == 13 || f.key == 10) EndKey(f);
+  if (f.key == pc::key::kEsc || f.key == pc::key::kEnter || f.key == pc::key::kLineFeed) EndKey(f);
   if (!f.ending) {
     if (f.kind == 'U' && f.key >= 'a' && f.key <= 'z') f.key = static_cast<uint8_t>(f.key - 'a' + 'A');
     if (f.kind == 'L' && f.key >= 'A' && f.key <= 'Z') f.key = static_cast<uint8_t>(f.key - 'A' + 'a');
