@@ -6,13 +6,13 @@
 #include "designer/menu.h"
 #include "designer/menu_texts.h"
 #include "platform/console.h"
+#include "platform/pc_keys.h"
 #include "toolkit/field_edit.h"
 
 Str80 IncludeFileName = ToStr80(kDefaultIncludeFileName);
 
 namespace {
 
-constexpr int16_t kEsc = 27;
 // The dialog's fields and their cursor are the same on both display types.
 constexpr uint8_t kPromptAttr = kMessageAttr;
 constexpr uint8_t kPromptCursorAttr = 0x07;
@@ -34,7 +34,8 @@ void Prompt(std::string_view text) {
 }
 
 int16_t EditOnMessageLine(Str80& value, uint8_t col, uint8_t width) {
-  return FieldEdit(value, 'S', col, kMessageRow, width, 0, kPromptAttr, kPromptCursorAttr, CharSet{kEsc});
+  return FieldEdit(value, 'S', col, kMessageRow, width, 0, kPromptAttr, kPromptCursorAttr,
+                   CharSet{pc::key::kEsc});
 }
 
 bool YesTo(std::string_view question) {
@@ -55,14 +56,14 @@ bool AskFileName(Str80& name) {
     pc::SetTextAttribute(kPromptAttr);
     Prompt(kIncludeFilePrompt);
     name = ToStr80(kDefaultIncludeFileName);
-    if (EditOnMessageLine(name, kFileNameCol, kFileNameWidth) == kEsc) return false;
+    if (EditOnMessageLine(name, kFileNameCol, kFileNameWidth) == pc::key::kEsc) return false;
     if (NameAccepted(name)) return true;
   }
 }
 
 bool AskProcName(Str80& procName) {
   pc::WriteText(kProcedureNamePrompt);
-  if (EditOnMessageLine(procName, kProcNameCol, kProcNameWidth) != kEsc) return true;
+  if (EditOnMessageLine(procName, kProcNameCol, kProcNameWidth) != pc::key::kEsc) return true;
   ClearMessageLine();
   return false;
 }
