@@ -29,6 +29,7 @@
 #include "platform/dos.h"
 #include "platform/dos_names.h"
 #include "platform/dos_paths.h"
+#include "platform/pc_keys.h"
 #include "platform/scripted_disk.h"
 #include "platform/scripted_machine.h"
 #include "sweep/file_table.h"
@@ -183,11 +184,11 @@ std::string CurrentEntry(const std::string& out) {
 void NamesTyped(const std::string& keys, std::set<std::string>& names, std::vector<std::string>& patterns) {
   std::vector<std::string> lines(1);
   for (char c : std::string_view(keys).substr(std::min<std::size_t>(keys.size(), 1))) {
-    if (c == '\r') {
+    if (c == pc::key::kEnter) {
       lines.emplace_back();
-    } else if (c == '\b') {
+    } else if (c == pc::key::kBackspace) {
       if (!lines.back().empty()) lines.back().pop_back();
-    } else if (c == '\x1b') {
+    } else if (c == pc::key::kEsc) {
       lines.back().clear();
     } else if (c != ' ' && c != '\0') {
       lines.back().push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
