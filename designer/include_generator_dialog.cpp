@@ -1,10 +1,13 @@
 // "Make procedures": the include file's name, the procedure's name and the overlay choice,
-// asked on the message line; then the design is sorted and the file written.
+// asked on the message line; then the design is sorted and the file written, replacing an
+// older one only once it is complete.
 #include "designer/design_table.h"
 #include "designer/include_generator.h"
+#include "designer/include_generator_text.h"
 #include "designer/include_generator_texts.h"
 #include "designer/menu.h"
 #include "designer/menu_texts.h"
+#include "designer/safe_save.h"
 #include "platform/console.h"
 #include "platform/pc_keys.h"
 #include "toolkit/field_edit.h"
@@ -83,6 +86,10 @@ void GenerateInto(const Str80& fileName, const Str80& procName) {
 }  // namespace
 
 void IncludeGeneratorInit() { IncludeFileName = ToStr80(kDefaultIncludeFileName); }
+
+bool WriteIncludeFile(std::string_view fileName, std::string_view procName, bool overlay) {
+  return WriteFileSafely(fileName, IncludeFileText(procName, overlay));
+}
 
 void MakeProcedures() {
   Str80 fileName{};
