@@ -7,6 +7,7 @@
 #include "designer/canvas_prompt.h"
 #include "designer/menu.h"
 #include "platform/console.h"
+#include "platform/pc_keys.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -62,13 +63,15 @@ struct CanvasKey {
 
 // Plain keys: the control-key twins of the arrows, and Ctrl+Z.
 constexpr CanvasKey kControlKeys[] = {
-    {5, Up}, {24, Down}, {19, Left}, {4, Right}, {26, Leave},
+    {pc::key::kCtrlE, Up},    {pc::key::kCtrlX, Down},  {pc::key::kCtrlS, Left},
+    {pc::key::kCtrlD, Right}, {pc::key::kCtrlZ, Leave},
 };
 
 // Extended keys by scan code.
 constexpr CanvasKey kExtendedKeys[] = {
-    {72, Up},    {80, Down}, {75, Left}, {77, Right}, {68, Leave},
-    {59, PlaceAtCursor},     {60, ShowColourChart},
+    {pc::scan::kUp, Up},       {pc::scan::kDown, Down}, {pc::scan::kLeft, Left},
+    {pc::scan::kRight, Right}, {pc::scan::kF10, Leave}, {pc::scan::kF1, PlaceAtCursor},
+    {pc::scan::kF2, ShowColourChart},
 };
 
 template <std::size_t N>

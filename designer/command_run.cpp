@@ -1,5 +1,21 @@
-// The modes of Loxtrim's command line that need no screen.
+// What Loxtrim's command line asks before the designer's screen: the modes that need no screen,
+// and the check of the screen file named for the designer to start on.
+#include "designer/command_messages.h"
 #include "designer/command_modes.h"
+#include "designer/design_table.h"
+#include "platform/dos.h"
+#include "platform/host_file_io.h"
+
+namespace {
+
+constexpr std::size_t kLoadFieldWidth = 14;
+
+}  // namespace
+
+std::string_view FileNameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
 
 CommandResult RunCommand(const CommandLine& line, bool outputIsTerminal) {
   switch (line.mode) {
@@ -14,4 +30,18 @@ CommandResult RunCommand(const CommandLine& line, bool outputIsTerminal) {
   std::string message = "loxtrim: " + line.error + "\n" + std::string(UsageLine());
   message.pop_back();
   return CommandResult{kStatusBadUsage, {}, message};
+}
+
+bool PrepareStartFile(const std::string& path, std::string& dosPath, std::string& message) {
+  if (!LoadHostScreenFile(path, message)) return false;
+  switch (dos::DosPathOfHostFile(path, dosPath)) {
+    case dos::kSuccess: break;
+    case dos::kFileNotFound: message = FileMessage(path, pc::HostErrorText(pc::HostError::kNotFound)); return false;
+    default: message = FileMessage(path, kNotOnADriveText); return false;
+  }
+  if (dosPath.size() > kLoadFieldWidth) {
+    message = FileMessage(path, "its DOS path " + dosPath + std::string(kNameTooLongText));
+    return false;
+  }
+  return true;
 }

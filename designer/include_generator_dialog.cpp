@@ -1,18 +1,21 @@
 // "Make procedures": the include file's name, the procedure's name and the overlay choice,
-// asked on the message line; then the design is sorted and the file written.
+// asked on the message line; then the design is sorted and the file written, replacing an
+// older one only once it is complete.
 #include "designer/design_table.h"
 #include "designer/include_generator.h"
+#include "designer/include_generator_text.h"
 #include "designer/include_generator_texts.h"
 #include "designer/menu.h"
 #include "designer/menu_texts.h"
+#include "designer/safe_save.h"
 #include "platform/console.h"
+#include "platform/pc_keys.h"
 #include "toolkit/field_edit.h"
 
 Str80 IncludeFileName = ToStr80(kDefaultIncludeFileName);
 
 namespace {
 
-constexpr int16_t kEsc = 27;
 // The dialog's fields and their cursor are the same on both display types.
 constexpr uint8_t kPromptAttr = kMessageAttr;
 constexpr uint8_t kPromptCursorAttr = 0x07;
@@ -34,7 +37,8 @@ void Prompt(std::string_view text) {
 }
 
 int16_t EditOnMessageLine(Str80& value, uint8_t col, uint8_t width) {
-  return FieldEdit(value, 'S', col, kMessageRow, width, 0, kPromptAttr, kPromptCursorAttr, CharSet{kEsc});
+  return FieldEdit(value, 'S', col, kMessageRow, width, 0, kPromptAttr, kPromptCursorAttr,
+                   CharSet{pc::key::kEsc});
 }
 
 bool YesTo(std::string_view question) {
@@ -55,14 +59,14 @@ bool AskFileName(Str80& name) {
     pc::SetTextAttribute(kPromptAttr);
     Prompt(kIncludeFilePrompt);
     name = ToStr80(kDefaultIncludeFileName);
-    if (EditOnMessageLine(name, kFileNameCol, kFileNameWidth) == kEsc) return false;
+    if (EditOnMessageLine(name, kFileNameCol, kFileNameWidth) == pc::key::kEsc) return false;
     if (NameAccepted(name)) return true;
   }
 }
 
 bool AskProcName(Str80& procName) {
   pc::WriteText(kProcedureNamePrompt);
-  if (EditOnMessageLine(procName, kProcNameCol, kProcNameWidth) != kEsc) return true;
+  if (EditOnMessageLine(procName, kProcNameCol, kProcNameWidth) != pc::key::kEsc) return true;
   ClearMessageLine();
   return false;
 }
@@ -82,6 +86,10 @@ void GenerateInto(const Str80& fileName, const Str80& procName) {
 }  // namespace
 
 void IncludeGeneratorInit() { IncludeFileName = ToStr80(kDefaultIncludeFileName); }
+
+bool WriteIncludeFile(std::string_view fileName, std::string_view procName, bool overlay) {
+  return WriteFileSafely(fileName, IncludeFileText(procName, overlay));
+}
 
 void MakeProcedures() {
   Str80 fileName{};

@@ -26,6 +26,13 @@ CharSet MenuKeys() {
   return keys;
 }
 
+// True when a design is in memory; otherwise the message line says that none is loaded.
+bool DesignLoaded() {
+  if (FileLoaded) return true;
+  MenuMessage(kFileNotLoaded);
+  return false;
+}
+
 // The canvas on the design in memory, then the menu again over it.
 void ResumeOnDesign() {
   WinClose();
@@ -55,10 +62,7 @@ void LoadStartFile() {
 }
 
 void SaveKey(char key) {
-  if (!FileLoaded) {
-    MenuMessage(kFileNotLoaded);
-    return;
-  }
+  if (!DesignLoaded()) return;
   IncludeMade = false;
   SaveScreen(key == '2');
 }
@@ -75,18 +79,12 @@ void DefineKey(char) {
 }
 
 void MakeKey(char) {
-  if (!FileLoaded) {
-    MenuMessage(kFileNotLoaded);
-    return;
-  }
+  if (!DesignLoaded()) return;
   MakeProcedures();
 }
 
 void ClearKey(char) {
-  if (!FileLoaded) {
-    MenuMessage(kFileNotLoaded);
-    return;
-  }
+  if (!DesignLoaded()) return;
   IncludeMade = false;
   ShowOnMessageLine(kEraseLoadedFile);
   Beep();
@@ -98,10 +96,7 @@ void ClearKey(char) {
 }
 
 void ResumeKey(char) {
-  if (!FileLoaded) {
-    MenuMessage(kFileNotLoaded);
-    return;
-  }
+  if (!DesignLoaded()) return;
   IncludeMade = false;
   ResumeOnDesign();
 }

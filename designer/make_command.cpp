@@ -26,11 +26,6 @@ constexpr std::string_view kReservedWords[] = {
     "uses",     "var",       "while",     "with",      "xor",
 };
 
-std::string_view NameOf(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 // The name without its extension; a leading dot starts no extension.
 std::string_view BaseOf(std::string_view name) {
   const std::size_t dot = name.rfind('.');
@@ -54,14 +49,14 @@ CommandResult Failed(int status, std::string message) { return CommandResult{sta
 }  // namespace
 
 std::string DefaultIncludePath(std::string_view screenPath) {
-  const std::string_view name = NameOf(screenPath);
+  const std::string_view name = FileNameOf(screenPath);
   const std::string_view directory = screenPath.substr(0, screenPath.size() - name.size());
   return std::string(directory) + std::string(BaseOf(name)) + std::string(kIncludeExtension);
 }
 
 std::string DefaultProcedureName(std::string_view screenPath) {
   std::string name;
-  for (char c : BaseOf(NameOf(screenPath))) name.push_back(IdentifierCharacter(c) ? c : '_');
+  for (char c : BaseOf(FileNameOf(screenPath))) name.push_back(IdentifierCharacter(c) ? c : '_');
   if (name.empty()) name = kNamelessProcedure;
   if (name[0] >= '0' && name[0] <= '9') name.insert(0, 1, '_');
   if (name.size() > kProcNameWidth) name.resize(kProcNameWidth);

@@ -25,11 +25,12 @@ extern Str80 StartScreenFile;
 inline constexpr uint8_t kMenuTextAttr = 0x1F;  // menu and dialog text: white on blue
 inline constexpr uint8_t kMessageAttr = 0x70;   // the message line: black on light grey
 
-// The attributes the dialogs pass to FieldEdit and PickList, chosen by DisplayType.
-uint8_t FieldAttr();          // 0x4E colour, 0x07 monochrome
-uint8_t CursorAttr();         // 0x9F colour, 0xF0 monochrome
-uint8_t ListNormalAttr();     // 0x1F colour, 0x07 monochrome
-uint8_t ListHighlightAttr();  // 0x4E colour, 0x70 monochrome
+// The attributes the dialogs pass to FieldEdit and PickList, chosen by DisplayType: a field's
+// text and its cursor cell, a pick list's items and its highlight bar.
+uint8_t FieldAttr();
+uint8_t CursorAttr();
+uint8_t ListNormalAttr();
+uint8_t ListHighlightAttr();
 
 // Resets the designer's state for a new run (tests call it after ToolkitInit): no design, no
 // include file, the default file names, a blank design table.

@@ -1,9 +1,10 @@
-// The menu's message line, reading one key from a set, and the beep.
+// The menu's message line, reading one key from a set, the beep, and whether a file exists.
 #include "designer/menu.h"
 
 #include <string>
 
 #include "platform/console.h"
+#include "platform/dos.h"
 #include "platform/keyboard.h"
 
 void Beep() {
@@ -48,4 +49,11 @@ char ReadKeyFrom(const CharSet& allowed, bool foldUpper) {
       return static_cast<char>(key);
     }
   }
+}
+
+bool FileExists(std::string_view name) {
+  uint16_t handle = 0;
+  if (dos::OpenFile(name, 0, handle) != dos::kSuccess) return false;
+  dos::CloseFile(handle);
+  return true;
 }

@@ -5,6 +5,7 @@
 #include "designer/menu.h"
 #include "designer/menu_texts.h"
 #include "platform/console.h"
+#include "platform/pc_keys.h"
 #include "toolkit/field_edit.h"
 
 namespace {
@@ -13,10 +14,10 @@ constexpr uint8_t kNameCol = 22;
 constexpr uint8_t kLoadRow = 3;
 constexpr uint8_t kSaveRow = 4;
 constexpr uint8_t kNameWidth = 14;
-constexpr int16_t kEsc = 27;
 
 int16_t EditFileName(Str80& name, uint8_t row) {
-  return FieldEdit(name, 'S', kNameCol, row, kNameWidth, 0, FieldAttr(), CursorAttr(), CharSet{27});
+  return FieldEdit(name, 'S', kNameCol, row, kNameWidth, 0, FieldAttr(), CursorAttr(),
+                   CharSet{pc::key::kEsc});
 }
 
 std::string TooManyMessage() {
@@ -51,13 +52,13 @@ bool LoadScreenNamed(const Str80& name) {
 void LoadScreen() {
   Str80 name = ScreenFileName;
   do {
-    if (EditFileName(name, kLoadRow) == kEsc) return;
+    if (EditFileName(name, kLoadRow) == pc::key::kEsc) return;
   } while (!LoadScreenNamed(name));
 }
 
 void SaveScreen(bool clearAfter) {
   Str80 name = ScreenFileName;
-  if (EditFileName(name, kSaveRow) == kEsc) return;
+  if (EditFileName(name, kSaveRow) == pc::key::kEsc) return;
   BuildHeaderRecord();
   if (!WriteScreenFile(View(name))) {
     MenuMessage(kFileNotWritten);

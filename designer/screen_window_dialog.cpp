@@ -5,15 +5,12 @@
 #include "designer/design_table.h"
 #include "designer/menu.h"
 #include "platform/console.h"
+#include "platform/pc_keys.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/pick_list.h"
 
 namespace {
 
-constexpr int16_t kEsc = 27;
-constexpr int16_t kUp = 72;
-constexpr int16_t kLineFeed = 10;
-constexpr uint8_t kLeft = 75;
 constexpr uint8_t kWhite = 15;
 constexpr uint8_t kCornerRow = 8;
 constexpr uint8_t kCornerWidth = 2;
@@ -44,8 +41,9 @@ const CornerField kCornerFields[4] = {
 };
 
 int16_t EditCorner(const CornerField& field) {
-  static const CharSet kFirstFieldKeys{27, 80, 11};
-  static const CharSet kInnerFieldKeys{27, 72, 80, 10, 11};
+  static const CharSet kFirstFieldKeys{pc::key::kEsc, pc::scan::kDown, pc::key::kCtrlK};
+  static const CharSet kInnerFieldKeys{pc::key::kEsc, pc::scan::kUp, pc::scan::kDown, pc::key::kLineFeed,
+                                       pc::key::kCtrlK};
   IntMin = field.minFrom != nullptr ? *field.minFrom : field.min;
   IntMax = field.max;
   return FieldEdit(*field.value, 'I', field.col, kCornerRow, kCornerWidth, 0, FieldAttr(),
@@ -55,9 +53,9 @@ int16_t EditCorner(const CornerField& field) {
 // The background list: Esc, Left as Up, or the colour chosen.
 int16_t PickBackground() {
   const uint8_t picked = PickList(kBackgroundListWindow, kBackgroundItems, kBackgroundCount,
-                                  ListNormalAttr(), ListHighlightAttr(), CharSet{kLeft});
-  if (picked == 0) return kEsc;
-  if (picked == kLeft) return kUp;
+                                  ListNormalAttr(), ListHighlightAttr(), CharSet{pc::scan::kLeft});
+  if (picked == 0) return pc::key::kEsc;
+  if (picked == pc::scan::kLeft) return pc::scan::kUp;
   Background = static_cast<int16_t>(picked - 1);
   return picked;
 }
@@ -66,7 +64,7 @@ int16_t RunStep(int step) { return step <= 4 ? EditCorner(kCornerFields[step - 1
 
 bool GoesBack(int16_t result) {
   const auto code = static_cast<uint8_t>(result);
-  return code == kLineFeed || code == kUp;
+  return code == pc::key::kLineFeed || code == pc::scan::kUp;
 }
 
 }  // namespace
@@ -80,7 +78,7 @@ bool DefineScreen() {
   int step = 1;
   do {
     const int16_t result = RunStep(step);
-    if (result == kEsc) {
+    if (result == pc::key::kEsc) {
       pc::SetTextForeground(kWhite);
       return true;
     }

@@ -7,15 +7,6 @@
 #include "platform/page_picture.h"
 #include "toolkit/windows.h"
 
-namespace {
-
-std::string_view NameOf(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
-
 CommandResult ShowDesign(const CommandLine& line, bool outputIsTerminal) {
   CommandResult result;
   if (!LoadHostScreenFile(line.screenFile, result.message)) {
@@ -27,7 +18,7 @@ CommandResult ShowDesign(const CommandLine& line, bool outputIsTerminal) {
   RedrawDesign();
   const pc::ScreenState screen = pc::CurrentScreen();
   const PictureFormat format = line.formatGiven ? line.format : outputIsTerminal ? PictureFormat::kAnsi : PictureFormat::kText;
-  const std::string_view title = NameOf(line.screenFile);
+  const std::string_view title = FileNameOf(line.screenFile);
   switch (format) {
     case PictureFormat::kText: result.output = pc::PageText(screen); break;
     case PictureFormat::kAnsi: result.output = pc::PageAnsi(screen); break;

@@ -6,6 +6,7 @@
 #include "designer/menu.h"
 #include "designer/store_field_texts.h"
 #include "platform/console.h"
+#include "platform/pc_keys.h"
 
 namespace {
 
@@ -17,7 +18,9 @@ constexpr int kLengthStep = 5;
 constexpr int kTextStep = 6;
 
 // Left in a pick list; Up or code 10 in a field.
-bool WentBack(uint8_t key) { return key == 75 || key == 72 || key == 10; }
+bool WentBack(uint8_t key) {
+  return key == pc::scan::kLeft || key == pc::scan::kUp || key == pc::key::kLineFeed;
+}
 
 // An input field has no text step.
 int LastStep(const Placement& placement) { return placement.ObjType == 'F' ? kLengthStep : kTextStep; }

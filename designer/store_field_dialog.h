@@ -10,8 +10,9 @@
 // NewObject holds a copy of it).
 void StoreFieldDialog(Placement& placement);
 
-// The six steps. Each sets placement.LastKey to how it ended: 13 a choice or Enter, 77 Right
-// and 80 or 11 Down (forward), 75 Left and 72 or 10 Up (back), 27 Esc (also Cancelled).
+// The six steps. Each sets placement.LastKey to how it ended: Enter for a choice or Enter;
+// Right, Down or Ctrl+K forward; Left, Up or code 10 (line feed) back; Esc (also Cancelled).
+// Scan codes stand for the extended keys.
 void PickObjectType(Placement& placement);
 void PickBackground(Placement& placement);
 void PickForeground(Placement& placement);

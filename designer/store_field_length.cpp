@@ -7,13 +7,11 @@
 #include "designer/store_field_dialog.h"
 #include "designer/store_field_texts.h"
 #include "platform/console.h"
+#include "platform/pc_keys.h"
 #include "toolkit/field_edit.h"
 
 namespace {
 
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kEnter = 13;
-constexpr int16_t kCtrlEnter = -13;  // Enter with Ctrl held: the field keeps its old value
 constexpr uint8_t kCursorCellAttr = 0xF0;
 constexpr int kWidestObject = static_cast<int>(kStr80Capacity);
 
@@ -41,19 +39,19 @@ int16_t LengthBound(const Placement& placement) {
 void EnterLength(Placement& placement) {
   const int16_t bound = LengthBound(placement);
   placement.ObjLen = std::clamp<int16_t>(placement.ObjLen, 1, bound);
-  const CharSet endKeys{kEsc, 72, 80, 10, 11};
+  const CharSet endKeys{pc::key::kEsc, pc::scan::kUp, pc::scan::kDown, pc::key::kLineFeed, pc::key::kCtrlK};
   for (;;) {
     IntMin = 1;
     IntMax = bound;
     const int16_t result =
         FieldEdit(placement.ObjLen, 'I', 63, 3, 2, 0, FieldAttr(), kCursorCellAttr, endKeys);
-    if (result == kCtrlEnter) continue;
+    if (result == kEnterWithCtrl) continue;  // the field keeps its old value
     placement.LastKey = static_cast<uint8_t>(result);
-    if (result == kEsc) {
+    if (result == pc::key::kEsc) {
       placement.Cancelled = true;
       return;
     }
-    if (result != kEnter) return;  // Up, Down, code 10 or 11: no span test
+    if (result != pc::key::kEnter) return;  // Up, Down, code 10 or Ctrl+K: no span test
     FindOverlap(OverlapMode::SpanTest, placement);
     if (!placement.Found) return;
     const char answer = AskAboutNextField();

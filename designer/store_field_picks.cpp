@@ -2,14 +2,10 @@
 #include "designer/menu.h"
 #include "designer/store_field_dialog.h"
 #include "designer/store_field_texts.h"
+#include "platform/pc_keys.h"
 #include "toolkit/pick_list.h"
 
 namespace {
-
-constexpr uint8_t kRight = 77;
-constexpr uint8_t kLeft = 75;
-constexpr uint8_t kChosen = 13;
-constexpr uint8_t kEsc = 27;
 
 struct PickStep {
   uint8_t window;
@@ -29,19 +25,21 @@ constexpr PickStep kBackgroundStep{5, kBackgroundItems, 8, true, TakeBackground}
 constexpr PickStep kForegroundStep{6, kForegroundItems, 16, true, TakeForeground};
 constexpr PickStep kBlinkStep{7, kBlinkItems, 2, true, TakeBlink};
 
-// A choice always moves forward, whatever its number: item 10 is not the key code 10.
+// A choice always moves forward, as Enter does, whatever its number: item 10 is not the key
+// code 10.
 void RunPick(const PickStep& step, Placement& placement) {
-  const CharSet exits = step.leftGoesBack ? CharSet{kLeft, kRight} : CharSet{kRight};
+  const CharSet exits =
+      step.leftGoesBack ? CharSet{pc::scan::kLeft, pc::scan::kRight} : CharSet{pc::scan::kRight};
   const uint8_t result =
       PickList(step.window, step.items, step.count, ListNormalAttr(), ListHighlightAttr(), exits);
   if (result == 0) {
     placement.Cancelled = true;
-    placement.LastKey = kEsc;
-  } else if (result == kLeft || result == kRight) {
+    placement.LastKey = pc::key::kEsc;
+  } else if (result == pc::scan::kLeft || result == pc::scan::kRight) {
     placement.LastKey = result;
   } else {
     if (result <= step.count) step.take(placement, result);
-    placement.LastKey = kChosen;
+    placement.LastKey = pc::key::kEnter;
   }
 }
 

@@ -2,14 +2,11 @@
 // for horizontal and vertical texts.
 #include "designer/menu.h"
 #include "designer/store_field_dialog.h"
+#include "platform/pc_keys.h"
 #include "toolkit/field_edit.h"
 
 namespace {
 
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kEnter = 13;
-constexpr int16_t kFilledByTyping = 0;
-constexpr int16_t kCtrlEnter = -13;  // Enter with Ctrl held: the field keeps its old text
 constexpr uint8_t kCursorCellAttr = 0xF0;
 constexpr uint8_t kFirstLineChar = 179;
 constexpr uint8_t kLastLineChar = 218;
@@ -32,16 +29,16 @@ void EnterText(Placement& placement) {
   // A text typed at a greater length is cut to the length chosen since.
   if (placement.ObjText.length > width) placement.ObjText.length = width;
   const uint8_t col = placement.ObjLen > kInteriorWidth ? 0 : 1;
-  const CharSet endKeys{kEsc, 72, 80, 10};
+  const CharSet endKeys{pc::key::kEsc, pc::scan::kUp, pc::scan::kDown, pc::key::kLineFeed};
   for (;;) {
     int16_t result = FieldEdit(placement.ObjText, kind, col, 2, width, 0, FieldAttr(), kCursorCellAttr, endKeys);
-    if (result == kCtrlEnter) continue;
-    if (result == kFilledByTyping) result = kEnter;
+    if (result == kEnterWithCtrl) continue;  // the field keeps its old text
+    if (result == kFilledByTyping) result = pc::key::kEnter;
     placement.LastKey = static_cast<uint8_t>(result);
-    if (result == kEsc) {
+    if (result == pc::key::kEsc) {
       placement.Cancelled = true;
       return;
     }
-    if (result != kEnter || placement.ObjText.length > 0) return;
+    if (result != pc::key::kEnter || placement.ObjText.length > 0) return;
   }
 }

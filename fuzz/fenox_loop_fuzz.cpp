@@ -33,6 +33,7 @@
 #include "platform/dos.h"
 #include "platform/dos_names.h"
 #include "platform/dos_paths.h"
+#include "platform/pc_keys.h"
 #include "platform/scripted_disk.h"
 #include "platform/scripted_machine.h"
 

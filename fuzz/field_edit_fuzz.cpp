@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/pc_keys.h"
 #include "platform/scripted_machine.h"
 #include "platform/video.h"
 #include "toolkit/field_edit.h"
@@ -99,14 +100,15 @@ bool Same(const T& a, const T& b) {
 }
 
 void CheckResult(int16_t result, const Setup& setup) {
-  const bool known = result == -1 || result == -13 || result == 13 || result == 0 ||
+  const bool known = result == -1 || result == kEnterWithCtrl || result == pc::key::kEnter ||
+                     result == kFilledByTyping ||
                      (result > 0 && result < 256 && setup.termKeys.Contains(static_cast<uint8_t>(result)));
   fuzz::Check(known, "an edit ends with -1, 0, 13, -13 or one of its terminating keys");
 }
 
 // Endings that leave the variable as it was: no edit, Ctrl+Enter, a key of AbandonKeys.
 bool LeftWithoutStoring(int16_t result, const Setup& setup) {
-  if (result == -1 || result == -13) return true;
+  if (result == -1 || result == kEnterWithCtrl) return true;
   const auto key = static_cast<uint8_t>(result);
   return result > 0 && result < 256 && setup.termKeys.Contains(key) && AbandonKeys.Contains(key);
 }

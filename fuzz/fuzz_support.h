@@ -12,6 +12,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/pc_keys.h"
 #include "platform/scripted_machine.h"
 
 namespace fuzz {
@@ -131,7 +132,8 @@ inline void TypeKeys(pc::ScriptedMachine& machine, std::string_view bytes, std::
     ++keys;
     if (code != 0) {
       // A control code typed on the keyboard is a letter with Ctrl held, as the machine queues it.
-      const bool ctrlLetter = code >= 1 && code <= 26 && code != '\t' && code != '\r' && code != '\b';
+      const bool ctrlLetter = code >= pc::key::kCtrlA && code <= pc::key::kCtrlZ && code != pc::key::kTab &&
+                              code != pc::key::kEnter && code != pc::key::kBackspace;
       queue(pc::KeyEvent{code, 0, ctrlLetter ? pc::kCtrl : uint8_t{0}});
       continue;
     }
@@ -140,7 +142,7 @@ inline void TypeKeys(pc::ScriptedMachine& machine, std::string_view bytes, std::
       queue(pc::KeyEvent{0, scan, 0});
       continue;
     }
-    const auto ctrlCode = static_cast<uint8_t>(i + 1 < bytes.size() ? bytes[++i] : '\r');
+    const auto ctrlCode = static_cast<uint8_t>(i + 1 < bytes.size() ? bytes[++i] : pc::key::kEnter);
     queue(pc::KeyEvent{ctrlCode, 0, pc::kCtrl});
   }
 }

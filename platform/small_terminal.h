@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/machine.h"
+#include "platform/pc_keys.h"
 
 namespace pc {
 
@@ -15,7 +16,7 @@ namespace pc {
 constexpr const char* kTerminalTooSmallNotice = "Please enlarge the terminal to 80 x 25 (now %d x %d)";
 
 // The key of the way out: Ctrl+Q.
-inline constexpr uint8_t kWayOutKey = 17;
+inline constexpr uint8_t kWayOutKey = key::kCtrlQ;
 
 // The way out that the notice offers: `offer` follows the size on the notice line (it names
 // Ctrl+Q); after Ctrl+Q, `question` stands alone on the line instead. Without an offer Ctrl+Q is a key

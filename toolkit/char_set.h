@@ -1,5 +1,5 @@
 // CharSet: a set of the 256 character or key codes, written as a list of members:
-// CharSet{27, 72, 80}.
+// CharSet{'Y', 'N'}, CharSet{pc::key::kEsc, pc::scan::kUp, pc::scan::kDown}.
 #pragma once
 
 #include <bitset>

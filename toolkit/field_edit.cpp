@@ -3,6 +3,7 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 #include "toolkit/field_state.h"
 #include "toolkit/key_wait.h"
 #include "toolkit/windows.h"
@@ -59,7 +60,7 @@ void HandleKey(FieldState& f) {
   } else {
     TranslateExtendedKey(f, pc::ReadKey());
   }
-  if (f.key == 27 || f.key == 13 || f.key == 10) EndKey(f);
+  if (f.key == pc::key::kEsc || f.key == pc::key::kEnter || f.key == pc::key::kLineFeed) EndKey(f);
   if (!f.ending) {
     if (f.kind == 'U' && f.key >= 'a' && f.key <= 'z') f.key = static_cast<uint8_t>(f.key - 'a' + 'A');
     if (f.kind == 'L' && f.key >= 'A' && f.key <= 'Z') f.key = static_cast<uint8_t>(f.key - 'A' + 'a');
@@ -101,32 +102,24 @@ int16_t Edit(FieldTarget target, FieldValueType type, char kind, uint8_t col, ui
 
 int16_t FieldEdit(uint8_t& value, char kind, uint8_t col, uint8_t row, uint8_t maxLen,
                   uint8_t decimals, uint8_t fieldAttr, uint8_t cursorAttr, const CharSet& termKeys) {
-  FieldTarget target;
-  target.byteValue = &value;
-  return Edit(target, FieldValueType::kByte, kind, col, row, maxLen, decimals, fieldAttr,
-              cursorAttr, termKeys);
+  return Edit(FieldTarget{.byteValue = &value}, FieldValueType::kByte, kind, col, row, maxLen, decimals,
+              fieldAttr, cursorAttr, termKeys);
 }
 
 int16_t FieldEdit(int16_t& value, char kind, uint8_t col, uint8_t row, uint8_t maxLen,
                   uint8_t decimals, uint8_t fieldAttr, uint8_t cursorAttr, const CharSet& termKeys) {
-  FieldTarget target;
-  target.intValue = &value;
-  return Edit(target, FieldValueType::kInt, kind, col, row, maxLen, decimals, fieldAttr,
-              cursorAttr, termKeys);
+  return Edit(FieldTarget{.intValue = &value}, FieldValueType::kInt, kind, col, row, maxLen, decimals,
+              fieldAttr, cursorAttr, termKeys);
 }
 
 int16_t FieldEdit(double& value, char kind, uint8_t col, uint8_t row, uint8_t maxLen,
                   uint8_t decimals, uint8_t fieldAttr, uint8_t cursorAttr, const CharSet& termKeys) {
-  FieldTarget target;
-  target.realValue = &value;
-  return Edit(target, FieldValueType::kReal, kind, col, row, maxLen, decimals, fieldAttr,
-              cursorAttr, termKeys);
+  return Edit(FieldTarget{.realValue = &value}, FieldValueType::kReal, kind, col, row, maxLen, decimals,
+              fieldAttr, cursorAttr, termKeys);
 }
 
 int16_t FieldEdit(Str80& value, char kind, uint8_t col, uint8_t row, uint8_t maxLen,
                   uint8_t decimals, uint8_t fieldAttr, uint8_t cursorAttr, const CharSet& termKeys) {
-  FieldTarget target;
-  target.textValue = &value;
-  return Edit(target, FieldValueType::kText, kind, col, row, maxLen, decimals, fieldAttr,
-              cursorAttr, termKeys);
+  return Edit(FieldTarget{.textValue = &value}, FieldValueType::kText, kind, col, row, maxLen, decimals,
+              fieldAttr, cursorAttr, termKeys);
 }

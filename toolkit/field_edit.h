@@ -12,10 +12,10 @@
 //   decimals  digits after the point of an 'R' value's starting text.
 //   termKeys  key codes that end the edit besides Enter (control codes and scan codes of
 //             extended keys share one number space).
-// Returns -1 (kind not usable, or a number too wide for the field; nothing drawn), 0 (a text
-// field filled by typing at its end), 13 (Enter), -13 (Enter with Ctrl held; the variable is
-// unchanged), or the terminating key from termKeys. The variable is written only when the
-// edit ends with the value accepted.
+// Returns -1 (kind not usable, or a number too wide for the field; nothing drawn),
+// kFilledByTyping (a text field filled by typing at its end), pc::key::kEnter, kEnterWithCtrl
+// (Enter with Ctrl held; the variable is unchanged), or the terminating key from termKeys. The
+// variable is written only when the edit ends with the value accepted.
 //
 // A pasted text goes into the field at the cursor as one piece: in overwrite mode in place of
 // the text from the cursor to its end, in insert mode in front of it. Characters that the
@@ -27,8 +27,13 @@
 
 #include <cstdint>
 
+#include "platform/pc_keys.h"
 #include "toolkit/char_set.h"
 #include "toolkit/str80.h"
+
+// Two of FieldEdit's results (see above).
+inline constexpr int16_t kFilledByTyping = 0;
+inline constexpr int16_t kEnterWithCtrl = -pc::key::kEnter;
 
 // Bounds of the numeric kinds; SetFieldBounds puts back the values shown.
 extern uint8_t ByteMin;   // 0

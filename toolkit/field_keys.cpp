@@ -2,10 +2,14 @@
 // what each does, and the keys that may end an edit.
 #include "platform/bios.h"
 #include "platform/machine.h"
+#include "platform/pc_keys.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/field_state.h"
 
 namespace {
+
+namespace key = pc::key;
+namespace scan = pc::scan;
 
 enum class Extended { kBecomes, kHome, kEnd, kShiftTab, kEnds };
 
@@ -18,31 +22,31 @@ struct ExtendedKeyRow {
 };
 
 constexpr ExtendedKeyRow kExtendedKeys[] = {
-    {77, 77, Extended::kBecomes, 4},      // Right: cursor right
-    {75, 75, Extended::kBecomes, 19},     // Left: cursor left
-    {116, 116, Extended::kBecomes, 6},    // Ctrl+Right: word right
-    {115, 115, Extended::kBecomes, 1},    // Ctrl+Left: word left
-    {82, 82, Extended::kBecomes, 22},     // Ins
-    {165, 165, Extended::kBecomes, 22},
-    {83, 83, Extended::kBecomes, 7},      // Del
-    {166, 166, Extended::kBecomes, 7},
-    {71, 71, Extended::kHome, 0},
-    {79, 79, Extended::kEnd, 0},
-    {15, 15, Extended::kShiftTab, 0},
-    {59, 68, Extended::kEnds, 0},         // F1..F10
-    {84, 113, Extended::kEnds, 0},        // Shift, Ctrl and Alt+F1..F10
-    {72, 72, Extended::kEnds, 0},         // Up
-    {80, 80, Extended::kEnds, 0},         // Down
-    {73, 73, Extended::kEnds, 0},         // PgUp
-    {81, 81, Extended::kEnds, 0},         // PgDn
-    {132, 132, Extended::kEnds, 0},       // Ctrl+PgUp
-    {117, 119, Extended::kEnds, 0},       // Ctrl+End, Ctrl+PgDn, Ctrl+Home
-    {3, 3, Extended::kEnds, 0},           // Ctrl+2
-    {114, 114, Extended::kEnds, 0},       // Ctrl+PrtSc
-    {120, 131, Extended::kEnds, 0},       // Alt+1..Alt+0, Alt+-, Alt+=
-    {16, 25, Extended::kEnds, 0},         // Alt+Q..Alt+P
-    {30, 38, Extended::kEnds, 0},         // Alt+A..Alt+L
-    {44, 50, Extended::kEnds, 0},         // Alt+Z..Alt+M
+    {scan::kRight, scan::kRight, Extended::kBecomes, key::kCtrlD},          // cursor right
+    {scan::kLeft, scan::kLeft, Extended::kBecomes, key::kCtrlS},            // cursor left
+    {scan::kCtrlRight, scan::kCtrlRight, Extended::kBecomes, key::kCtrlF},  // word right
+    {scan::kCtrlLeft, scan::kCtrlLeft, Extended::kBecomes, key::kCtrlA},    // word left
+    {scan::kIns, scan::kIns, Extended::kBecomes, key::kCtrlV},
+    {scan::kAltTab, scan::kAltTab, Extended::kBecomes, key::kCtrlV},
+    {scan::kDel, scan::kDel, Extended::kBecomes, key::kCtrlG},
+    {scan::kAltKeypadEnter, scan::kAltKeypadEnter, Extended::kBecomes, key::kCtrlG},
+    {scan::kHome, scan::kHome, Extended::kHome, 0},
+    {scan::kEnd, scan::kEnd, Extended::kEnd, 0},
+    {scan::kShiftTab, scan::kShiftTab, Extended::kShiftTab, 0},
+    {scan::kF1, scan::kF10, Extended::kEnds, 0},
+    {scan::kShiftF1, scan::kAltF10, Extended::kEnds, 0},  // Shift, Ctrl and Alt with F1..F10
+    {scan::kUp, scan::kUp, Extended::kEnds, 0},
+    {scan::kDown, scan::kDown, Extended::kEnds, 0},
+    {scan::kPgUp, scan::kPgUp, Extended::kEnds, 0},
+    {scan::kPgDn, scan::kPgDn, Extended::kEnds, 0},
+    {scan::kCtrlPgUp, scan::kCtrlPgUp, Extended::kEnds, 0},
+    {scan::kCtrlEnd, scan::kCtrlHome, Extended::kEnds, 0},  // Ctrl+End, Ctrl+PgDn, Ctrl+Home
+    {scan::kCtrl2, scan::kCtrl2, Extended::kEnds, 0},
+    {scan::kCtrlPrtSc, scan::kCtrlPrtSc, Extended::kEnds, 0},
+    {scan::kAlt1, scan::kAltEquals, Extended::kEnds, 0},  // Alt+1..Alt+0, Alt+-, Alt+=
+    {scan::kAltQ, scan::kAltP, Extended::kEnds, 0},       // the top row of letters
+    {scan::kAltA, scan::kAltL, Extended::kEnds, 0},       // the middle row
+    {scan::kAltZ, scan::kAltM, Extended::kEnds, 0},       // the bottom row
 };
 
 bool CtrlHeld() { return (pc::KeyboardShiftState() & pc::kCtrl) != 0; }
@@ -58,32 +62,33 @@ struct ControlCodeRow {
 };
 
 constexpr ControlCodeRow kControlCodes[] = {
-    {4, CursorRight},      // Ctrl+D, Right
-    {19, CursorLeft},      // Ctrl+S, Left
-    {1, WordLeft},         // Ctrl+A, Ctrl+Left
-    {6, WordRight},        // Ctrl+F, Ctrl+Right
-    {9, TabKey},           // Tab, Ctrl+I
-    {7, DeleteAtCursor},   // Ctrl+G, Del
-    {8, DeleteLeft},       // Backspace
-    {127, DeleteLeft},     // Ctrl+Backspace
-    {2, ToggleClick},      // Ctrl+B
-    {21, CapitalLetters},  // Ctrl+U
-    {12, SmallLetters},    // Ctrl+L
-    {22, ToggleInsert},    // Ctrl+V, Ins
-    {5, DeleteToEnd},      // Ctrl+E
-    {24, DeleteAll},       // Ctrl+X
-    {3, EndKey},  {11, EndKey}, {14, EndKey}, {15, EndKey}, {16, EndKey}, {17, EndKey},
-    {18, EndKey}, {20, EndKey}, {23, EndKey}, {25, EndKey}, {26, EndKey},
+    {key::kCtrlD, CursorRight},        // also Right
+    {key::kCtrlS, CursorLeft},         // also Left
+    {key::kCtrlA, WordLeft},           // also Ctrl+Left
+    {key::kCtrlF, WordRight},          // also Ctrl+Right
+    {key::kTab, TabKey},
+    {key::kCtrlG, DeleteAtCursor},     // also Del
+    {key::kBackspace, DeleteLeft},
+    {key::kCtrlBackspace, DeleteLeft},
+    {key::kCtrlB, ToggleClick},
+    {key::kCtrlU, CapitalLetters},
+    {key::kCtrlL, SmallLetters},
+    {key::kCtrlV, ToggleInsert},       // also Ins
+    {key::kCtrlE, DeleteToEnd},
+    {key::kCtrlX, DeleteAll},
+    {key::kCtrlC, EndKey},  {key::kCtrlK, EndKey}, {key::kCtrlN, EndKey}, {key::kCtrlO, EndKey},
+    {key::kCtrlP, EndKey},  {key::kCtrlQ, EndKey}, {key::kCtrlR, EndKey}, {key::kCtrlT, EndKey},
+    {key::kCtrlW, EndKey},  {key::kCtrlY, EndKey}, {key::kCtrlZ, EndKey},
 };
 
 }  // namespace
 
 void EndKey(FieldState& f) {
-  if (f.key == 13) {
+  if (f.key == key::kEnter) {
     f.ending = true;
-    f.result = 13;
+    f.result = key::kEnter;
     if (CtrlHeld()) {
-      f.result = -13;
+      f.result = kEnterWithCtrl;
       f.ctrlEnter = true;
     }
   } else if (f.termKeys.Contains(f.key)) {

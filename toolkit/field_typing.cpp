@@ -28,7 +28,7 @@ void TypeCharacter(FieldState& f, uint8_t ch) {
   if (!f.numeric && static_cast<int>(f.text.size()) >= f.maxLen) {
     // Filling a text field at its end leaves it.
     f.ending = true;
-    f.result = 0;
+    f.result = kFilledByTyping;
   }
 }
 

@@ -6,17 +6,13 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/pc_keys.h"
 #include "platform/video.h"
 #include "toolkit/key_wait.h"
 #include "toolkit/window_drawing.h"
 #include "toolkit/windows.h"
 
 namespace {
-
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kUp = 72;
-constexpr uint8_t kDown = 80;
 
 // The window's interior, where the items stand.
 struct ListArea {
@@ -71,7 +67,9 @@ uint8_t PickList(uint8_t winNum, std::string_view items, uint8_t count, uint8_t 
     ReadShiftKeys();
     if (c == 0) {
       const uint8_t scan = pc::ReadKey();
-      const int next = scan == kUp && sel > 1 ? sel - 1 : scan == kDown && sel < last ? sel + 1 : sel;
+      const int next = scan == pc::scan::kUp && sel > 1       ? sel - 1
+                       : scan == pc::scan::kDown && sel < last ? sel + 1
+                                                               : sel;
       if (next != sel) {
         PaintRow(area, sel, normalAttr);
         sel = next;
@@ -81,10 +79,10 @@ uint8_t PickList(uint8_t winNum, std::string_view items, uint8_t count, uint8_t 
         result = scan;
         break;
       }
-    } else if (c == kEnter) {
+    } else if (c == pc::key::kEnter) {
       result = static_cast<uint8_t>(sel);
       break;
-    } else if (c == kEsc) {
+    } else if (c == pc::key::kEsc) {
       result = 0;
       break;
     }

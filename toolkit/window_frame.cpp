@@ -29,6 +29,28 @@ PageSpan OnPage(long offset, long count) {
   return last > first ? PageSpan{first - offset, last - first} : PageSpan{0, 0};
 }
 
+enum class CopyDirection { kFromPage, kToPage };
+
+// Copies the cells of the rectangle that lie on the page between the page and `cells`, a block
+// of its rows one after the other.
+void CopyRectCells(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, uint8_t* cells, CopyDirection direction) {
+  const long rowBytes = RectWidth(x1, x2) * 2;
+  long blockOffset = 0;
+  for (long row = y1; row < y1 + RectHeight(y1, y2); ++row, blockOffset += rowBytes) {
+    const long pageOffset = CellOffset(x1, row);
+    const PageSpan span = OnPage(pageOffset, rowBytes);
+    if (span.count <= 0) continue;
+    const pc::FarPtr onPage = VideoPtr + static_cast<uint32_t>(pageOffset + span.skip);
+    uint8_t* inBlock = cells + blockOffset + span.skip;
+    const auto count = static_cast<std::size_t>(span.count);
+    if (direction == CopyDirection::kFromPage) {
+      pc::CopyFromMemory(inBlock, onPage, count);
+    } else {
+      pc::CopyToMemory(onPage, inBlock, count);
+    }
+  }
+}
+
 uint8_t FrameChar(uint8_t style, FramePart part) {
   const uint16_t* row = style >= 1 && style <= kFrameStyles ? BoxChars[style] : BoxChars[0];
   return static_cast<uint8_t>(row[part] & 0xFF);
@@ -60,29 +82,12 @@ void WinFrame(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, uint8_t background
 uint8_t* SaveRect(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2) {
   auto* cells = static_cast<uint8_t*>(pc::HeapAllocate(RectBytes(x1, y1, x2, y2)));
   if (cells == nullptr) return nullptr;
-  const long rowBytes = RectWidth(x1, x2) * 2;
-  long blockOffset = 0;
-  for (long row = y1; row < y1 + RectHeight(y1, y2); ++row, blockOffset += rowBytes) {
-    const long pageOffset = CellOffset(x1, row);
-    PageSpan span = OnPage(pageOffset, rowBytes);
-    if (span.count > 0)
-      pc::CopyFromMemory(cells + blockOffset + span.skip,
-                         VideoPtr + static_cast<uint32_t>(pageOffset + span.skip),
-                         static_cast<std::size_t>(span.count));
-  }
+  CopyRectCells(x1, y1, x2, y2, cells, CopyDirection::kFromPage);
   return cells;
 }
 
 void RestoreRect(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, uint8_t* cells) {
   if (cells == nullptr) return;
-  const long rowBytes = RectWidth(x1, x2) * 2;
-  long blockOffset = 0;
-  for (long row = y1; row < y1 + RectHeight(y1, y2); ++row, blockOffset += rowBytes) {
-    const long pageOffset = CellOffset(x1, row);
-    PageSpan span = OnPage(pageOffset, rowBytes);
-    if (span.count > 0)
-      pc::CopyToMemory(VideoPtr + static_cast<uint32_t>(pageOffset + span.skip),
-                       cells + blockOffset + span.skip, static_cast<std::size_t>(span.count));
-  }
+  CopyRectCells(x1, y1, x2, y2, cells, CopyDirection::kToPage);
   pc::HeapFree(cells, RectBytes(x1, y1, x2, y2));
 }

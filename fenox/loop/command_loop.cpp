@@ -19,14 +19,11 @@
 #include "fenox/table/sort.h"
 #include "fenox/table/sweep_state.h"
 #include "fenox/table/tagging.h"
+#include "platform/pc_keys.h"
 
 namespace {
 
 constexpr char kNoPrefix = ' ';
-constexpr char kBackspace = 0x08;
-constexpr char kCtrlQ = 0x11;
-constexpr char kCtrlS = 0x13;
-constexpr char kDelete = 0x7F;
 
 // Keys that a prefix lets through.
 struct PrefixKeys {
@@ -38,11 +35,14 @@ constexpr PrefixKeys kPrefixKeys[] = {{'-', "?/chnoqvw"}, {'+', "?/noq"}, {'~', 
 // Commands that a directory as the current entry refuses.
 constexpr std::string_view kFileOnlyKeys = "cdhnrtuv";
 // Keys after which the loop reads the next key without showing the entry again.
-constexpr std::string_view kKeysThatReadOn = {"-+~@\x11\x13\x7F", 7};
+constexpr char kReadOnKeys[] = {'-', '+', '~', '@', pc::key::kCtrlQ, pc::key::kCtrlS,
+                                 pc::key::kCtrlBackspace};
+constexpr std::string_view kKeysThatReadOn{kReadOnKeys, std::size(kReadOnKeys)};
 // Commands after which a following B announces its direction again.
 constexpr std::string_view kKeysThatWalkForwards = "=/?acdehjlmpqvw";
 // Keys after which a backwards walk turns forwards.
-constexpr std::string_view kForwardKeys = " \rtu";
+constexpr char kForwardKeyList[] = {' ', pc::key::kEnter, 't', 'u'};
+constexpr std::string_view kForwardKeys{kForwardKeyList, std::size(kForwardKeyList)};
 
 constexpr std::string_view kBackwardsBanner = "     -------------Backwards------------\n";
 constexpr std::string_view kForewardsBanner = "     -------------Forewards------------\n";
@@ -240,14 +240,14 @@ struct Command {
 };
 
 constexpr Command kKeyMap[] = {
-    {kCtrlQ, DoNothing, EntryUse::kNone},
-    {kCtrlS, DoNothing, EntryUse::kNone},
-    {kDelete, DoNothing, EntryUse::kNone},
+    {pc::key::kCtrlQ, DoNothing, EntryUse::kNone},
+    {pc::key::kCtrlS, DoNothing, EntryUse::kNone},
+    {pc::key::kCtrlBackspace, DoNothing, EntryUse::kNone},  // DEL
     {'-', SetPrefix, EntryUse::kNone},
     {'+', SetPrefix, EntryUse::kNone},
     {'~', SetPrefix, EntryUse::kNone},
     {' ', AdvanceCommand, EntryUse::kNone},
-    {'\r', AdvanceCommand, EntryUse::kNone},
+    {pc::key::kEnter, AdvanceCommand, EntryUse::kNone},
     {'=', SettingsCommand, EntryUse::kNone},
     {'?', HelpCommand, EntryUse::kNone},
     {'/', HelpCommand, EntryUse::kNone},
@@ -292,7 +292,7 @@ bool NeedsMissingEntry(const Command& command, const Loop& loop) {
 // The key becomes lastKey (Backspace as 'b') and runs its command; a key without a command,
 // or one whose command needs an entry while the table is empty, is refused.
 void Dispatch(Loop& loop, char key) {
-  if (key == kBackspace) key = 'b';
+  if (key == pc::key::kBackspace) key = 'b';
   SweepState.lastKey = key;
   const Command* command = CommandOf(key);
   if (command == nullptr) {

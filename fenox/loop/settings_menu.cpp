@@ -6,6 +6,7 @@
 #include "fenox/services/string_services.h"
 #include "fenox/table/banner.h"
 #include "fenox/table/sweep_state.h"
+#include "platform/pc_keys.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ constexpr std::string_view kExitMessage = "] exit settings menu\n";
 constexpr std::string_view kIllegalMessage = "] Illegal settings menu command\n";
 
 // ctrl/Q, ctrl/S and DEL do nothing but show the prompt again.
-constexpr std::string_view kIgnoredKeys = {"\x11\x13\x7F", 3};
+constexpr char kIgnoredKeyList[] = {pc::key::kCtrlQ, pc::key::kCtrlS, pc::key::kCtrlBackspace};
+constexpr std::string_view kIgnoredKeys{kIgnoredKeyList, std::size(kIgnoredKeyList)};
 constexpr std::string_view kHelpKeys = "?/";
 constexpr std::string_view kExitKeys = "=qx";
 

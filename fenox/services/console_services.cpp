@@ -5,15 +5,13 @@
 #include "fenox/services/string_services.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "platform/pc_keys.h"
 
 namespace {
 
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kBell = '\a';
-constexpr char kEscape = 0x1B;
-constexpr char kCtrlQ = 0x11;
-constexpr char kCtrlS = 0x13;
 
 // Room of the output buffer; a longer text makes it grow, so nothing is ever cut.
 constexpr std::size_t kOutputBufferSize = 510;
@@ -68,7 +66,7 @@ void DropWaitingKeys() {
   while (dos::KeyWaiting()) dos::ReadKeyNoEcho();
 }
 
-bool EndsOutput(char key) { return key == kCarriageReturn || key == kEscape; }
+bool EndsOutput(char key) { return key == pc::key::kEnter || key == pc::key::kEsc; }
 
 }  // namespace
 
@@ -133,7 +131,7 @@ void HoldOutputLoss(bool hold) { outputLossHeld = hold; }
 bool CheckAbort() {
   if (!KeyWaiting()) return false;
   char key = GetKey();
-  if (key == kCtrlQ || key == kCtrlS) return false;
+  if (key == pc::key::kCtrlQ || key == pc::key::kCtrlS) return false;
   if (EndsOutput(key)) {
     DropWaitingKeys();
     return true;

@@ -11,16 +11,11 @@
 #include "platform/dos/handles.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/pc_keys.h"
 
 namespace dos {
 namespace {
 
-constexpr uint8_t kCtrlC = 0x03;
-constexpr uint8_t kBackspace = 0x08;
-constexpr uint8_t kLineFeed = 0x0A;
-constexpr uint8_t kReturn = 0x0D;
-constexpr uint8_t kEscape = 0x1B;
-constexpr uint8_t kDelete = 0x7F;
 constexpr uint8_t kConsoleLineMaximum = 128;
 // How a program ended by ctrl/C exits, as a shell reports an interrupted program.
 constexpr int kBreakExitCode = 130;
@@ -63,7 +58,7 @@ uint8_t NextCode(bool& isScan) {
   }
   if (input.dropLineFeed && !isScan) {
     input.dropLineFeed = false;
-    if (code == kLineFeed) code = pc::ReadKeyCode();
+    if (code == pc::key::kLineFeed) code = pc::ReadKeyCode();
   }
   input.scanNext = !isScan && code == 0;
   return code;
@@ -85,17 +80,17 @@ void PutBack(uint8_t code, bool isScan) {
 
 // One edit of the line being typed; false when the key ended the line.
 bool EditLine(uint8_t code, uint8_t maximum, bool fromTerminal, std::string& line) {
-  if (code == kReturn || (!fromTerminal && code == kLineFeed)) {
+  if (code == pc::key::kEnter || (!fromTerminal && code == pc::key::kLineFeed)) {
     Echo("\r");
-    input.dropLineFeed = !fromTerminal && code == kReturn;
+    input.dropLineFeed = !fromTerminal && code == pc::key::kEnter;
     return false;
   }
-  if (code == kBackspace || code == kDelete) {
+  if (code == pc::key::kBackspace || code == pc::key::kCtrlBackspace) {
     if (!line.empty()) {
       line.pop_back();
       Echo("\b \b");
     }
-  } else if (code == kEscape) {
+  } else if (code == pc::key::kEsc) {
     Echo("\\\r\n");
     line.clear();
   } else if (code >= 0x20) {
@@ -130,7 +125,7 @@ void PrinterOutput(uint8_t character) {
 uint8_t ReadKeyNoEcho() {
   bool isScan = false;
   uint8_t code = NextCode(isScan);
-  if (code == kCtrlC && !isScan) EndOnBreak();
+  if (code == pc::key::kCtrlC && !isScan) EndOnBreak();
   if (observer.key) observer.key(code);
   return code;
 }
@@ -142,7 +137,7 @@ bool KeyWaiting() {
   // Look at the key: the LF that follows a line's CR is not a key of its own.
   input.dropLineFeed = false;
   uint8_t code = pc::ReadKeyCode();
-  if (code == kLineFeed) return pc::KeyPending();
+  if (code == pc::key::kLineFeed) return pc::KeyPending();
   PutBack(code, false);
   return true;
 }
@@ -158,7 +153,7 @@ void BufferedInput(uint8_t maximum, std::string& line) {
       NextCode(isScan);  // an extended key is read whole and ignored
       continue;
     }
-    if (code == kCtrlC) EndOnBreak();
+    if (code == pc::key::kCtrlC) EndOnBreak();
     if (!EditLine(code, maximum, fromTerminal, line)) break;
   }
   if (observer.line) observer.line(line);

@@ -6,6 +6,7 @@
 #include "platform/heap.h"
 #include "platform/host/services.h"
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 
 namespace pc {
 namespace {
@@ -60,7 +61,9 @@ void ScriptedMachine::Queue(Item::Kind kind, std::string_view characters, uint8_
     uint8_t keyShift = shift;
     // A control code typed on the keyboard is a letter with Ctrl held; Tab, Enter,
     // Backspace and Esc have keys of their own.
-    if (code >= 1 && code <= 26 && code != '\t' && code != '\r' && code != '\b') keyShift |= kCtrl;
+    if (code >= key::kCtrlA && code <= key::kCtrlZ && code != key::kTab && code != key::kEnter &&
+        code != key::kBackspace)
+      keyShift |= kCtrl;
     QueueKey(kind, KeyEvent{code, 0, keyShift});
   }
 }
@@ -82,7 +85,7 @@ void ScriptedMachine::TypeWhenAsked(std::string_view characters, uint8_t shift) 
 void ScriptedMachine::TypeWhenAskedKey(KeyEvent key) { QueueKey(Item::kWhenAsked, key); }
 void ScriptedMachine::PressExtended(uint8_t scan, uint8_t shift) { TypeAheadKey(KeyEvent{0, scan, shift}); }
 void ScriptedMachine::PressCtrl(char letter) {
-  auto code = static_cast<uint8_t>((letter | 0x20) - 'a' + 1);
+  auto code = static_cast<uint8_t>(key::kCtrlA + ((letter | 0x20) - 'a'));
   TypeAheadKey(KeyEvent{code, 0, kCtrl});
 }
 void ScriptedMachine::IdleSeconds(int seconds) {

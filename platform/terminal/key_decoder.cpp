@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace pc {
 namespace {
 
-constexpr char kEsc = '\x1B';
 constexpr uint8_t kShift = kLeftShift;  // a terminal does not say which Shift key was held
 
 // Sequences longer than this are garbage, however they go on.
@@ -24,31 +24,31 @@ struct ExtendedKey {
   uint8_t plain, shift, ctrl, alt;
 };
 
-constexpr ExtendedKey kUp{72, 72, 141, 152};
-constexpr ExtendedKey kDown{80, 80, 145, 160};
-constexpr ExtendedKey kLeft{75, 75, 115, 155};
-constexpr ExtendedKey kRight{77, 77, 116, 157};
-constexpr ExtendedKey kHome{71, 71, 119, 151};
-constexpr ExtendedKey kEnd{79, 79, 117, 159};
-constexpr ExtendedKey kPageUp{73, 73, 132, 153};
-constexpr ExtendedKey kPageDown{81, 81, 118, 161};
-constexpr ExtendedKey kInsert{82, 82, 146, 162};
-constexpr ExtendedKey kDelete{83, 83, 147, 163};
+constexpr ExtendedKey kUp{scan::kUp, scan::kUp, scan::kCtrlUp, scan::kAltUp};
+constexpr ExtendedKey kDown{scan::kDown, scan::kDown, scan::kCtrlDown, scan::kAltDown};
+constexpr ExtendedKey kLeft{scan::kLeft, scan::kLeft, scan::kCtrlLeft, scan::kAltLeft};
+constexpr ExtendedKey kRight{scan::kRight, scan::kRight, scan::kCtrlRight, scan::kAltRight};
+constexpr ExtendedKey kHome{scan::kHome, scan::kHome, scan::kCtrlHome, scan::kAltHome};
+constexpr ExtendedKey kEnd{scan::kEnd, scan::kEnd, scan::kCtrlEnd, scan::kAltEnd};
+constexpr ExtendedKey kPgUp{scan::kPgUp, scan::kPgUp, scan::kCtrlPgUp, scan::kAltPgUp};
+constexpr ExtendedKey kPgDn{scan::kPgDn, scan::kPgDn, scan::kCtrlPgDn, scan::kAltPgDn};
+constexpr ExtendedKey kIns{scan::kIns, scan::kIns, scan::kCtrlIns, scan::kAltIns};
+constexpr ExtendedKey kDel{scan::kDel, scan::kDel, scan::kCtrlDel, scan::kAltDel};
 // Keypad 5 as the cursor pad reads it (Num Lock off, or Shift with Num Lock on); Alt with the
 // keypad's digits types a character code instead.
-constexpr ExtendedKey kKeypadCentre{76, 76, 143, 0};
-constexpr ExtendedKey kF1{59, 84, 94, 104};
-constexpr ExtendedKey kF2{60, 85, 95, 105};
-constexpr ExtendedKey kF3{61, 86, 96, 106};
-constexpr ExtendedKey kF4{62, 87, 97, 107};
-constexpr ExtendedKey kF5{63, 88, 98, 108};
-constexpr ExtendedKey kF6{64, 89, 99, 109};
-constexpr ExtendedKey kF7{65, 90, 100, 110};
-constexpr ExtendedKey kF8{66, 91, 101, 111};
-constexpr ExtendedKey kF9{67, 92, 102, 112};
-constexpr ExtendedKey kF10{68, 93, 103, 113};
-constexpr ExtendedKey kF11{133, 135, 137, 139};
-constexpr ExtendedKey kF12{134, 136, 138, 140};
+constexpr ExtendedKey kKeypad5{scan::kKeypad5, scan::kKeypad5, scan::kCtrlKeypad5, 0};
+constexpr ExtendedKey kF1{scan::kF1, scan::kShiftF1, scan::kCtrlF1, scan::kAltF1};
+constexpr ExtendedKey kF2{scan::kF2, scan::kShiftF2, scan::kCtrlF2, scan::kAltF2};
+constexpr ExtendedKey kF3{scan::kF3, scan::kShiftF3, scan::kCtrlF3, scan::kAltF3};
+constexpr ExtendedKey kF4{scan::kF4, scan::kShiftF4, scan::kCtrlF4, scan::kAltF4};
+constexpr ExtendedKey kF5{scan::kF5, scan::kShiftF5, scan::kCtrlF5, scan::kAltF5};
+constexpr ExtendedKey kF6{scan::kF6, scan::kShiftF6, scan::kCtrlF6, scan::kAltF6};
+constexpr ExtendedKey kF7{scan::kF7, scan::kShiftF7, scan::kCtrlF7, scan::kAltF7};
+constexpr ExtendedKey kF8{scan::kF8, scan::kShiftF8, scan::kCtrlF8, scan::kAltF8};
+constexpr ExtendedKey kF9{scan::kF9, scan::kShiftF9, scan::kCtrlF9, scan::kAltF9};
+constexpr ExtendedKey kF10{scan::kF10, scan::kShiftF10, scan::kCtrlF10, scan::kAltF10};
+constexpr ExtendedKey kF11{scan::kF11, scan::kShiftF11, scan::kCtrlF11, scan::kAltF11};
+constexpr ExtendedKey kF12{scan::kF12, scan::kShiftF12, scan::kCtrlF12, scan::kAltF12};
 
 // A key that types a character, with its codes plain and with Shift, Ctrl and Alt held.
 struct PcCode {
@@ -59,41 +59,46 @@ struct CharacterKey {
   PcCode plain, shift, ctrl, alt;
 };
 constexpr CharacterKey kCharacterKeys[] = {
-    {U'\r', {13, 0}, {13, 0}, {10, 0}, {0, 28}},      // Enter; Ctrl+Enter is line feed
-    {U'\t', {9, 0}, {0, 15}, {9, 0}, {0, 165}},       // Tab; Shift+Tab is the back tab
-    {U'\x1B', {27, 0}, {27, 0}, {27, 0}, {0, 1}},     // Esc
-    {U'\x7F', {8, 0}, {8, 0}, {127, 0}, {0, 14}},     // Backspace; Ctrl+Backspace is 127
-    {U'\b', {8, 0}, {8, 0}, {127, 0}, {0, 14}},       // Backspace as some terminals number it
-    {U' ', {32, 0}, {32, 0}, {32, 0}, {32, 0}},       // Space
-    {U'@', {'@', 0}, {'@', 0}, {0, 3}, {0, 0}},       // Ctrl+@ is the PC's NUL key
-    {U'2', {'2', 0}, {'2', 0}, {0, 3}, {0, 121}},
-    {U'[', {'[', 0}, {'[', 0}, {27, 0}, {0, 26}},
-    {U'\\', {'\\', 0}, {'\\', 0}, {28, 0}, {0, 43}},
-    {U']', {']', 0}, {']', 0}, {29, 0}, {0, 27}},
-    {U'^', {'^', 0}, {'^', 0}, {30, 0}, {0, 0}},
-    {U'6', {'6', 0}, {'6', 0}, {30, 0}, {0, 125}},
-    {U'_', {'_', 0}, {'_', 0}, {31, 0}, {0, 0}},
-    {U'-', {'-', 0}, {'-', 0}, {31, 0}, {0, 130}},
-    {U'=', {'=', 0}, {'=', 0}, {'=', 0}, {0, 131}},
-    {U'1', {'1', 0}, {'1', 0}, {'1', 0}, {0, 120}},
-    {U'3', {'3', 0}, {'3', 0}, {'3', 0}, {0, 122}},
-    {U'4', {'4', 0}, {'4', 0}, {'4', 0}, {0, 123}},
-    {U'5', {'5', 0}, {'5', 0}, {'5', 0}, {0, 124}},
-    {U'7', {'7', 0}, {'7', 0}, {'7', 0}, {0, 126}},
-    {U'8', {'8', 0}, {'8', 0}, {'8', 0}, {0, 127}},
-    {U'9', {'9', 0}, {'9', 0}, {'9', 0}, {0, 128}},
-    {U'0', {'0', 0}, {'0', 0}, {'0', 0}, {0, 129}},
-    {U';', {';', 0}, {';', 0}, {';', 0}, {0, 39}},
-    {U'\'', {'\'', 0}, {'\'', 0}, {'\'', 0}, {0, 40}},
-    {U'`', {'`', 0}, {'`', 0}, {'`', 0}, {0, 41}},
-    {U',', {',', 0}, {',', 0}, {',', 0}, {0, 51}},
-    {U'.', {'.', 0}, {'.', 0}, {'.', 0}, {0, 52}},
-    {U'/', {'/', 0}, {'/', 0}, {'/', 0}, {0, 53}},
+    {U'\r', {key::kEnter, 0}, {key::kEnter, 0}, {key::kLineFeed, 0}, {0, scan::kAltEnter}},
+    {U'\t', {key::kTab, 0}, {0, scan::kShiftTab}, {key::kTab, 0}, {0, scan::kAltTab}},
+    {U'\x1B', {key::kEsc, 0}, {key::kEsc, 0}, {key::kEsc, 0}, {0, scan::kAltEsc}},
+    {U'\x7F', {key::kBackspace, 0}, {key::kBackspace, 0}, {key::kCtrlBackspace, 0}, {0, scan::kAltBackspace}},
+    // Backspace as some terminals number it
+    {U'\b', {key::kBackspace, 0}, {key::kBackspace, 0}, {key::kCtrlBackspace, 0}, {0, scan::kAltBackspace}},
+    {U' ', {' ', 0}, {' ', 0}, {' ', 0}, {' ', 0}},
+    {U'@', {'@', 0}, {'@', 0}, {0, scan::kCtrl2}, {0, 0}},  // Ctrl+@ is the PC's NUL key
+    {U'2', {'2', 0}, {'2', 0}, {0, scan::kCtrl2}, {0, scan::kAlt2}},
+    {U'[', {'[', 0}, {'[', 0}, {key::kEsc, 0}, {0, scan::kAltLeftBracket}},
+    {U'\\', {'\\', 0}, {'\\', 0}, {key::kCtrlBackslash, 0}, {0, scan::kAltBackslash}},
+    {U']', {']', 0}, {']', 0}, {key::kCtrlRightBracket, 0}, {0, scan::kAltRightBracket}},
+    {U'^', {'^', 0}, {'^', 0}, {key::kCtrlCaret, 0}, {0, 0}},
+    {U'6', {'6', 0}, {'6', 0}, {key::kCtrlCaret, 0}, {0, scan::kAlt6}},
+    {U'_', {'_', 0}, {'_', 0}, {key::kCtrlUnderscore, 0}, {0, 0}},
+    {U'-', {'-', 0}, {'-', 0}, {key::kCtrlUnderscore, 0}, {0, scan::kAltMinus}},
+    {U'=', {'=', 0}, {'=', 0}, {'=', 0}, {0, scan::kAltEquals}},
+    {U'1', {'1', 0}, {'1', 0}, {'1', 0}, {0, scan::kAlt1}},
+    {U'3', {'3', 0}, {'3', 0}, {'3', 0}, {0, scan::kAlt3}},
+    {U'4', {'4', 0}, {'4', 0}, {'4', 0}, {0, scan::kAlt4}},
+    {U'5', {'5', 0}, {'5', 0}, {'5', 0}, {0, scan::kAlt5}},
+    {U'7', {'7', 0}, {'7', 0}, {'7', 0}, {0, scan::kAlt7}},
+    {U'8', {'8', 0}, {'8', 0}, {'8', 0}, {0, scan::kAlt8}},
+    {U'9', {'9', 0}, {'9', 0}, {'9', 0}, {0, scan::kAlt9}},
+    {U'0', {'0', 0}, {'0', 0}, {'0', 0}, {0, scan::kAlt0}},
+    {U';', {';', 0}, {';', 0}, {';', 0}, {0, scan::kAltSemicolon}},
+    {U'\'', {'\'', 0}, {'\'', 0}, {'\'', 0}, {0, scan::kAltApostrophe}},
+    {U'`', {'`', 0}, {'`', 0}, {'`', 0}, {0, scan::kAltBackquote}},
+    {U',', {',', 0}, {',', 0}, {',', 0}, {0, scan::kAltComma}},
+    {U'.', {'.', 0}, {'.', 0}, {'.', 0}, {0, scan::kAltPeriod}},
+    {U'/', {'/', 0}, {'/', 0}, {'/', 0}, {0, scan::kAltSlash}},
 };
 
-// The BIOS scan codes of the letter keys a..z, which Alt+letter gives.
-constexpr std::array<uint8_t, 26> kLetterScans = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                  49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+// The scan codes of Alt with the letters a..z.
+constexpr std::array<uint8_t, 26> kLetterScans = {
+    scan::kAltA, scan::kAltB, scan::kAltC, scan::kAltD, scan::kAltE, scan::kAltF, scan::kAltG,
+    scan::kAltH, scan::kAltI, scan::kAltJ, scan::kAltK, scan::kAltL, scan::kAltM, scan::kAltN,
+    scan::kAltO, scan::kAltP, scan::kAltQ, scan::kAltR, scan::kAltS, scan::kAltT, scan::kAltU,
+    scan::kAltV, scan::kAltW, scan::kAltX, scan::kAltY, scan::kAltZ,
+};
 
 // The keypad's keys as the numbers of the CSI u form name them, and as SS3 finals in the
 // keypad's application mode: both type their characters.
@@ -119,12 +124,12 @@ struct FinalByteKey {
 constexpr FinalByteKey kFinalByteKeys[] = {
     {'A', kUp},  {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome},
     {'F', kEnd}, {'P', kF1},   {'Q', kF2},    {'R', kF3},   {'S', kF4},
-    {'E', kKeypadCentre},
+    {'E', kKeypad5},
 };
 
 // The Linux console's keypad 5: ESC [ G.
 constexpr FinalByteKey kLinuxConsoleFinalByteKeys[] = {
-    {'G', kKeypadCentre},
+    {'G', kKeypad5},
 };
 
 // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
@@ -140,8 +145,8 @@ struct NumberedKey {
   uint8_t implied;
 };
 constexpr NumberedKey kNumberedKeys[] = {
-    {1, kHome, 0},   {2, kInsert, 0}, {3, kDelete, 0}, {4, kEnd, 0},  {5, kPageUp, 0},
-    {6, kPageDown, 0}, {7, kHome, 0}, {8, kEnd, 0},    {11, kF1, 0},  {12, kF2, 0},
+    {1, kHome, 0},   {2, kIns, 0},  {3, kDel, 0},    {4, kEnd, 0},  {5, kPgUp, 0},
+    {6, kPgDn, 0},   {7, kHome, 0}, {8, kEnd, 0},    {11, kF1, 0},  {12, kF2, 0},
     {13, kF3, 0},    {14, kF4, 0},    {15, kF5, 0},    {17, kF6, 0},  {18, kF7, 0},
     {19, kF8, 0},    {20, kF9, 0},    {21, kF10, 0},   {23, kF11, 0}, {24, kF12, 0},
     // F13 to F20, which the Linux console sends for Shift+F3 to Shift+F10.
@@ -208,6 +213,7 @@ uint8_t ModifiersFromParameter(int parameter) {
   return modifiers;
 }
 
+// The two bytes that a terminal's Backspace key may send: BS and DEL.
 constexpr uint8_t kBackspaceByte = 0x08;
 constexpr uint8_t kDeleteByte = 0x7F;
 
@@ -218,9 +224,9 @@ FoundKey ControlByte(uint8_t byte, const BackspaceBytes& backspace) {
   if (byte == kDeleteByte) return Character(U'\x7F', kCtrl);  // Ctrl+Backspace beside an erase of BS
   if (byte == kBackspaceByte && backspace.ctrlLettersTold) return Character(U'\x7F', kCtrl);
   switch (byte) {
-    case 0x09: return Character(U'\t', 0);
-    case 0x0D: return Character(U'\r', 0);
-    case 0x1B: return Character(U'\x1B', 0);
+    case key::kTab: return Character(U'\t', 0);
+    case key::kEnter: return Character(U'\r', 0);
+    case key::kEsc: return Character(U'\x1B', 0);
     // Ctrl with the key whose character lies 64 above: 1 is Ctrl+A, 0 Ctrl+@, 28 Ctrl+\.
     default: return Character(static_cast<char32_t>(byte + 0x40), kCtrl);
   }
@@ -254,7 +260,7 @@ bool ToKeyEvent(const FoundKey& found, const BackspaceBytes& backspace, KeyEvent
     if (m & kAlt) {
       key = KeyEvent{0, kLetterScans[letter], m};
     } else if (m & kCtrl) {
-      key = KeyEvent{static_cast<uint8_t>(letter + 1), 0, m};
+      key = KeyEvent{static_cast<uint8_t>(key::kCtrlA + letter), 0, m};
     } else {
       bool shifted = upper || (m & kShift);
       key = KeyEvent{static_cast<uint8_t>((shifted ? 'A' : 'a') + letter), 0, m};
@@ -450,7 +456,7 @@ Parsed ParseControlStringAnswer(std::string_view input, bool moreMayCome) {
   for (std::size_t i = 3; i < input.size(); ++i) {
     if (i >= kLongestControlString) return Dropped(i);
     if (input[i] == '\a') return Dropped(i + 1);
-    if (input[i] != kEsc) continue;
+    if (input[i] != key::kEsc) continue;
     if (i + 1 == input.size()) return Unfinished(i + 1, moreMayCome);
     return Dropped(input[i + 1] == '\\' ? i + 2 : i);
   }
@@ -470,7 +476,7 @@ Parsed ParseEscape(std::string_view input, bool moreMayCome, const Context& cont
     if (input.size() == 2 && moreMayCome) return NeedMore();
     if (input.size() > 2 && BeginsAnswer(input[2])) return ParseControlStringAnswer(input, moreMayCome);
   }
-  if (second == kEsc) {
+  if (second == key::kEsc) {
     // Esc before a sequence is Alt held with its key; otherwise the first Esc is a key.
     if (input.size() == 2) return moreMayCome ? NeedMore() : Found(1, Character(U'\x1B', 0));
     if (input[2] != '[' && input[2] != 'O') return Found(1, Character(U'\x1B', 0));
@@ -487,8 +493,8 @@ Parsed ParseEscape(std::string_view input, bool moreMayCome, const Context& cont
 
 Parsed ParseAny(std::string_view input, bool moreMayCome, const Context& context) {
   auto first = static_cast<unsigned char>(input[0]);
-  if (first == 0x1B) return ParseEscape(input, moreMayCome, context);
-  if (first < 0x20 || first == 0x7F) return Found(1, ControlByte(first, context.backspace));
+  if (first == key::kEsc) return ParseEscape(input, moreMayCome, context);
+  if (first < 0x20 || first == kDeleteByte) return Found(1, ControlByte(first, context.backspace));
   if (first < 0x80) return Found(1, Character(first, 0));
   return ParseUtf8(input, moreMayCome);
 }

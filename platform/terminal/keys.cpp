@@ -8,6 +8,7 @@
 
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 #include "platform/terminal/signals.h"
 #include "platform/video.h"
 
@@ -100,7 +101,7 @@ bool TerminalKeys::TakePaste() {
     pending_.erase(0, decoded.length);
     const KeyEvent& key = decoded.key;
     const bool character = decoded.outcome == DecodeOutcome::kKey && key.scan == 0 &&
-                           key.ascii >= 0x20 && key.ascii != 0x7F;
+                           key.ascii >= 0x20 && key.ascii != key::kCtrlBackspace;
     if (character && pasted_.size() < kLongestPaste) pasted_.push_back(static_cast<char>(key.ascii));
   }
   return false;

@@ -23,7 +23,6 @@ namespace canvas_test {
 
 using namespace designer_test;
 
-inline const std::string kF2 = Ext(60), kF3 = Ext(61), kF10 = Ext(68), kHome = Ext(71), kPgUp = Ext(73);
 inline constexpr char kCtrlK[] = "\x0b";
 inline constexpr char kCode10[] = "\n";
 

@@ -13,9 +13,12 @@
 #include "platform/console.h"
 #include "platform/scripted_machine.h"
 #include "platform/video.h"
+#include "tests/typed_keys.h"
 #include "toolkit/windows.h"
 
 namespace designer_test {
+
+using namespace typed_keys;
 
 // A scripted PC with the toolkit and the designer as at program start.
 struct Designer {
@@ -26,25 +29,8 @@ struct Designer {
   }
 };
 
-// An extended key inside a key string: a zero byte and then the scan code.
-inline std::string Ext(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
-inline const std::string kUp = Ext(72), kDown = Ext(80), kLeft = Ext(75), kRight = Ext(77),
-                         kF1 = Ext(59), kPgDn = Ext(81);
-inline constexpr char kEsc[] = "\x1b";
-inline constexpr char kEnter[] = "\r";
 // Ctrl+X empties a field, so that what follows is its whole new text.
 inline constexpr char kClearField[] = "\x18";
-
-// Types the keys ahead, as a user who types faster than the program reads.
-inline void TypeKeys(pc::ScriptedMachine& machine, std::string_view keys) {
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] == '\0' && i + 1 < keys.size()) {
-      machine.PressExtended(static_cast<uint8_t>(keys[++i]));
-    } else {
-      machine.TypeAhead(keys.substr(i, 1));
-    }
-  }
-}
 
 // Runs an interactive routine until it asks for a key the test did not type, so that the
 // page can be seen as the user sees it while the routine waits.

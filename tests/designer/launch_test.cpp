@@ -256,7 +256,7 @@ struct LoxtrimRun {
 };
 
 // Loads SCREEN.DAT with key 1 and leaves the canvas with F10.
-const std::string kLoadDesign = "1\r" + Ext(68);
+const std::string kLoadDesign = "1\r" + kF10;
 
 TEST(LaunchEditor, EAfterMakeProceduresOpensTheIncludeFileAndASecondEOpensNone) {
   LoxtrimRun run(kLoadDesign + "4\rDemo\rnEeQ");

@@ -181,7 +181,7 @@ TEST(MainMenu, DefineAScreenEscapedStaysInTheMenuWithTheValuesTyped) {
 
 TEST(MainMenu, DefineAScreenCompletedRunsTheCanvasAndOpensTheMenuAgain) {
   Designer d;
-  RunLoxtrimUntilWaiting(d, std::string("3") + "\r\r\r\r" + kDown + kDown + "\r" + Ext(68));
+  RunLoxtrimUntilWaiting(d, std::string("3") + "\r\r\r\r" + kDown + kDown + "\r" + kF10);
   EXPECT_EQ(TopRow, 1);
   EXPECT_EQ(BottomRow, 25);
   EXPECT_EQ(RightCol, 80);

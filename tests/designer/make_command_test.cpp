@@ -21,8 +21,6 @@ using pc::FaultyHostFiles;
 using pc::HostCall;
 using pc::HostError;
 
-const std::string kF10 = Ext(68);
-
 // A design in no particular order: a deleted entry the file kept, an apostrophe, a field, a
 // vertical text, a text in code page 437 and objects that share a row.
 std::string UnsortedScreenFile() {

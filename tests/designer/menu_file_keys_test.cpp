@@ -15,8 +15,6 @@ namespace {
 using namespace designer_test;
 
 // F10 leaves the canvas; the menu ignores it.
-const std::string kF10 = Ext(68);
-
 struct MenuOnDisk : Designer {
   pc::ScriptedDisk disk;
   MenuOnDisk() {

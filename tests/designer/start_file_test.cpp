@@ -16,8 +16,6 @@ namespace {
 
 using namespace designer_test;
 
-const std::string kF10 = Ext(68);
-
 std::string TwoObjects() {
   return HeaderRecord(21, 60, 1, 21, 7) + ObjectRecord('T', 9, 23, 0x1F, 5, "Hello") +
          ObjectRecord('F', 11, 23, 0x4E, 6, "");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/machine.h"
 #include "tests/toolkit/field_test_support.h"
@@ -52,6 +53,39 @@ TEST(FieldEditText, EndingKeys) {
       {"Ctrl+K ends when it is a terminating key", 'S', 8, "a", "\x0b", {11}, 11, "a", 0},
       {"Ctrl+Enter typed as line feed ends when it is a terminating key", 'S', 8, "a", "\n", {10}, 10, "a", 0},
       {"a printable terminating key is typed, not ending", 'S', 8, "", "q\r", {'q'}, 13, "q", 0},
+  });
+}
+
+// The extended keys by scan code: those that end an edit (when they are terminating keys),
+// those that edit, and the rest, which are refused.
+TEST(FieldEditText, EveryExtendedKeyEndsEditsOrIsRefusedByItsScanCode) {
+  CharSet ending;
+  for (auto [first, last] : {std::pair{59, 68}, {84, 113}, {72, 72}, {80, 80}, {73, 73}, {81, 81}, {132, 132},
+                             {117, 119}, {3, 3}, {114, 114}, {120, 131}, {16, 25}, {30, 38}, {44, 50}})
+    ending.IncludeRange(static_cast<uint8_t>(first), static_cast<uint8_t>(last));
+  const CharSet editing{77, 75, 116, 115, 82, 165, 83, 166, 71, 79, 15};
+  CharSet everyKey;
+  everyKey.IncludeRange(1, 255);
+  for (int scan = 1; scan <= 255; ++scan) {
+    const auto s = static_cast<uint8_t>(scan);
+    if (editing.Contains(s)) continue;
+    Toolkit t;
+    Str80 value = ToStr80("a");
+    TypeKeys(t.machine, Ext(s) + "\r");
+    const int16_t result = FieldEdit(value, 'S', kCol, kRow, 8, 0, kFieldAttr, kCursorAttr, everyKey);
+    if (ending.Contains(s)) {
+      EXPECT_EQ(result, scan) << "scan code " << scan;
+      EXPECT_EQ(t.machine.KeysLeft(), 1u) << "scan code " << scan;
+    } else {
+      EXPECT_EQ(result, 13) << "scan code " << scan;
+      EXPECT_EQ(ErrorBeeps(t.machine), 1) << "scan code " << scan;
+    }
+  }
+  RunTextCases({
+      {"Ins switches to insert mode", 'S', 8, "ab", Ext(82) + "x\r", {}, 13, "xab", 0},
+      {"so does code 165, Alt+Tab", 'S', 8, "ab", Ext(165) + "x\r", {}, 13, "xab", 0},
+      {"Del deletes at the cursor", 'S', 8, "ab", Ext(83) + "\r", {}, 13, "b", 0},
+      {"so does code 166, Alt with the keypad's Enter", 'S', 8, "ab", Ext(166) + "\r", {}, 13, "b", 0},
   });
 }
 

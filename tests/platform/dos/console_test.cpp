@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
 #include "platform/scripted_disk.h"
 #include "platform/scripted_machine.h"
 
 namespace dos {
 namespace {
-
-constexpr uint8_t kUpArrow = 72;
 
 std::string LineOf(uint8_t maximum) {
   std::string line;
@@ -50,11 +49,11 @@ TEST(DosConsole, StandardOutputThatLosesAWriteTakesNothingMoreAndSaysWhy) {
 TEST(DosConsole, AKeyWithoutEchoGivesExtendedKeysAsZeroThenTheScanCode) {
   pc::ScriptedMachine machine;
   machine.TypeAhead("a");
-  machine.PressExtended(kUpArrow);
+  machine.PressExtended(pc::scan::kUp);
   machine.PressCtrl('s');
   EXPECT_EQ(ReadKeyNoEcho(), 'a');
   EXPECT_EQ(ReadKeyNoEcho(), 0);
-  EXPECT_EQ(ReadKeyNoEcho(), kUpArrow);
+  EXPECT_EQ(ReadKeyNoEcho(), pc::scan::kUp);
   EXPECT_EQ(ReadKeyNoEcho(), 0x13);  // ctrl/S is a key like any other
   EXPECT_EQ(machine.stdoutBytes, "");
 }
@@ -120,7 +119,7 @@ TEST(DosConsole, LineInputEchoesAndEditsAsDosDoes) {
 TEST(DosConsole, ExtendedKeysAreReadWholeAndIgnoredInALine) {
   pc::ScriptedMachine machine;
   machine.TypeAhead("a");
-  machine.PressExtended(kUpArrow);
+  machine.PressExtended(pc::scan::kUp);
   machine.PressExtended(3);  // a scan code that looks like ctrl/C is no ctrl/C
   machine.TypeAhead("b\r");
   EXPECT_EQ(LineOf(78), "ab");

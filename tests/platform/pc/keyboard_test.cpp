@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/pc_keys.h"
 #include "platform/scripted_machine.h"
 #include "platform/small_terminal.h"
 
@@ -17,8 +18,8 @@ void PrintTo(const KeyEvent& key, std::ostream* out);  // with the decoder's tes
 
 namespace {
 
-constexpr KeyEvent kUp{0, 72, 0};
-constexpr KeyEvent kF1{0, 59, 0};
+constexpr KeyEvent kUp{0, scan::kUp, 0};
+constexpr KeyEvent kF1{0, scan::kF1, 0};
 
 void TypeAheadTimes(ScriptedMachine& machine, KeyEvent key, int times) {
   for (int i = 0; i < times; ++i) machine.TypeAheadKey(key);

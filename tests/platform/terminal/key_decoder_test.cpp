@@ -174,7 +174,8 @@ TEST(KeyDecoder, ControlCodesAreCtrlLetters) {
         {"\x1B[27;5;" + std::to_string(int(letter)) + "~", Chr(code, kCtrl)},
     });
   }
-  ExpectRows({{std::string(1, '\0'), Ext(3, kCtrl)}, {"\x1C", Chr(28, kCtrl)}, {"\x1F", Chr(31, kCtrl)}});
+  ExpectRows({{std::string(1, '\0'), Ext(3, kCtrl)}, {"\x1C", Chr(28, kCtrl)}, {"\x1D", Chr(29, kCtrl)},
+              {"\x1E", Chr(30, kCtrl)}, {"\x1F", Chr(31, kCtrl)}});
 }
 
 TEST(KeyDecoder, AltLettersAndDigitsGiveTheBiosScanCodes) {
@@ -232,7 +233,9 @@ TEST(KeyDecoder, FunctionKeysWithEveryModifierInEachTerminalsForm) {
     ExpectRows({{"\x1B[" + std::to_string(linuxShifted[f]) + "~", Ext(static_cast<uint8_t>(84 + f), kS),
                  TerminalKind::kLinuxConsole}});
   // Elsewhere 23~ and 24~ are F11 and F12.
-  ExpectRows({{"\x1B[23~", Ext(133)}, {"\x1B[24;5~", Ext(138, kCtrl)}});
+  ExpectRows({{"\x1B[23~", Ext(133)}, {"\x1B[23;2~", Ext(135, kS)}, {"\x1B[23;5~", Ext(137, kCtrl)},
+              {"\x1B[23;3~", Ext(139, kAlt)}, {"\x1B[24~", Ext(134)}, {"\x1B[24;2~", Ext(136, kS)},
+              {"\x1B[24;5~", Ext(138, kCtrl)}, {"\x1B[24;3~", Ext(140, kAlt)}});
 }
 
 TEST(KeyDecoder, CursorAndEditingKeysInEachTerminalsForm) {
@@ -255,6 +258,32 @@ TEST(KeyDecoder, CursorAndEditingKeysInEachTerminalsForm) {
       {"\x1B[3;2~", Ext(83, kS)},
       {"\x1B\x1B[A", Ext(152, kAlt)},  // Alt+Up as Esc before the sequence
       {"\x1B[1;7D", Ext(155, kCtrl | kAlt)},
+  });
+  // Every cursor and editing key with Ctrl and with Alt.
+  ExpectRows({
+      {"\x1B[1;5A", Ext(141, kCtrl)}, {"\x1B[1;5B", Ext(145, kCtrl)},
+      {"\x1B[2;5~", Ext(146, kCtrl)}, {"\x1B[3;5~", Ext(147, kCtrl)},
+      {"\x1B[1;3A", Ext(152, kAlt)},  {"\x1B[1;3D", Ext(155, kAlt)},  {"\x1B[1;3C", Ext(157, kAlt)},
+      {"\x1B[1;3H", Ext(151, kAlt)},  {"\x1B[1;3F", Ext(159, kAlt)},
+      {"\x1B[5;3~", Ext(153, kAlt)},  {"\x1B[6;3~", Ext(161, kAlt)},
+      {"\x1B[2;3~", Ext(162, kAlt)},  {"\x1B[3;3~", Ext(163, kAlt)},
+  });
+}
+
+TEST(KeyDecoder, AltWithPunctuationAndWithTheKeysOfTheirOwn) {
+  ExpectRows({
+      {"\x1B\t", Ext(165, kAlt)},       // Alt+Tab
+      {"\x1B\r", Ext(28, kAlt)},        // Alt+Enter
+      {"\x1B[27;3u", Ext(1, kAlt)},     // Alt+Esc
+      {"\x1B[91;3u", Ext(26, kAlt)},    // Alt+[
+      {"\x1B[93;3u", Ext(27, kAlt)},    // Alt+]
+      {"\x1B\\", Ext(43, kAlt)},
+      {"\x1B;", Ext(39, kAlt)},
+      {"\x1B'", Ext(40, kAlt)},
+      {"\x1B`", Ext(41, kAlt)},
+      {"\x1B,", Ext(51, kAlt)},
+      {"\x1B.", Ext(52, kAlt)},
+      {"\x1B/", Ext(53, kAlt)},
   });
 }
 
