@@ -19,8 +19,10 @@ HostError ReadHostFile(const std::string& path, std::size_t limit, std::string& 
 // Saves `bytes` as `path` without ever destroying the file it replaces: they go to a new
 // temporary file beside it, which takes its place in one step once complete. An existing
 // `path` must be a regular file the user may write; it keeps its permissions, and a link
-// keeps pointing at it, since the file it leads to is the one replaced. On any failure `path`
-// is as it was and no temporary file is left.
+// keeps pointing at it, since the file it leads to is the one replaced. The new file is on the
+// disk before it takes the old one's place, and the directory after. On any failure before the
+// replace `path` is as it was and no temporary file is left; a directory that cannot be flushed
+// after it is reported too, though the new file stands.
 HostError SaveHostFile(const std::string& path, std::string_view bytes);
 
 // Whether both paths exist and lead to one file (one device and inode).

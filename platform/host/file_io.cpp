@@ -98,13 +98,18 @@ HostError SaveHostFile(const std::string& path, std::string_view bytes) {
   int file = -1;
   if (HostError error = CreateTemp(target, tempPath, file); error != HostError::kNone) return error;
   HostError error = WriteWhole(file, bytes);
+  // The new file is on the disk before it takes the old one's place, and the directory after.
+  if (error == HostError::kNone) error = CurrentFiles().Sync(file);
   const HostError closed = CurrentFiles().Close(file);
   if (error == HostError::kNone) error = closed;
   if (error == HostError::kNone && permissions >= 0)
     error = CurrentFiles().SetPermissions(tempPath, static_cast<uint32_t>(permissions));
   if (error == HostError::kNone) error = CurrentFiles().Replace(tempPath, target);
-  if (error != HostError::kNone) CurrentFiles().Remove(tempPath);
-  return error;
+  if (error != HostError::kNone) {
+    CurrentFiles().Remove(tempPath);
+    return error;
+  }
+  return CurrentFiles().SyncDirectory(DirectoryOf(target));
 }
 
 bool SameHostFile(const std::string& first, const std::string& second) {

@@ -15,6 +15,7 @@
 #include "platform/host_files_faulty.h"
 #include "platform/scripted_disk.h"
 #include "tests/designer/designer_test_support.h"
+#include "tests/designer/save_faults.h"
 #include "tests/designer/screen_file_fixtures.h"
 #include "toolkit/windows.h"
 
@@ -24,28 +25,6 @@ using namespace designer_test;
 using pc::FaultyHostFiles;
 using pc::HostCall;
 using pc::HostError;
-
-struct WriteFault {
-  const char* fault;
-  void (*inject)(FaultyHostFiles& files);
-};
-void PrintTo(const WriteFault& f, std::ostream* os) { *os << f.fault; }
-
-// Faults that strike the new file before it is complete. (The include file under a full disk
-// is in the generator dialog's tests.)
-const WriteFault kWriteFaults[] = {
-    {"a disk that fills up during the write", [](FaultyHostFiles& f) { f.LimitDiskSpace(200); }},
-    {"a write that fails", [](FaultyHostFiles& f) { f.FailEveryCall(HostCall::kWrite, HostError::kIoError); }},
-    {"a create that is refused", [](FaultyHostFiles& f) { f.FailEveryCall(HostCall::kCreate, HostError::kAccessDenied); }},
-    // The close of the new file: the next close once it has been created.
-    {"a close that fails",
-     [](FaultyHostFiles& f) {
-       f.BeforeCall(HostCall::kCreate, [&f] { f.FailCall(HostCall::kClose, HostError::kIoError); });
-     }},
-    {"a replace that is refused", [](FaultyHostFiles& f) { f.FailCall(HostCall::kReplace, HostError::kAccessDenied); }},
-    {"a disk that cannot take the new file's bytes",
-     [](FaultyHostFiles& f) { f.FailEveryCall(HostCall::kSync, HostError::kIoError); }},
-};
 
 // The menu window open over a design loaded from SCREEN.DAT, with one object more than the
 // file holds, so that a save would change the file.

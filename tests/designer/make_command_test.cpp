@@ -12,6 +12,7 @@
 #include "platform/host_files_faulty.h"
 #include "platform/scripted_disk.h"
 #include "tests/designer/designer_test_support.h"
+#include "tests/designer/save_faults.h"
 #include "tests/designer/screen_file_fixtures.h"
 
 namespace {
@@ -174,23 +175,6 @@ TEST(MakeCommand, AnOutputThatCannotBeMadeIsNamedWithTheReason) {
   }
   EXPECT_EQ(t.disk.Names(), (std::vector<std::string>{"OUT", "SCREEN.DAT"}));
 }
-
-struct WriteFault {
-  const char* fault;
-  void (*inject)(FaultyHostFiles& files);
-};
-void PrintTo(const WriteFault& f, std::ostream* os) { *os << f.fault; }
-
-const WriteFault kWriteFaults[] = {
-    {"a disk that fills up during the write", [](FaultyHostFiles& f) { f.LimitDiskSpace(200); }},
-    {"a write that fails", [](FaultyHostFiles& f) { f.FailEveryCall(HostCall::kWrite, HostError::kIoError); }},
-    {"a create that is refused", [](FaultyHostFiles& f) { f.FailEveryCall(HostCall::kCreate, HostError::kAccessDenied); }},
-    {"a close that fails",
-     [](FaultyHostFiles& f) {
-       f.BeforeCall(HostCall::kCreate, [&f] { f.FailCall(HostCall::kClose, HostError::kIoError); });
-     }},
-    {"a replace that is refused", [](FaultyHostFiles& f) { f.FailCall(HostCall::kReplace, HostError::kAccessDenied); }},
-};
 
 class MakeFaultTest : public ::testing::TestWithParam<WriteFault> {};
 
