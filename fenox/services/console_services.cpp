@@ -4,6 +4,7 @@
 
 #include "fenox/services/string_services.h"
 #include "platform/dos.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/pc_keys.h"
 
@@ -96,9 +97,20 @@ void PutString(std::string_view text) {
   AfterOutput();
 }
 
-char GetKey() { return static_cast<char>(dos::ReadKeyNoEcho()); }
+// A text pasted into the terminal is no typing: where FENOX reads single keys (a command, an
+// answer, a pause) it is passed over, so that a paste never runs a command; a line prompt
+// takes it whole.
+void DropPastedKeys() { pc::TakePastedText(); }
 
-bool KeyWaiting() { return dos::KeyWaiting(); }
+char GetKey() {
+  DropPastedKeys();
+  return static_cast<char>(dos::ReadKeyNoEcho());
+}
+
+bool KeyWaiting() {
+  DropPastedKeys();
+  return dos::KeyWaiting();
+}
 
 void ReadLine(std::string& line) {
   dos::BufferedInput(static_cast<uint8_t>(kMaxLineLength + 1), line);

@@ -21,7 +21,8 @@ void PrinterChar(char c);
 // printer flag is on, the same bytes with one more write to the printer.
 void PutString(std::string_view text);
 
-// One key without echo; an extended key is 0 and then its scan code on the next call.
+// One key without echo; an extended key is 0 and then its scan code on the next call. Keys of
+// a pasted text are passed over by both.
 char GetKey();
 bool KeyWaiting();
 // DOS buffered line input of at most 77 characters with DOS's editing and echo, then CR LF.

@@ -37,6 +37,19 @@ struct LoopFenox : Fenox {
   }
 };
 
+TEST(PasteTest, APasteAtTheCommandPromptRunsNoCommandAndALinePromptTakesItWhole) {
+  LoopFenox typed;
+  const std::string expected = typed.LoopOutput("  jZERO.DAT\r");
+  // "dy" pasted on README.TXT would delete it if its keys counted as typed.
+  LoopFenox pasted;
+  pasted.machine.TypeWhenAsked("  ");
+  pasted.machine.Paste("dy");
+  pasted.machine.TypeWhenAsked("j");
+  pasted.machine.Paste("ZERO.DAT");
+  EXPECT_EQ(pasted.LoopOutput("\r"), expected);
+  EXPECT_TRUE(pasted.disk.Exists("work/readme.txt"));
+}
+
 TEST(WalkTest, GoesForwardWithBlankAndCarriageReturn) {
   LoopFenox fenox;
   EXPECT_EQ(fenox.LoopOutput(" \r"), At(0) + Out("\n") + At(1) + Out("\n") + At(2) + kExit);
