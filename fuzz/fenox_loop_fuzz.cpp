@@ -269,7 +269,7 @@ void MakeOutside(const pc::ScriptedDisk& disk) {
 const pc::ScriptedDisk& Disk() { return fuzz::FuzzDisk(&MakeOutside); }
 
 void CheckTagTotals() {
-  int32_t bytes = 0, kilobytes = 0;
+  int64_t bytes = 0, kilobytes = 0;
   for (int i = 0; i < FileTable.count; ++i) {
     const DirEntry& entry = *FileTable.entries[i];
     if (entry.mark != kTagged) continue;

@@ -1,5 +1,8 @@
 #include "fenox/services/formatting.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <string>
 
 #include "fenox/services/console_services.h"
@@ -56,4 +59,8 @@ void PrintPadded(std::string_view text, int width, char fill) {
   std::string padded(text);
   if (width > static_cast<int>(padded.size())) padded.append(width - padded.size(), fill);
   PutString(padded);
+}
+
+int32_t ShownTotal(int64_t sum) {
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
 }

@@ -85,22 +85,21 @@ void PrintHelpPage(char prefix) {
   }
 }
 
-// The sums are 32-bit counters: beyond their range they wrap around.
 void PrintTotals() {
-  uint32_t bytes = 0;
-  uint32_t kilobytes = 0;
+  int64_t bytes = 0;
+  int64_t kilobytes = 0;
   for (int i = 0; i < FileTable.count; ++i) {
-    bytes += static_cast<uint32_t>(FileTable.entries[i]->size);
-    kilobytes += static_cast<uint32_t>(FileTable.entries[i]->sizeK);
+    bytes += FileTable.entries[i]->size;
+    kilobytes += FileTable.entries[i]->sizeK;
   }
   int32_t freeBytes = SweepState.freeBytes;
   int32_t freeK = KilobytesOf(freeBytes);
   PutString("\n\t");
   PrintNumber(FileTable.count, 0, ' ');
   PutString(" files, using ");
-  PrintNumber(static_cast<int32_t>(bytes), 0, ' ');
+  PrintNumber(ShownTotal(bytes), 0, ' ');
   PutString(" bytes (");
-  PrintNumber(static_cast<int32_t>(kilobytes), 0, ' ');
+  PrintNumber(ShownTotal(kilobytes), 0, ' ');
   PutString("K)  -- ");
   PrintNumber(freeBytes, 0, ' ');
   PutString(" bytes free (");

@@ -24,8 +24,8 @@ struct SweepStateRecord {
   bool printerRequested;       // '@' was typed for the current command
   bool printerActive;          // console output is copied to the printer
   int32_t freeBytes;           // free bytes on the viewed drive
-  int32_t taggedBytes;         // sum of `size` over the entries marked '*'
-  int32_t taggedK;             // sum of `sizeK` over the entries marked '*'
+  int64_t taggedBytes;         // sum of `size` over the entries marked '*'
+  int64_t taggedK;             // sum of `sizeK` over the entries marked '*'
   char lastKey;                // key of the last command, lower case, backspace as 'b'
   char walkDirection;          // 'f' forwards, 'b' backwards
 };

@@ -19,22 +19,21 @@ constexpr std::string_view kNotMatchingPrompt = "W]ildcard not matching -> ";
 constexpr std::string_view kIllegalPattern = "\aIllegal file name string\n";
 constexpr std::string_view kNothingTagged = "\nNo files tagged\n";
 
-// The totals are 32-bit counters: beyond their range they wrap around, never undefined.
-int32_t Wrapped(uint32_t value) { return static_cast<int32_t>(value); }
+// The totals are exact; a listing shows them at most as the largest size DOS expresses.
 void AddToTotals(const DirEntry& entry) {
-  SweepState.taggedBytes = Wrapped(static_cast<uint32_t>(SweepState.taggedBytes) + static_cast<uint32_t>(entry.size));
-  SweepState.taggedK = Wrapped(static_cast<uint32_t>(SweepState.taggedK) + static_cast<uint32_t>(entry.sizeK));
+  SweepState.taggedBytes += entry.size;
+  SweepState.taggedK += entry.sizeK;
 }
 void SubtractFromTotals(const DirEntry& entry) {
-  SweepState.taggedBytes = Wrapped(static_cast<uint32_t>(SweepState.taggedBytes) - static_cast<uint32_t>(entry.size));
-  SweepState.taggedK = Wrapped(static_cast<uint32_t>(SweepState.taggedK) - static_cast<uint32_t>(entry.sizeK));
+  SweepState.taggedBytes -= entry.size;
+  SweepState.taggedK -= entry.sizeK;
 }
 
 // What one W tagged, for its summary line.
 struct TagSummary {
   int32_t files = 0;
-  uint32_t bytes = 0;
-  uint32_t kilobytes = 0;
+  int64_t bytes = 0;
+  int64_t kilobytes = 0;
 };
 
 void TagByPattern(int index, TagSummary& summary) {
@@ -43,8 +42,8 @@ void TagByPattern(int index, TagSummary& summary) {
   SetMark(entry, kTagged);
   ShowTagTotals(kTaggingLabel);
   ++summary.files;
-  summary.bytes += static_cast<uint32_t>(entry.size);
-  summary.kilobytes += static_cast<uint32_t>(entry.sizeK);
+  summary.bytes += entry.size;
+  summary.kilobytes += entry.sizeK;
 }
 
 void ShowSummary(const TagSummary& summary) {
@@ -54,9 +53,9 @@ void ShowSummary(const TagSummary& summary) {
     PutString("\n\t");
     PrintNumber(summary.files, 0, ' ');
     PutString(" files tagged, using ");
-    PrintNumber(Wrapped(summary.bytes), 0, ' ');
+    PrintNumber(ShownTotal(summary.bytes), 0, ' ');
     PutString(" bytes (");
-    PrintNumber(Wrapped(summary.kilobytes), 0, ' ');
+    PrintNumber(ShownTotal(summary.kilobytes), 0, ' ');
     PutString("K)\n");
   }
   PutString("\n");
@@ -72,9 +71,9 @@ void SetMark(DirEntry& entry, char mark) {
 
 void ShowTagTotals(std::string_view label) {
   PutString(label);
-  PrintNumber(SweepState.taggedK, 4, ' ');
+  PrintNumber(ShownTotal(SweepState.taggedK), 4, ' ');
   PutString("K (");
-  PrintNumber(SweepState.taggedBytes, 7, ' ');
+  PrintNumber(ShownTotal(SweepState.taggedBytes), 7, ' ');
   PutString(" bytes) total\n");
 }
 

@@ -13,7 +13,7 @@ using namespace fenox_test;
 
 // The totals as the tagged entries of the table add up.
 void ExpectTotalsOfTaggedEntries(const char* step) {
-  int32_t bytes = 0, kilobytes = 0;
+  int64_t bytes = 0, kilobytes = 0;
   for (int i = 0; i < FileTable.count; ++i) {
     if (FileTable.entries[i]->mark != kTagged) continue;
     bytes += FileTable.entries[i]->size;
@@ -105,6 +105,27 @@ TEST(TagCommandTest, TAndUShowTheTotalsOfTheWholeTaggedSet) {
                      Prompt(EntryLine(1, "C:", a, 1, '*')) + Totals("T]agged   ", "   4", "   2004") +
                      Prompt(EntryLine(2, "C:", b, 2, '*')) + Totals("U]ntagged ", "   2", "      4") +
                      ExitAt(EntryLine(3, "C:", c, 1, '*')));
+}
+
+TEST(TagCommandTest, TotalsPastTheLargestSizeShowAsItAndStayExact) {
+  // Two files DOS shows at 2147483647 bytes each: their sums pass what 32 bits hold.
+  Session fenox;
+  fenox.File("a.dat", "a");
+  fenox.File("b.dat", "b");
+  fenox.File("c.txt", "123");
+  fenox.machine.files.ReportSizeOf("a.dat", uint64_t{3} << 30);
+  fenox.machine.files.ReportSizeOf("b.dat", uint64_t{5} << 30);
+  std::string out = fenox.Run("tt ux");
+  std::string a = "A       .DAT", b = "B       .DAT", c = "C       .TXT";
+  EXPECT_NE(fenox.machine.stdoutBytes.find(Out("\t3 files, using 2147483647 bytes (4194305K)")), std::string::npos)
+      << fenox.machine.stdoutBytes;
+  EXPECT_EQ(out, Prompt(EntryLine(1, "C:", a, 2097152)) + Totals("T]agged   ", "2097152", "2147483647") +
+                     Prompt(EntryLine(2, "C:", b, 2097152)) + Totals("T]agged   ", "4194304", "2147483647") +
+                     // A blank goes on from C, and wraps to the first entry with a newline.
+                     Prompt(EntryLine(3, "C:", c, 1)) + Out("\n\n") +
+                     // Untagging A leaves B's size exactly, not a sum that stuck at the largest.
+                     Prompt(EntryLine(1, "C:", a, 2097152, '*')) + Totals("U]ntagged ", "2097152", "2147483647") +
+                     ExitAt(EntryLine(2, "C:", b, 2097152, '*')));
 }
 
 struct WildcardSession : Session {
