@@ -30,8 +30,8 @@ inline constexpr std::string_view kUsageText =
     "  --version         show the version\n"
     "\n"
     "Paths are host paths. Settings: DOS_DRIVES (drive letters mapped to\n"
-    "directories), DOS_DISPLAY=mono or NO_COLOR (a monochrome display),\n"
-    "COLORTERM=truecolor (24-bit colour), DOS_PRINTER (the printer's file).\n"
+    "directories), DOS_DISPLAY=mono, truecolor or ansi, NO_COLOR (monochrome),\n"
+    "COLORTERM=truecolor (24-bit colour), SHELL (the shell of menu key 8).\n"
     "Exit status: 0 done, 1 a file that cannot be read or written, 2 a bad command\n"
     "line. See loxtrim(1).\n";
 

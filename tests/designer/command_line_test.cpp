@@ -110,7 +110,7 @@ TEST(CommandLine, TheUsageLineNamesEveryOptionAndTheHelpTextExplainsThem) {
     EXPECT_NE(UsageLine().find(option), std::string_view::npos) << option;
     EXPECT_NE(UsageText().find("  " + std::string(option)), std::string_view::npos) << option;
   }
-  for (std::string_view setting : {"DOS_DRIVES", "DOS_DISPLAY", "NO_COLOR", "COLORTERM", "DOS_PRINTER"})
+  for (std::string_view setting : {"DOS_DRIVES", "DOS_DISPLAY", "NO_COLOR", "COLORTERM", "SHELL"})
     EXPECT_NE(UsageText().find(setting), std::string_view::npos) << setting;
   std::size_t start = 0;
   for (std::size_t end; (end = UsageText().find('\n', start)) != std::string_view::npos; start = end + 1)

@@ -107,7 +107,7 @@ def test_both_manual_pages_render_without_warnings_and_say_what_the_programs_tak
     usage = run([os.path.join(prefix, "bin/loxtrim"), "--help"]).stdout.decode()
     for option in sorted(set(re.findall(r"--[a-z]+", usage))):
         assert option in pages["loxtrim"], ("loxtrim(1) does not explain", option)
-    for setting in ("DOS_DRIVES", "DOS_DISPLAY", "NO_COLOR", "COLORTERM", "DOS_PRINTER"):
+    for setting in ("DOS_DRIVES", "DOS_DISPLAY", "NO_COLOR", "COLORTERM", "SHELL"):
         assert setting in pages["loxtrim"], setting
     for setting in ("DOS_DRIVES", "DOS_PRINTER"):
         assert setting in pages["fenox"], setting
