@@ -12,6 +12,7 @@
 #include "platform/host_files.h"
 #include "platform/scripted_disk.h"
 #include "platform/scripted_machine.h"
+#include "tests/platform/dos/whole_files.h"
 
 namespace dos {
 namespace {
@@ -30,23 +31,6 @@ class DosDirectory : public ::testing::Test {
     for (uint16_t result = FindFirst(pattern, kFilesAndDirectories); result == kSuccess; result = FindNext())
       names.push_back(block.Name());
     return names;
-  }
-
-  std::string ReadWhole(std::string_view path) {
-    uint16_t handle = 0, done = 0;
-    if (OpenFile(path, 0, handle) != kSuccess) return "<not opened>";
-    std::string contents;
-    char buffer[64];
-    while (ReadFile(handle, buffer, sizeof buffer, done) == kSuccess && done > 0) contents.append(buffer, done);
-    CloseFile(handle);
-    return contents;
-  }
-
-  uint16_t WriteWhole(std::string_view path, std::string_view contents) {
-    uint16_t handle = 0, done = 0;
-    if (uint16_t error = CreateFile(path, 0, handle)) return error;
-    WriteFile(handle, contents.data(), static_cast<uint16_t>(contents.size()), done);
-    return CloseFile(handle);
   }
 
   // Waits until the host's clock has passed the directory's last change by the file system's

@@ -10,6 +10,7 @@
 #include "platform/dos.h"
 #include "platform/scripted_disk.h"
 #include "platform/scripted_machine.h"
+#include "tests/platform/dos/whole_files.h"
 
 namespace dos {
 namespace {
@@ -32,24 +33,8 @@ class DosFiles : public ::testing::Test {
     disk.StartDos("C=;D=other");
   }
 
-  // Writes a whole file through DOS.
-  uint16_t WriteWhole(std::string_view path, std::string_view contents) {
-    uint16_t handle = 0, done = 0;
-    if (uint16_t error = CreateFile(path, 0, handle)) return error;
-    uint16_t error = WriteFile(handle, contents.data(), static_cast<uint16_t>(contents.size()), done);
-    CloseFile(handle);
-    return error;
-  }
-
-  std::string ReadWhole(std::string_view path) {
-    uint16_t handle = 0, done = 0;
-    if (OpenFile(path, 0, handle) != kSuccess) return "<not opened>";
-    std::string contents;
-    char buffer[7];
-    while (ReadFile(handle, buffer, sizeof buffer, done) == kSuccess && done > 0) contents.append(buffer, done);
-    CloseFile(handle);
-    return contents;
-  }
+  // Reads in 7-byte steps, so that reads that end inside the file are tried too.
+  std::string ReadWhole(std::string_view path) { return dos::ReadWhole(path, 7); }
 
   pc::ScriptedMachine machine;
   pc::ScriptedDisk disk;

@@ -1,0 +1,35 @@
+// Whole files written and read back through DOS's handle calls, for the DOS layer's tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos.h"
+
+namespace dos {
+
+// Creates or truncates the file and writes the contents; the first error of the write or the
+// close, or success.
+inline uint16_t WriteWhole(std::string_view path, std::string_view contents) {
+  uint16_t handle = 0, done = 0;
+  if (uint16_t error = CreateFile(path, 0, handle)) return error;
+  const uint16_t written = WriteFile(handle, contents.data(), static_cast<uint16_t>(contents.size()), done);
+  const uint16_t closed = CloseFile(handle);
+  return written != kSuccess ? written : closed;
+}
+
+// The file's contents read in reads of `chunk` bytes, or "<not opened>".
+inline std::string ReadWhole(std::string_view path, std::size_t chunk = 64) {
+  uint16_t handle = 0, done = 0;
+  if (OpenFile(path, 0, handle) != kSuccess) return "<not opened>";
+  std::string contents;
+  std::vector<char> buffer(chunk);
+  while (ReadFile(handle, buffer.data(), static_cast<uint16_t>(chunk), done) == kSuccess && done > 0)
+    contents.append(buffer.data(), done);
+  CloseFile(handle);
+  return contents;
+}
+
+}  // namespace dos
