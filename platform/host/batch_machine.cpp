@@ -14,12 +14,12 @@
 namespace pc {
 namespace {
 
-constexpr std::string_view kNoKeys = "No key can come: the program runs without a terminal.";
+constexpr std::string_view kNoKeys = "no key can come: the program runs without a terminal";
 
 class NoKeys final : public KeySource {
  public:
   void Poll() override {}
-  void Wait() override { EndProgramWithMessage(1, kNoKeys); }
+  void Wait() override { EndProgramWithMessage(1, ProgramMessage(kNoKeys)); }
 };
 
 class SilentSpeaker final : public Speaker {

@@ -11,6 +11,7 @@
 #include "platform/heap.h"
 #include "platform/host/printer.h"
 #include "platform/host/services.h"
+#include "platform/host/write.h"
 
 namespace pc {
 namespace {
@@ -47,7 +48,7 @@ void InstallHostMachine(KeySource& keys, Clock& clock, Speaker& speaker, Display
 
 void StopOnBadDriveSetting() {
   if (std::string problem = dos::DriveSettingProblem(HostDosSettings(), PosixHostFiles()); !problem.empty()) {
-    std::fprintf(stderr, "%s\n", problem.c_str());
+    std::fprintf(stderr, "%s\n", ProgramMessage(problem).c_str());
     std::exit(1);
   }
 }

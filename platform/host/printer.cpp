@@ -26,7 +26,7 @@ constexpr const char* kDefaultPrinterFile = "PRN.TXT";
 void ReportOnStandardError(std::string_view line) {
   bool terminal = ::isatty(STDERR_FILENO) == 1;
   std::string text = terminal ? "\r\n" : "";
-  text.append(line);
+  text += ProgramMessage(line);
   text += terminal ? "\r\n" : "\n";
   WriteAll(STDERR_FILENO, text);
 }
@@ -72,8 +72,8 @@ void HostPrinter::SwitchOff(int error) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   std::string target = !setting_.empty() ? setting_ : startDirectory_ + "/" + kDefaultPrinterFile;
-  report_("The printer (" + target + ") cannot be written: " + std::strerror(error) +
-          "; printing is off for the rest of the run.");
+  report_("the printer (" + target + ") cannot be written: " + std::strerror(error) +
+          "; printing is off for the rest of the run");
 }
 
 void HostPrinter::Close() {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <string>
 
 namespace pc {
 
@@ -52,6 +53,13 @@ ssize_t WriteWithoutSigpipe(int fd, const char* bytes, std::size_t count) {
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
   errno = saved;
   return put;
+}
+
+std::string ProgramMessage(std::string_view text) {
+  std::string line = program_invocation_short_name;
+  line += ": ";
+  line += text;
+  return line;
 }
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <sys/types.h>
 
@@ -17,5 +18,8 @@ inline bool WriteAll(int fd, std::string_view bytes) { return WriteAll(fd, bytes
 // EPIPE instead of ending the program. Goes on after interruptions; the result and errno are
 // write's.
 ssize_t WriteWithoutSigpipe(int fd, const char* bytes, std::size_t count);
+
+// A line for standard error as Linux tools write it: the program's name, a colon, the text.
+std::string ProgramMessage(std::string_view text);
 
 }  // namespace pc

@@ -25,7 +25,7 @@
 namespace pc {
 namespace {
 
-constexpr const char* kNeedsTerminal = "This program needs a terminal on its standard input and output.";
+constexpr const char* kNeedsTerminal = "this program needs a terminal on its standard input and output";
 
 // What the screen learns of the terminal at start: the 24-bit colour of the VGA palette
 // where the settings, the terminal's variables or the terminal itself say it is shown, and the
@@ -77,7 +77,7 @@ void StartTerminalMachine(TerminalMode mode) {
   bool inputIsTerminal = isatty(0) == 1;
   bool outputIsTerminal = isatty(1) == 1;
   if (mode == TerminalMode::kScreen && !(inputIsTerminal && outputIsTerminal)) {
-    std::fprintf(stderr, "%s\n", kNeedsTerminal);
+    std::fprintf(stderr, "%s\n", ProgramMessage(kNeedsTerminal).c_str());
     std::exit(1);
   }
   TerminalKind kind = TerminalKindChosen();

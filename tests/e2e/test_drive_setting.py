@@ -1,6 +1,6 @@
 """A DOS_DRIVES that does not parse stops either program at start, in a real terminal, with one
-line that names the setting and what is wrong, and status 1; the terminal is left as it was.
-An empty setting keeps the default drive C:.
+line that names the program, the setting and what is wrong, and status 1; the terminal is left
+as it was. An empty setting keeps the default drive C:.
 
 CTest runs it as `python3 test_drive_setting.py --build-dir <build dir>`.
 """
@@ -37,7 +37,8 @@ def check_refused(build, program, arguments):
             screen = terminal.wait_until(lambda s: "status" in str(s), "%s to end" % program)
             lines = [line.rstrip() for line in screen.lines() if line.strip()]
             assert lines[-1] == "status 1", "%s with %r shows:\n%s" % (program, setting, screen)
-            assert "".join(lines[:-1]) == message, "%s with %r shows:\n%s" % (program, setting, screen)
+            assert "".join(lines[:-1]) == "%s: %s" % (program, message), \
+                "%s with %r shows:\n%s" % (program, setting, screen)
             terminal.send_keys("Enter")
             terminal.wait_for_end()
 

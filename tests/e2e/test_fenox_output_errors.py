@@ -65,8 +65,8 @@ def test_a_printer_that_cannot_be_written_is_reported_once_and_fenox_goes_on(bui
                                 timeout=30)
         assert failed.returncode == 0, (printer, failed.returncode)
         assert failed.stdout == good.stdout, "the console output changed with %s" % printer
-        assert failed.stderr == (b"The printer (" + printer.encode() + b") cannot be written: " + reason +
-                                 b"; printing is off for the rest of the run.\n"), failed.stderr
+        assert failed.stderr == (b"fenox: the printer (" + printer.encode() + b") cannot be written: " + reason +
+                                 b"; printing is off for the rest of the run\n"), failed.stderr
 
 
 if __name__ == "__main__":

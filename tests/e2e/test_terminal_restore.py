@@ -174,7 +174,7 @@ def test_the_screen_mode_refuses_to_run_without_a_terminal(build):
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=10)
     assert done.returncode == 1, done
     assert done.stdout == b"", done
-    assert done.stderr == b"This program needs a terminal on its standard input and output.\n", done
+    assert done.stderr == b"screen_fixture: this program needs a terminal on its standard input and output\n", done
 
 
 def test_a_small_terminal_shows_a_notice_and_a_resize_redraws_the_page(build):

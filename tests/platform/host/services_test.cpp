@@ -118,16 +118,16 @@ TEST(HostPrinter, APrinterThatCannotTakeTheBytesIsReportedOnceAndSwitchedOff) {
     EXPECT_FALSE(printer.Write("more")) << "off for the rest of the run: " << c.setting;
     EXPECT_FALSE(printer.Write("more")) << c.setting;
     ASSERT_EQ(printerReports.size(), 1u) << c.setting;
-    EXPECT_EQ(printerReports[0], "The printer (" + c.setting + ") cannot be written: " + c.reason +
-                                     "; printing is off for the rest of the run.");
+    EXPECT_EQ(printerReports[0], "the printer (" + c.setting + ") cannot be written: " + c.reason +
+                                     "; printing is off for the rest of the run");
   }
   printerReports.clear();
   printer.Configure("", disk.HostPath("folder/missing"));
   EXPECT_FALSE(printer.Write("x"));
   ASSERT_EQ(printerReports.size(), 1u);
-  EXPECT_EQ(printerReports[0], "The printer (" + disk.HostPath("folder/missing") +
+  EXPECT_EQ(printerReports[0], "the printer (" + disk.HostPath("folder/missing") +
                                    "/PRN.TXT) cannot be written: No such file or directory; printing is off for the "
-                                   "rest of the run.");
+                                   "rest of the run");
 }
 
 // Standard output pointed at `fd` while it lives.
