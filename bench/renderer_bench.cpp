@@ -15,6 +15,7 @@
 #include "designer/builtin_screens.h"
 #include "designer/canvas.h"
 #include "designer/design_table.h"
+#include "designer/designer_windows.h"
 #include "designer/menu.h"
 #include "platform/console.h"
 #include "platform/renderer.h"

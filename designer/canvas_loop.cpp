@@ -5,14 +5,13 @@
 #include "designer/canvas.h"
 #include "designer/canvas_cells.h"
 #include "designer/canvas_prompt.h"
+#include "designer/designer_windows.h"
 #include "designer/menu.h"
 #include "platform/console.h"
 #include "platform/pc_keys.h"
 #include "toolkit/windows.h"
 
 namespace {
-
-constexpr uint8_t kColourChartWindow = 8;
 
 struct CanvasCursor {
   int x;
@@ -49,7 +48,7 @@ void PlaceAtCursor(CanvasCursor& cursor) {
 // The chart until a key; keys typed meanwhile are thrown away.
 void ShowColourChart(CanvasCursor&) {
   HideCursor();
-  WinOpen(kColourChartWindow);
+  WinOpen(window::kColourChart);
   WaitForAnyKey();
   while (pc::KeyPressed()) pc::ReadKey();
   WinClose();

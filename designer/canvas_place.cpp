@@ -3,9 +3,11 @@
 #include "designer/canvas.h"
 #include "designer/canvas_prompt.h"
 #include "designer/canvas_texts.h"
+#include "designer/designer_windows.h"
 #include "designer/menu.h"
 #include "designer/store_field_dialog.h"
 #include "platform/console.h"
+#include "platform/pc_colours.h"
 #include "toolkit/windows.h"
 
 DesignRec NewObject{};
@@ -15,12 +17,12 @@ namespace {
 // Black on light grey on the prompt's message line, until a key is pressed.
 void ReportFullTable() {
   MoveToPromptMessage();
-  pc::SetTextForeground(0);
-  pc::SetTextBackground(7);
+  pc::SetTextForeground(pc::colour::kBlack);
+  pc::SetTextBackground(pc::colour::kLightGrey);
   pc::ClearToEndOfLine();
   pc::WriteText(kTableSizeReached);
-  pc::SetTextForeground(15);
-  pc::SetTextBackground(1);
+  pc::SetTextForeground(pc::colour::kWhite);
+  pc::SetTextBackground(pc::colour::kBlue);
   Beep();
   WaitForAnyKey();
 }
@@ -48,7 +50,7 @@ void PlaceObject(uint8_t col, uint8_t row) {
   placement.CurRow = row;
   placement.Answer = 'N';
   placement.Replace2 = false;
-  WinOpen(kPromptWindow);
+  WinOpen(window::kFieldPrompt);
   if (EntryCount >= MaxEntries) {
     ReportFullTable();
     WinClose();

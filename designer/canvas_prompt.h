@@ -6,8 +6,6 @@
 
 #include "platform/console.h"
 
-inline constexpr uint8_t kPromptWindow = 3;
-
 // Column 20, line 1 of the prompt window's interior (screen column 21, row 2).
 inline void MoveToPromptMessage() { pc::MoveCursor(20, 1); }
 

@@ -4,6 +4,7 @@
 #include "designer/canvas.h"
 #include "designer/canvas_cells.h"
 #include "platform/console.h"
+#include "platform/pc_colours.h"
 #include "platform/video.h"
 #include "toolkit/windows.h"
 
@@ -32,11 +33,11 @@ void DrawOutline() {
 
 void RedrawWorkArea() {
   pc::SetOutputWindow(1, 1, pc::kScreenColumns, pc::kScreenRows);
-  pc::SetTextBackground(0);
+  pc::SetTextBackground(pc::colour::kBlack);
   pc::ClearWindow();
   if (Background != 0 && DisplayType != 'M') {
     FillScreenWindow();
-    pc::SetTextBackground(1);
+    pc::SetTextBackground(pc::colour::kBlue);
   } else {
     DrawOutline();
   }

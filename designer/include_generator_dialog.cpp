@@ -9,6 +9,7 @@
 #include "designer/menu_texts.h"
 #include "designer/safe_save.h"
 #include "platform/console.h"
+#include "platform/pc_colours.h"
 #include "platform/pc_keys.h"
 #include "toolkit/field_edit.h"
 
@@ -23,8 +24,6 @@ constexpr uint8_t kFileNameCol = 21;
 constexpr uint8_t kFileNameWidth = 14;
 constexpr uint8_t kProcNameCol = 18;
 constexpr uint8_t kProcNameWidth = 20;
-constexpr uint8_t kWhite = 15;
-constexpr uint8_t kBlue = 1;
 
 void ClearMessageLine() {
   pc::MoveCursor(1, kMessageRow);
@@ -97,6 +96,6 @@ void MakeProcedures() {
   const bool named = AskFileName(fileName);
   ClearMessageLine();
   if (named && AskProcName(procName)) GenerateInto(fileName, procName);
-  pc::SetTextForeground(kWhite);
-  pc::SetTextBackground(kBlue);
+  pc::SetTextForeground(pc::colour::kWhite);
+  pc::SetTextBackground(pc::colour::kBlue);
 }

@@ -2,24 +2,23 @@
 // menu drawn again and the outcome shown. The design and the screen objects stay untouched.
 #include "designer/launch.h"
 
+#include "designer/designer_windows.h"
 #include "designer/include_generator.h"
 #include "designer/launch_texts.h"
 #include "designer/menu.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/pc_colours.h"
 #include "toolkit/windows.h"
 
 uint16_t DosError = 0;
 
 namespace {
 
-constexpr uint8_t kMenuWindow = 1;
-constexpr uint8_t kBlack = 0;
-
 // The screen as the other program gets it: cleared, in the colours found at program start.
 void HandOverScreen() {
   WinClose();
-  pc::SetTextBackground(kBlack);
+  pc::SetTextBackground(pc::colour::kBlack);
   pc::ClearWindow();
   pc::SetTextAttribute(StartTextAttr);
 }
@@ -31,7 +30,7 @@ void RunAndComeBack(std::string_view program, std::string_view commandTail, char
   HideCursor();
   pc::ClearWindow();
   pc::ClearIntensity();
-  WinOpen(kMenuWindow);
+  WinOpen(window::kMainMenu);
   ReportDosError(key);
 }
 

@@ -1,17 +1,16 @@
 // Loxtrim from its first statement to its last: the menu between the set-up and the clean-up.
 #include "designer/design_table.h"
+#include "designer/designer_windows.h"
 #include "designer/menu.h"
 #include "designer/menu_texts.h"
 #include "platform/console.h"
+#include "platform/pc_colours.h"
 #include "platform/small_terminal.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/windows.h"
 
 namespace {
 
-constexpr uint8_t kWhite = 15;
-constexpr uint8_t kBlue = 1;
-constexpr uint8_t kBlack = 0;
 constexpr int kEndCursorRow = 6;
 
 }  // namespace
@@ -26,11 +25,11 @@ void LoxtrimMain(std::string_view startFile) {
   StartScreenFile = ToStr80(startFile);
   DefineDesignerWindows();
   if (DisplayType == 'C') {
-    pc::SetTextForeground(kWhite);
-    pc::SetTextBackground(kBlue);
+    pc::SetTextForeground(pc::colour::kWhite);
+    pc::SetTextBackground(pc::colour::kBlue);
     MainMenu();
-    pc::SetTextForeground(kWhite);
-    pc::SetTextBackground(kBlack);
+    pc::SetTextForeground(pc::colour::kWhite);
+    pc::SetTextBackground(pc::colour::kBlack);
   } else {
     MainMenu();
   }

@@ -2,6 +2,7 @@
 #include "designer/builtin_screens.h"
 #include "designer/canvas.h"
 #include "designer/design_table.h"
+#include "designer/designer_windows.h"
 #include "designer/include_generator.h"
 #include "designer/launch.h"
 #include "designer/menu.h"
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr uint8_t kMenuWindow = 1;
-constexpr uint8_t kPromptWindow = 3;
-constexpr uint8_t kColourChartWindow = 8;
 // The gap between "<" and ">" of "Select an option :< >".
 constexpr int kPromptColumn = 20;
 constexpr int kPromptRow = 13;
@@ -38,7 +36,7 @@ void ResumeOnDesign() {
   WinClose();
   RedrawDesign();
   EditScreen();
-  WinOpen(kMenuWindow);
+  WinOpen(window::kMainMenu);
 }
 
 void LoadKey(char) {
@@ -75,7 +73,7 @@ void DefineKey(char) {
   ShowCursor();
   EditScreen();
   HideCursor();
-  WinOpen(kMenuWindow);
+  WinOpen(window::kMainMenu);
 }
 
 void MakeKey(char) {
@@ -130,13 +128,13 @@ void ActOn(char key) {
 }  // namespace
 
 void MainMenu() {
-  MainMenuScreen(kMenuWindow);
-  FieldPromptScreen(kPromptWindow);
-  ColourChartScreen(kColourChartWindow);
+  MainMenuScreen(window::kMainMenu);
+  FieldPromptScreen(window::kFieldPrompt);
+  ColourChartScreen(window::kColourChart);
   FileLoaded = false;
   IncludeMade = false;
   EntryCount = 1;
-  WinOpen(kMenuWindow);
+  WinOpen(window::kMainMenu);
   HideCursor();
   if (StartScreenFile.length > 0) LoadStartFile();
   const CharSet keys = MenuKeys();

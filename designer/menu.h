@@ -42,9 +42,6 @@ void DesignerInit();
 // column 1, row 6. The caller ends the program.
 void LoxtrimMain(std::string_view startFile = {});
 
-// Defines the eight toolkit windows of the designer for the current DisplayType.
-void DefineDesignerWindows();
-
 // The menu loop: builds the built-in screens, opens window 1, loads StartScreenFile when there
 // is one, and acts on keys until Q or q.
 void MainMenu();

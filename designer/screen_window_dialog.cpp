@@ -3,18 +3,18 @@
 #include "designer/screen_window_dialog.h"
 
 #include "designer/design_table.h"
+#include "designer/designer_windows.h"
 #include "designer/menu.h"
 #include "platform/console.h"
+#include "platform/pc_colours.h"
 #include "platform/pc_keys.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/pick_list.h"
 
 namespace {
 
-constexpr uint8_t kWhite = 15;
 constexpr uint8_t kCornerRow = 8;
 constexpr uint8_t kCornerWidth = 2;
-constexpr uint8_t kBackgroundListWindow = 2;
 constexpr int kSteps = 5;
 
 constexpr char kBackgroundItems[] =
@@ -52,7 +52,7 @@ int16_t EditCorner(const CornerField& field) {
 
 // The background list: Esc, Left as Up, or the colour chosen.
 int16_t PickBackground() {
-  const uint8_t picked = PickList(kBackgroundListWindow, kBackgroundItems, kBackgroundCount,
+  const uint8_t picked = PickList(window::kBackgroundList, kBackgroundItems, kBackgroundCount,
                                   ListNormalAttr(), ListHighlightAttr(), CharSet{pc::scan::kLeft});
   if (picked == 0) return pc::key::kEsc;
   if (picked == pc::scan::kLeft) return pc::scan::kUp;
@@ -79,13 +79,13 @@ bool DefineScreen() {
   do {
     const int16_t result = RunStep(step);
     if (result == pc::key::kEsc) {
-      pc::SetTextForeground(kWhite);
+      pc::SetTextForeground(pc::colour::kWhite);
       return true;
     }
     step = step > 1 && GoesBack(result) ? step - 1 : step + 1;
   } while (step <= kSteps);
   ClearDesign();
   EntryCount = 1;
-  pc::SetTextForeground(kWhite);
+  pc::SetTextForeground(pc::colour::kWhite);
   return false;
 }

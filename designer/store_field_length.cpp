@@ -7,6 +7,7 @@
 #include "designer/store_field_dialog.h"
 #include "designer/store_field_texts.h"
 #include "platform/console.h"
+#include "platform/pc_colours.h"
 #include "platform/pc_keys.h"
 #include "toolkit/field_edit.h"
 
@@ -18,12 +19,12 @@ constexpr int kWidestObject = static_cast<int>(kStr80Capacity);
 char AskAboutNextField() {
   MoveToPromptMessage();
   pc::ClearToEndOfLine();
-  pc::SetTextBackground(7);
-  pc::SetTextForeground(0);
+  pc::SetTextBackground(pc::colour::kLightGrey);
+  pc::SetTextForeground(pc::colour::kBlack);
   pc::WriteText(kReplaceNextField);
   Beep();
-  pc::SetTextBackground(1);
-  pc::SetTextForeground(15);
+  pc::SetTextBackground(pc::colour::kBlue);
+  pc::SetTextForeground(pc::colour::kWhite);
   return ReadKeyFrom(CharSet{'Y', 'N', 'O'}, true);
 }
 

@@ -1,4 +1,5 @@
 // The store dialog's four pick lists: object type, background, foreground and blinking.
+#include "designer/designer_windows.h"
 #include "designer/menu.h"
 #include "designer/store_field_dialog.h"
 #include "designer/store_field_texts.h"
@@ -20,10 +21,12 @@ void TakeBackground(Placement& p, uint8_t item) { p.BackColour = static_cast<int
 void TakeForeground(Placement& p, uint8_t item) { p.ForeColour = static_cast<int16_t>(item - 1); }
 void TakeBlink(Placement& p, uint8_t item) { p.Blink = "NY"[item - 1]; }
 
-constexpr PickStep kTypeStep{4, kTypeItems, 4, false, TakeType};
-constexpr PickStep kBackgroundStep{5, kBackgroundItems, 8, true, TakeBackground};
-constexpr PickStep kForegroundStep{6, kForegroundItems, 16, true, TakeForeground};
-constexpr PickStep kBlinkStep{7, kBlinkItems, 2, true, TakeBlink};
+constexpr PickStep kTypeStep{window::kObjectTypeList, kTypeItems, 4, false, TakeType};
+constexpr PickStep kBackgroundStep{window::kBackgroundColourList, kBackgroundItems, 8, true,
+                                   TakeBackground};
+constexpr PickStep kForegroundStep{window::kForegroundColourList, kForegroundItems, 16, true,
+                                   TakeForeground};
+constexpr PickStep kBlinkStep{window::kBlinkList, kBlinkItems, 2, true, TakeBlink};
 
 // A choice always moves forward, as Enter does, whatever its number: item 10 is not the key
 // code 10.

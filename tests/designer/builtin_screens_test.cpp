@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "designer/builtin_screens.h"
+#include "designer/designer_windows.h"
 #include "designer/menu.h"
 #include "platform/console.h"
 #include "tests/designer/designer_test_support.h"

@@ -13,6 +13,7 @@
 #include "designer/builtin_screens.h"
 #include "designer/canvas.h"
 #include "designer/design_table.h"
+#include "designer/designer_windows.h"
 #include "designer/menu.h"
 #include "platform/console.h"
 #include "platform/video.h"

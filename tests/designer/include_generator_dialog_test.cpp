@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "designer/design_table.h"
+#include "designer/designer_windows.h"
 #include "designer/include_generator.h"
 #include "platform/console.h"
 #include "platform/scripted_disk.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "designer/design_table.h"
+#include "designer/designer_windows.h"
 #include "designer/include_generator.h"
 #include "designer/menu.h"
 #include "platform/console.h"

@@ -8,6 +8,7 @@
 
 #include "designer/builtin_screens.h"
 #include "designer/design_table.h"
+#include "designer/designer_windows.h"
 #include "designer/include_generator.h"
 #include "designer/launch.h"
 #include "platform/console.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "designer/design_table.h"
+#include "designer/designer_windows.h"
 #include "designer/menu.h"
 #include "platform/heap.h"
 #include "tests/designer/designer_test_support.h"

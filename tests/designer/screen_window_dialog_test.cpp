@@ -5,6 +5,7 @@
 
 #include "designer/builtin_screens.h"
 #include "designer/design_table.h"
+#include "designer/designer_windows.h"
 #include "designer/menu.h"
 #include "designer/screen_window_dialog.h"
 #include "platform/console.h"
