@@ -7,7 +7,6 @@
 #include "designer/menu.h"
 #include "designer/store_field_dialog.h"
 #include "platform/console.h"
-#include "platform/pc_colours.h"
 #include "toolkit/windows.h"
 
 DesignRec NewObject{};
@@ -17,12 +16,10 @@ namespace {
 // Black on light grey on the prompt's message line, until a key is pressed.
 void ReportFullTable() {
   MoveToPromptMessage();
-  pc::SetTextForeground(pc::colour::kBlack);
-  pc::SetTextBackground(pc::colour::kLightGrey);
+  pc::SetTextAttribute(kMessageAttr);
   pc::ClearToEndOfLine();
   pc::WriteText(kTableSizeReached);
-  pc::SetTextForeground(pc::colour::kWhite);
-  pc::SetTextBackground(pc::colour::kBlue);
+  pc::SetTextAttribute(kMenuTextAttr);
   Beep();
   WaitForAnyKey();
 }

@@ -9,7 +9,6 @@
 #include "designer/menu_texts.h"
 #include "designer/safe_save.h"
 #include "platform/console.h"
-#include "platform/pc_colours.h"
 #include "platform/pc_keys.h"
 #include "toolkit/field_edit.h"
 
@@ -96,6 +95,5 @@ void MakeProcedures() {
   const bool named = AskFileName(fileName);
   ClearMessageLine();
   if (named && AskProcName(procName)) GenerateInto(fileName, procName);
-  pc::SetTextForeground(pc::colour::kWhite);
-  pc::SetTextBackground(pc::colour::kBlue);
+  pc::SetTextAttribute(kMenuTextAttr);
 }

@@ -25,8 +25,7 @@ void LoxtrimMain(std::string_view startFile) {
   StartScreenFile = ToStr80(startFile);
   DefineDesignerWindows();
   if (DisplayType == 'C') {
-    pc::SetTextForeground(pc::colour::kWhite);
-    pc::SetTextBackground(pc::colour::kBlue);
+    pc::SetTextAttribute(kMenuTextAttr);
     MainMenu();
     pc::SetTextForeground(pc::colour::kWhite);
     pc::SetTextBackground(pc::colour::kBlack);

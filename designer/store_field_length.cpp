@@ -7,7 +7,6 @@
 #include "designer/store_field_dialog.h"
 #include "designer/store_field_texts.h"
 #include "platform/console.h"
-#include "platform/pc_colours.h"
 #include "platform/pc_keys.h"
 #include "toolkit/field_edit.h"
 
@@ -19,12 +18,10 @@ constexpr int kWidestObject = static_cast<int>(kStr80Capacity);
 char AskAboutNextField() {
   MoveToPromptMessage();
   pc::ClearToEndOfLine();
-  pc::SetTextBackground(pc::colour::kLightGrey);
-  pc::SetTextForeground(pc::colour::kBlack);
+  pc::SetTextAttribute(kMessageAttr);
   pc::WriteText(kReplaceNextField);
   Beep();
-  pc::SetTextBackground(pc::colour::kBlue);
-  pc::SetTextForeground(pc::colour::kWhite);
+  pc::SetTextAttribute(kMenuTextAttr);
   return ReadKeyFrom(CharSet{'Y', 'N', 'O'}, true);
 }
 
