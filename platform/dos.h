@@ -130,6 +130,26 @@ ErrorCode CreateTempFile(std::string_view directory, std::string& path, uint16_t
 // link, the file the link leads to is replaced and the link stays.
 ErrorCode ReplaceFile(std::string_view from, std::string_view to);
 
+// Not DOS services: a file replaced whole, never written into. CreateReplacement opens, for
+// reading and writing, a hidden new file in the directory of the file that `path` names (or
+// would name: nothing need stand under it); `replacesFile` tells whether a file stands there
+// now. That file stays as it was until CommitReplacement puts the new one in its place with one
+// rename; closing the handle otherwise (CloseFile, the end of the program) removes the new file.
+// What a create may not empty is refused (5): a directory, a read-only file, a system entry; so
+// is a file whose place no new file may take (no new file can be made in its directory, or it
+// is another user's in a sticky one), unless the rule lets a regular file the user may write
+// be written in place there.
+enum class ReplaceRule : uint8_t {
+  kLinkItself,  // a link is replaced itself, never what it leads to; in place where need be
+  kLinkedFile,  // the file a link leads to is replaced and the link stays; never in place
+};
+ErrorCode CreateReplacement(std::string_view path, ReplaceRule rule, uint16_t& handle, bool& replacesFile);
+// Opens the new file of a replacement for reading on a handle of its own, to read it back.
+ErrorCode OpenReplacement(uint16_t handle, uint16_t& reader);
+// Closes the handle and puts the new file in the place of the file its name had (or under
+// that name). With `flush` the new file is on the disk before, and the directory after.
+ErrorCode CommitReplacement(uint16_t handle, bool flush);
+
 // Not a DOS service: whether two paths name one and the same file or directory on the host
 // (one device and inode), whatever names, letter cases, aliases, links or drives lead to it.
 // `same` is false unless both exist. 0, or the error of a path that names nothing.

@@ -28,14 +28,16 @@ struct ResolvedPath {
   DosName name;
   bool exists = false;                 // an entry of the directory holds the name
   DirectoryEntry entry;                // that entry
-  // For a new name no entry holds: the host names it may be made under, in the order to try
-  // (as the program gave it, then upper case, then lower case), none of them a name another
-  // entry has, so that making it never opens, empties or replaces another host file.
+  // For a name no present entry holds: the host names it may be made under, in the order to
+  // try. A name that was given to a host name in the run has that one alone; any other has
+  // the spellings as the program gave it, then upper case, then lower case, none of them a
+  // host name of another entry, so that making it never opens, empties or replaces another
+  // host file.
   std::vector<std::string> newHostNames;
 
   bool Exists() const { return exists; }
   const DirectoryEntry& Entry() const { return entry; }
-  // The host path of the entry named, or of the new name as the program gave it.
+  // The host path of the entry named, or of the first host name a new one may be made under.
   std::string HostPath() const;
 };
 

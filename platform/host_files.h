@@ -61,24 +61,15 @@ struct HostListedEntry {
   HostEntryType type = HostEntryType::kUnknown;
 };
 
-// The entries of a directory, and the time the listing began by the clock that stamps files.
+// The entries of a directory.
 struct HostListing {
   std::vector<HostListedEntry> entries;
-  int64_t startedNs = 0;  // nanoseconds since 1970, UTC
 };
 
-// What tells whether a directory changed: which directory it is and its times to the
-// nanosecond, with the finest step of the file system's times.
+// Which directory a path leads to.
 struct HostDirectoryStamp {
   uint64_t device = 0;
   uint64_t inode = 0;
-  int64_t modifiedNs = 0;
-  int64_t changedNs = 0;
-  int64_t granularityNs = 0;  // 1 where times are exact, 2 s where the file system is not known
-  bool SameAs(const HostDirectoryStamp& other) const {
-    return device == other.device && inode == other.inode && modifiedNs == other.modifiedNs &&
-           changedNs == other.changedNs;
-  }
 };
 
 enum class HostAccess { kRead, kWrite, kReadWrite };
@@ -126,6 +117,10 @@ class HostFiles {
   // directory. Across file systems the bytes of `from` go to a new file beside `to` first,
   // which then takes its place in one step.
   virtual HostError Replace(const std::string& from, const std::string& to) = 0;
+  // Whether a rename in its directory may put another file in the place of the entry `path`
+  // itself (never what a link leads to): kAccessDenied in a sticky directory where the user
+  // owns neither the directory nor the entry and has no privilege over them.
+  virtual HostError MayReplace(const std::string& path) = 0;
   // Puts the directory's entries (names made, removed, renamed) on the disk.
   virtual HostError SyncDirectory(const std::string& path) = 0;
   virtual HostError SetPermissions(const std::string& path, uint32_t permissions) = 0;

@@ -33,6 +33,7 @@ enum class HostCall {
   kRenameNoReplace,
   kReplace,
   kSetPermissions,
+  kMayReplace,
   kSyncDirectory,
   kFreeSpace,
   kCanonicalPath,
@@ -50,6 +51,12 @@ class FaultyHostFiles final : public HostFiles {
   void FailEveryCall(HostCall call, HostError error);
   // Every create of a path whose last component is `name` fails.
   void FailCreateOf(std::string name, HostError error = HostError::kAccessDenied);
+  // A directory where the user may not make files, as one of mode 555 or one that is
+  // immutable: every create and every rename into it fails. Renames over its entries fail too.
+  void RefuseNewFilesIn(std::string directory);
+  // A sticky directory whose entries belong to another user: none of them may be replaced or
+  // removed by a rename, though new files may be made there.
+  void MakeStickyForOthers(std::string directory);
   // Only `bytes` more bytes fit on the disk: a write beyond them is short and says kNoSpace.
   void LimitDiskSpace(uint64_t bytes);
   // The disk says it has this much room and this size (write limits stay as they are).
@@ -87,6 +94,7 @@ class FaultyHostFiles final : public HostFiles {
   HostError RenameNoReplace(const std::string& from, const std::string& to) override;
   HostError Replace(const std::string& from, const std::string& to) override;
   HostError SetPermissions(const std::string& path, uint32_t permissions) override;
+  HostError MayReplace(const std::string& path) override;
   HostError SyncDirectory(const std::string& path) override;
   HostError FreeSpace(const std::string& path, uint64_t& available, uint64_t& total) override;
   HostError CanonicalPath(const std::string& path, std::string& canonical) override;
@@ -101,11 +109,16 @@ class FaultyHostFiles final : public HostFiles {
   // Counts the call, runs what was to happen before it, and says whether it fails.
   HostError Enter(HostCall call);
   void Opened(int file, const std::string& path);
+  bool EntryExists(const std::string& path);
+  // What a closed or sticky directory answers to a rename from `from` to `to`.
+  HostError DirectoryRefuses(const std::string& from, const std::string& to);
 
   HostFiles& inner_;
   std::array<int, kHostCallKinds> calls_ = {};
   std::vector<Fault> faults_;
   std::map<std::string, HostError> failingCreates_;
+  std::vector<std::string> closedDirectories_;  // no new file may be made in them
+  std::vector<std::string> stickyDirectories_;  // their entries are another user's
   bool spaceLimited_ = false;
   uint64_t spaceLeft_ = 0;
   bool sizeReported_ = false;

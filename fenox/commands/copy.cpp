@@ -118,9 +118,10 @@ Transfer MoveBlocks(CopyJob& job, uint16_t& crc) {
 
 enum class Verdict { kMatches, kDiffers, kUnreadable, kNotOpened };
 
-Verdict VerifyTarget(CopyJob& job, const std::string& target, uint16_t expected) {
+// Reads the new file back and checksums it, in the copy's buffer.
+Verdict VerifyTarget(CopyJob& job, uint16_t expected) {
   PutString(" Verifying");
-  int handle = OpenFile(target, "r");
+  int handle = OpenReplacement(job.target);
   if (handle < 0) return Verdict::kNotOpened;
   uint16_t crc = 0;
   bool read = ChecksumOpenFile(handle, job.buffer, crc);
@@ -129,10 +130,20 @@ Verdict VerifyTarget(CopyJob& job, const std::string& target, uint16_t expected)
   return crc == expected ? Verdict::kMatches : Verdict::kDiffers;
 }
 
-// The copy once its target is open: the copy line, the blocks, the source's time on the target
-// and the verification. A read or write that fails, or a key, removes the target; a target that
-// reads back otherwise, or that cannot be opened to be checked, stays.
-int TransferAndVerify(CopyJob& job, const std::string& source, const std::string& target, bool verify) {
+// Puts the new file in the target's place; false when the old target stays instead.
+bool KeepTarget(CopyJob& job) {
+  int committed = CommitReplacement(job.target, false);
+  job.target = -1;
+  return committed == 0;
+}
+
+// The copy once its new file is open: the copy line, the blocks, the source's time on the new
+// file, the verification, and the new file in the target's place. A read or write that fails,
+// or a key, gives the new file up; so does a check that fails when it would replace an old
+// target, which is kept as it was; a new target that reads back otherwise stays, as does one
+// that cannot be opened to be checked.
+int TransferAndVerify(CopyJob& job, const std::string& source, const std::string& target, bool verify,
+                      bool replacesFile) {
   uint16_t date = 0, time = 0;
   GetFileTime(job.source, date, time);
   PrintCopyLine(source, target);
@@ -140,34 +151,29 @@ int TransferAndVerify(CopyJob& job, const std::string& source, const std::string
   Transfer transfer = MoveBlocks(job, crc);
   if (transfer == Transfer::kAborted) {
     Release(job);
-    DeleteFile(target);
     PutString(kAborted);
     return kCopyFailed;
   }
   CloseFile(job.source);
   job.source = -1;
   SetFileTime(job.target, date, time);
-  CloseFile(job.target);
-  job.target = -1;
   bool failed = transfer == Transfer::kFailed;
   if (!failed && verify) {
-    Verdict verdict = VerifyTarget(job, target, crc);
-    if (verdict == Verdict::kNotOpened) {
+    Verdict verdict = VerifyTarget(job, crc);
+    if (verdict == Verdict::kNotOpened || verdict == Verdict::kDiffers) {
+      if (!replacesFile) KeepTarget(job);
       Release(job);
-      PrintPathMessage(kVerifyOpenError, target);
-      return kCopyFailed;
-    }
-    if (verdict == Verdict::kDiffers) {
-      Release(job);
-      PutString(kVerifyError);
+      if (verdict == Verdict::kNotOpened) PrintPathMessage(kVerifyOpenError, target);
+      else PutString(kVerifyError);
       return kCopyFailed;
     }
     failed = verdict == Verdict::kUnreadable;
   }
+  // The new file takes the target's place only now; a rename that fails keeps the old one.
+  failed = failed || !KeepTarget(job);
   Release(job);
   if (failed) {
     PutString(kIoError);
-    DeleteFile(target);
     return kCopyFailed;
   }
   PutString(kDone);
@@ -258,8 +264,7 @@ bool MassCopy(bool queryOverwrite) {
 }
 
 int CopyFile(const std::string& source, const std::string& target, bool queryOverwrite, bool verify) {
-  // The target is deleted before it is written: when it is the source itself under another
-  // name, nothing may happen at all.
+  // The source under another name, alias or drive would be replaced by its own copy.
   if (SameFile(source, target)) {
     PutString(kToItself);
     return kCopyFailed;
@@ -287,23 +292,23 @@ int CopyFile(const std::string& source, const std::string& target, bool queryOve
     CloseFile(job.existing);
     job.existing = -1;
   }
-  // The buffer is taken before the old target goes, so that a lack of memory destroys nothing.
   job.buffer = static_cast<uint8_t*>(pc::HeapAllocate(kFileBlockSize));
   if (job.buffer == nullptr) {
     Release(job);
     PutString(kNoBufferSpace);
     return kCopyFailed;
   }
-  DeleteFile(target);
-  job.target = OpenFile(target, "w");
+  // The old target stays as it was until the copy is complete: the copy goes into a new file.
+  bool replacesFile = false;
+  job.target = CreateReplacement(target, replacesFile);
   if (job.target < 0) {
     Release(job);
     PrintPathMessage(kOutputError, target);
     return kCopyFailed;
   }
-  // A partial target exists from here on: FENOX ends for a lost output only once it is gone.
+  // A new file exists from here on: FENOX ends for a lost output only once it is gone.
   HoldOutputLoss(true);
-  int result = TransferAndVerify(job, source, target, verify);
+  int result = TransferAndVerify(job, source, target, verify, replacesFile);
   HoldOutputLoss(false);
   EndIfOutputLost();
   return result;

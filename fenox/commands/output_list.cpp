@@ -71,17 +71,19 @@ void OutputList(char prefix) {
   SqueezeBlanks(name);
   UpperCase(name);
   if (name.empty() || !MayReplace(name)) return;
-  DeleteFile(name);
-  int handle = OpenFile(name, "w");
+  // An old list stays as it was until the new one is complete.
+  bool replacesFile = false;
+  int handle = CreateReplacement(name, replacesFile);
   if (handle < 0) {
     PrintNameMessage(kCreateError, name);
     return;
   }
-  // The list is on the disk, not only in the host's cache, before FENOX goes on.
-  bool written = WriteNames(handle, prefix) && CommitFile(handle) == 0;
-  CloseFile(handle);
-  if (written) return;
-  // A list cut short by a full disk, or that the disk could not take, is worse than none.
-  DeleteFile(name);
+  // The list is on the disk, not only in the host's cache, before FENOX goes on. A list cut
+  // short by a full disk, or that the disk could not take, is given up: it is worse than none.
+  if (WriteNames(handle, prefix)) {
+    if (CommitReplacement(handle, true) == 0) return;
+  } else {
+    CloseFile(handle);
+  }
   PrintNameMessage(kWriteError, name);
 }

@@ -42,6 +42,23 @@ int CommitFile(int handle) { return dos::CommitFile(static_cast<uint16_t>(handle
 
 void CloseFile(int handle) { dos::CloseFile(static_cast<uint16_t>(handle)); }
 
+int CreateReplacement(std::string_view path, bool& replacesFile) {
+  replacesFile = false;
+  if (HoldsWildcard(path)) return kFailed;
+  uint16_t handle = 0;
+  if (dos::CreateReplacement(path, dos::ReplaceRule::kLinkItself, handle, replacesFile) != dos::kSuccess) return kFailed;
+  return handle;
+}
+
+int OpenReplacement(int handle) {
+  uint16_t reader = 0;
+  return dos::OpenReplacement(static_cast<uint16_t>(handle), reader) == dos::kSuccess ? reader : kFailed;
+}
+
+int CommitReplacement(int handle, bool flush) {
+  return dos::CommitReplacement(static_cast<uint16_t>(handle), flush) == dos::kSuccess ? 0 : kFailed;
+}
+
 // DOS's delete takes one name; a pattern is refused here so that it can never remove several.
 int DeleteFile(std::string_view path) {
   if (HoldsWildcard(path)) return kFailed;

@@ -18,6 +18,17 @@ int WriteFile(int handle, const void* buffer, int count);
 // Puts what was written on the disk, with the file's directory entry; 0 or −1.
 int CommitFile(int handle);
 void CloseFile(int handle);
+// A file replaced whole, never written into: CreateReplacement opens a hidden new file for the
+// file `path` names, which stays as it was until CommitReplacement puts the new one in its
+// place with one rename; CloseFile of the handle gives the new file up. `replacesFile` tells
+// whether a file stands under the name now. A handle, or −1 where a create would fail or no
+// new file may take the old one's place (a link, a file that cannot be written in place).
+int CreateReplacement(std::string_view path, bool& replacesFile);
+// The new file of a replacement, opened for reading to be read back; a handle or −1.
+int OpenReplacement(int handle);
+// Closes the handle and puts the new file in place; with `flush`, on the disk with its
+// directory entry. 0, or −1 when the old file stays and the new one is gone.
+int CommitReplacement(int handle, bool flush);
 // A path with '*' or '?' fails without asking DOS.
 int DeleteFile(std::string_view path);
 int RenameFile(std::string_view oldPath, std::string_view newPath);

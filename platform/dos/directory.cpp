@@ -1,6 +1,6 @@
 #include "platform/dos/directory.h"
 
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/dos.h"
@@ -9,54 +9,30 @@
 namespace dos {
 namespace {
 
-struct CachedDirectory {
-  NameTable names;
-  pc::HostDirectoryStamp stamp;  // as the table last matched the directory
-  // The listing began later than the directory's last change by more than the file system's
-  // time step, so a later change shows in the stamp. Until then every use reads again.
-  bool trusted = false;
-};
+// By host path: what a name meant in a directory it still means there, whatever directory is
+// at that path now. The tables live as long as the program; at its end the system frees them.
+using Directories = std::unordered_map<std::string, NameTable>;
+Directories& directories = *new Directories;
 
-// By device and inode: two paths to one directory (two drives over it, a link) share a table.
-using DirectoryKey = std::pair<uint64_t, uint64_t>;
-std::map<DirectoryKey, CachedDirectory> directories;
-
-pc::HostError Read(const std::string& hostDirectory, const pc::HostDirectoryStamp& stamp, CachedDirectory& cached) {
+pc::HostError Read(const std::string& hostDirectory, NameTable& table) {
   pc::HostListing listing;
   if (pc::HostError error = pc::CurrentFiles().ListDirectory(hostDirectory, listing); error != pc::HostError::kNone)
     return error;
-  cached.names.Merge(std::move(listing.entries));
-  cached.stamp = stamp;
-  cached.trusted = listing.startedNs - stamp.changedNs > stamp.granularityNs;
+  table.Merge(std::move(listing.entries));
   return pc::HostError::kNone;
 }
 
-pc::HostError Table(const std::string& hostDirectory, bool force, const NameTable*& table) {
+pc::HostError Table(const std::string& hostDirectory, bool again, const NameTable*& table) {
   table = nullptr;
-  pc::HostDirectoryStamp stamp;
-  if (pc::HostError error = pc::CurrentFiles().StatDirectory(hostDirectory, stamp); error != pc::HostError::kNone)
-    return error;
-  auto [place, added] = directories.try_emplace(DirectoryKey{stamp.device, stamp.inode});
-  CachedDirectory& cached = place->second;
-  if (added || force || !cached.trusted || !cached.stamp.SameAs(stamp)) {
-    if (pc::HostError error = Read(hostDirectory, stamp, cached); error != pc::HostError::kNone) {
+  auto [place, added] = directories.try_emplace(hostDirectory);
+  if (added || again) {
+    if (pc::HostError error = Read(hostDirectory, place->second); error != pc::HostError::kNone) {
       if (added) directories.erase(place);
       return error;
     }
   }
-  table = &cached.names;
+  table = &place->second;
   return pc::HostError::kNone;
-}
-
-// The cached table of a directory the program just changed, with the stamp it has now; nullptr
-// when the directory was never read or is gone.
-CachedDirectory* Changed(const std::string& hostDirectory) {
-  pc::HostDirectoryStamp stamp;
-  if (pc::CurrentFiles().StatDirectory(hostDirectory, stamp) != pc::HostError::kNone) return nullptr;
-  auto place = directories.find(DirectoryKey{stamp.device, stamp.inode});
-  if (place == directories.end()) return nullptr;
-  place->second.stamp = stamp;
-  return &place->second;
 }
 
 }  // namespace
@@ -69,21 +45,25 @@ pc::HostError RereadDirectory(const std::string& hostDirectory, const NameTable*
   return Table(hostDirectory, true, table);
 }
 
+const DirectoryEntry* PresentHostEntry(const std::string& hostDirectory, std::string_view hostName) {
+  const NameTable* table = nullptr;
+  for (bool again : {false, true}) {
+    if (Table(hostDirectory, again, table) != pc::HostError::kNone) return nullptr;
+    const DirectoryEntry* entry = table->FindHost(hostName);
+    if (entry != nullptr && entry->present) return entry;
+  }
+  return nullptr;
+}
+
 void NoteAdded(const std::string& hostDirectory, const std::string& hostName, const std::string& shortName,
                pc::HostEntryType type) {
-  CachedDirectory* cached = Changed(hostDirectory);
-  if (cached == nullptr) return;
-  const DirectoryEntry* sameHost = cached->names.FindHost(hostName);
-  if (sameHost != nullptr && sameHost->shortName == shortName) return;  // made again under its own name
-  if (sameHost != nullptr || cached->names.FindShort(shortName) != nullptr) {
-    cached->trusted = false;  // the table did not match the host after all: the next use reads it
-    return;
-  }
-  cached->names.Add(hostName, shortName, type);
+  auto place = directories.find(hostDirectory);
+  // A table that does not take the entry as made learns it at its next read.
+  if (place != directories.end()) place->second.Add(hostName, shortName, type);
 }
 
 void NoteRemoved(const std::string& hostDirectory, std::string_view shortName) {
-  if (CachedDirectory* cached = Changed(hostDirectory)) cached->names.Remove(shortName);
+  if (auto place = directories.find(hostDirectory); place != directories.end()) place->second.Remove(shortName);
 }
 
 void ForgetDirectories() { directories.clear(); }

@@ -1,7 +1,9 @@
 // The host directories as DOS sees them for the whole run: each directory's name table
-// (dos/name_table.h), kept while the directory is unchanged. One stat of the directory per use
-// decides; a changed directory is read again and merged into its table. The program's own
-// creates, deletes and renames go into the table directly, so that they cost no new read.
+// (dos/name_table.h), kept by the directory's host path, so that a directory replaced at its
+// path keeps its names and two drives over one directory share one table. A table is read when
+// it is first needed and again only when asked: listings read it always, a name the table
+// lacks reads it before the answer is "no such file". The program's own creates, deletes and
+// renames go into the table directly.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +15,15 @@
 
 namespace dos {
 
-// The table of a host directory as it stands now; valid until the next call here. kNotFound
-// or kNotDirectory when the path is no directory, or the host's error.
+// The table of a host directory, read when the run has not read it yet; valid until the next
+// call here. kNotFound or kNotDirectory when the directory cannot be read, or the host's error.
 pc::HostError DirectoryTable(const std::string& hostDirectory, const NameTable*& table);
-// Reads the directory again whatever its stat says: the host showed a name the table lacks.
+// Reads the directory now and merges what it holds into its table.
 pc::HostError RereadDirectory(const std::string& hostDirectory, const NameTable*& table);
+
+// The entry of a host name that the host has, read again first when the table does not have
+// it present; nullptr when the directory cannot be read or has no such entry.
+const DirectoryEntry* PresentHostEntry(const std::string& hostDirectory, std::string_view hostName);
 
 // The program's own changes to a directory: an entry made under a DOS name, an entry removed.
 void NoteAdded(const std::string& hostDirectory, const std::string& hostName, const std::string& shortName,

@@ -21,6 +21,10 @@ constexpr uint16_t kMaxSectorsPerCluster = 64;
 
 DriveTable table;
 
+constexpr std::string_view kNoWorkingDirectory =
+    "the directory this program was started in no longer exists, and drive C: would start there "
+    "(set DOS_DRIVES to absolute directories)";
+
 std::string_view Trimmed(std::string_view text) {
   std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
@@ -35,6 +39,7 @@ std::string HostPathOf(const std::vector<std::string>& components) {
 }
 
 // A drive's directory given relative to the start-up directory, or absolute, made absolute.
+// Pre: `workingDirectory` is known when `path` is relative.
 std::string AbsoluteHostPath(std::string_view path, std::string_view workingDirectory) {
   if (!path.empty() && path.front() == '/') return HostPathOf(HostComponents(path));
   return HostPathOf(HostComponents(std::string(workingDirectory) + "/" + std::string(path)));
@@ -46,9 +51,7 @@ bool DosFormOf(const std::string& root, const std::vector<std::string>& below, s
   dosForm.clear();
   std::string hostPath = root;
   for (const std::string& component : below) {
-    const NameTable* table = nullptr;
-    if (DirectoryTable(hostPath, table) != pc::HostError::kNone) return false;
-    const DirectoryEntry* entry = table->FindHost(component);
+    const DirectoryEntry* entry = PresentHostEntry(hostPath, component);
     if (entry == nullptr || entry->shortName.empty()) return false;
     dosForm.push_back(entry->shortName);
     hostPath = JoinHostPath(hostPath, component);
@@ -89,10 +92,15 @@ std::string ParseDriveSetting(std::string_view setting, std::string_view working
     std::string& root = roots[static_cast<std::size_t>(upper - 'A')];
     if (!root.empty()) return std::string(kSetting) + "drive " + upper + ": is given twice";
     if (path.empty()) return std::string(kSetting) + "drive " + upper + ": has no directory";
+    if (path.front() != '/' && workingDirectory.empty())
+      return std::string(kSetting) + "drive " + upper + ": " + Quoted(path) +
+             " is relative to the directory this program was started in, which no longer exists";
     root = AbsoluteHostPath(path, workingDirectory);
     pc::HostDirectoryStamp stamp;
     if (files.StatDirectory(root, stamp) != pc::HostError::kNone)
       return std::string(kSetting) + "drive " + upper + ": " + Quoted(path) + " is not an existing directory";
+    // Two drives over one directory, whatever links lead to it, are one directory to DOS.
+    if (std::string canonical; files.CanonicalPath(root, canonical) == pc::HostError::kNone) root = canonical;
     if (end == setting.size()) return {};
     setting.remove_prefix(end + 1);
   }
@@ -112,36 +120,41 @@ void MapDefaultDrive(const std::vector<std::string>& working) {
   }
 }
 
+// The start-up directory, absolute and without "." or ".."; empty when it no longer exists.
+std::string WorkingDirectoryOf(const Settings& settings) {
+  if (settings.hostWorkingDirectory.empty()) return {};
+  return HostPathOf(HostComponents(settings.hostWorkingDirectory));
+}
+
 // The drive a service means: 0 is the default drive, 1 is A.
 int DriveOfNumber(uint8_t number) { return number == 0 ? table.defaultDrive : number - 1; }
 
 }  // namespace
 
 std::string DriveSettingProblem(const Settings& settings, pc::HostFiles& files) {
-  if (settings.drives.empty()) return {};
+  if (settings.drives.empty()) return settings.hostWorkingDirectory.empty() ? std::string(kNoWorkingDirectory) : "";
   std::array<std::string, kDriveLetters> roots;
-  std::string workingDirectory = settings.hostWorkingDirectory.empty() ? "/" : settings.hostWorkingDirectory;
-  return ParseDriveSetting(settings.drives, HostPathOf(HostComponents(workingDirectory)), files, roots);
+  return ParseDriveSetting(settings.drives, WorkingDirectoryOf(settings), files, roots);
 }
 
 void ResetDrives(const Settings& settings) {
   table = DriveTable{};
-  std::string workingDirectory = settings.hostWorkingDirectory.empty() ? "/" : settings.hostWorkingDirectory;
+  std::string workingDirectory = WorkingDirectoryOf(settings);
   std::vector<std::string> working = HostComponents(workingDirectory);
+  // A setting that cannot be used never falls back to the host root: the program stops.
+  if (std::string problem = DriveSettingProblem(settings, *pc::CurrentMachine().files); !problem.empty())
+    pc::EndProgramWithMessage(1, problem);
   if (settings.drives.empty()) {
     MapDefaultDrive(working);
   } else {
     std::array<std::string, kDriveLetters> roots;
-    // A setting that does not parse never falls back to the host root: the program stops.
-    if (std::string problem = ParseDriveSetting(settings.drives, HostPathOf(working), *pc::CurrentMachine().files, roots);
-        !problem.empty())
-      pc::EndProgramWithMessage(1, problem);
+    ParseDriveSetting(settings.drives, workingDirectory, *pc::CurrentMachine().files, roots);
     for (int i = 0; i < kDriveLetters; ++i) {
       Drive& drive = table.drives[static_cast<std::size_t>(i)];
       if (roots[static_cast<std::size_t>(i)].empty()) continue;
       drive.mapped = true;
       drive.hostRoot = std::move(roots[static_cast<std::size_t>(i)]);
-      StartInWorkingDirectory(drive, working);
+      if (!working.empty()) StartInWorkingDirectory(drive, working);
     }
   }
   int highest = 0;

@@ -40,19 +40,25 @@ int FreeHandle() {
 
 OpenHandle& ClaimHandle(uint16_t handle) { return handles[handle]; }
 
+ErrorCode CloseHostFile(OpenHandle& entry) {
+  pc::HostFiles* files = pc::CurrentMachine().files;
+  if (entry.kind != HandleKind::kFile || files == nullptr || entry.hostFile < 0) return kSuccess;
+  bool failed = false;
+  // The time set by 5701h is given last, so that no write of this handle changes it again.
+  if (entry.stampSet)
+    failed = files->SetModified(entry.hostFile, HostSecondsOf(DosStamp{entry.date, entry.time})) != pc::HostError::kNone;
+  failed = files->Close(entry.hostFile) != pc::HostError::kNone || failed;
+  entry.hostFile = -1;
+  return failed ? kAccessDenied : kSuccess;
+}
+
 ErrorCode ReleaseHandle(uint16_t handle) {
   OpenHandle* entry = HandleEntry(handle);
   if (entry == nullptr) return kInvalidHandle;
-  pc::HostFiles* files = pc::CurrentMachine().files;
-  bool failed = false;
-  if (entry->kind == HandleKind::kFile && files != nullptr) {
-    // The time set by 5701h is given last, so that no write of this handle changes it again.
-    if (entry->stampSet)
-      failed = files->SetModified(entry->hostFile, HostSecondsOf(DosStamp{entry->date, entry->time})) != pc::HostError::kNone;
-    failed = files->Close(entry->hostFile) != pc::HostError::kNone || failed;
-  }
+  ErrorCode result = CloseHostFile(*entry);
+  if (entry->replacement && pc::CurrentMachine().files != nullptr) pc::AbandonHostReplacement(entry->replacement->host);
   *entry = OpenHandle{};
-  return failed ? kAccessDenied : kSuccess;
+  return result;
 }
 
 }  // namespace dos

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/host_file_io.h"
 
 namespace dos {
 
@@ -18,6 +20,16 @@ enum class HandleKind {
   kFile,
 };
 
+// A replacement under way on a handle (dos.h, CreateReplacement).
+struct PendingReplacement {
+  pc::HostReplacement host;
+  std::string path;       // the DOS path it replaces, for a second look when its name was taken
+  std::string shortName;  // the DOS name in the directory's table
+  std::string hostName;   // the host name that DOS name stands for
+  ReplaceRule rule = ReplaceRule::kLinkItself;
+  bool link = false;      // the entry replaced is a link that stays
+};
+
 struct OpenHandle {
   HandleKind kind = HandleKind::kFree;
   int hostFile = -1;
@@ -26,6 +38,7 @@ struct OpenHandle {
   bool stampSet = false;  // 5701h was called: the file gets this time when it is closed
   uint16_t date = 0;
   uint16_t time = 0;
+  std::optional<PendingReplacement> replacement;  // closed without a commit: the new file goes
 };
 
 // Closes every file still open (giving each the time set on it) and sets up the standard
@@ -40,7 +53,11 @@ OpenHandle* HandleEntry(uint16_t handle);
 int FreeHandle();
 // The entry of a handle to fill. Pre: handle < kHandleCount.
 OpenHandle& ClaimHandle(uint16_t handle);
-// Closes a handle's host file, applying the time set on it; the handle becomes free.
+// Closes a handle's host file, applying the time set on it; the handle becomes free. A
+// replacement not committed is given up.
 ErrorCode ReleaseHandle(uint16_t handle);
+// Closes the host file of a file handle, applying the time set on it, and leaves the handle
+// as it is.
+ErrorCode CloseHostFile(OpenHandle& entry);
 
 }  // namespace dos

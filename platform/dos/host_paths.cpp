@@ -14,9 +14,7 @@ namespace {
 
 // The DOS name of the entry `hostName` of a host directory, or empty.
 std::string ShortNameIn(const std::string& hostDirectory, const std::string& hostName) {
-  const NameTable* table = nullptr;
-  if (DirectoryTable(hostDirectory, table) != pc::HostError::kNone) return {};
-  const DirectoryEntry* entry = table->FindHost(hostName);
+  const DirectoryEntry* entry = PresentHostEntry(hostDirectory, hostName);
   return entry != nullptr ? entry->shortName : std::string();
 }
 

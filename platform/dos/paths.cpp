@@ -76,6 +76,25 @@ ErrorCode ParsePath(std::string_view path, ParsedPath& parsed) {
   return kSuccess;
 }
 
+// The entry a DOS name is bound to in a directory, present as far as the table knows; the
+// directory is read again first when the table does not have it so.
+ErrorCode PresentEntry(const std::string& hostDirectory, std::string_view shortName, bool directory,
+                       const DirectoryEntry*& entry) {
+  entry = nullptr;
+  const NameTable* table = nullptr;
+  for (bool again : {false, true}) {
+    pc::HostError error = again ? RereadDirectory(hostDirectory, table) : DirectoryTable(hostDirectory, table);
+    if (error != pc::HostError::kNone) return kPathNotFound;
+    entry = table->FindShort(shortName);
+    // What the listing says is a file is no directory; a link or an unknown type the next use tells.
+    bool fits = entry != nullptr && entry->present &&
+                (!directory || (entry->type != pc::HostEntryType::kRegular && entry->type != pc::HostEntryType::kOther));
+    if (fits) return kSuccess;
+  }
+  entry = nullptr;
+  return kFileNotFound;
+}
+
 // Walks the host directories of a drive's DOS components. The last one is not yet known to be
 // a directory: the caller's use of it finds out. 0 or 3.
 ErrorCode WalkDirectories(uint8_t driveIndex, const std::vector<std::string>& components, std::string& hostPath) {
@@ -83,15 +102,19 @@ ErrorCode WalkDirectories(uint8_t driveIndex, const std::vector<std::string>& co
   if (drive == nullptr) return kPathNotFound;
   hostPath = drive->hostRoot;
   for (const std::string& component : components) {
-    const NameTable* table = nullptr;
-    if (DirectoryTable(hostPath, table) != pc::HostError::kNone) return kPathNotFound;
-    const DirectoryEntry* entry = table->FindShort(component);
-    if (entry == nullptr) return kPathNotFound;
-    // What the listing says is a file is none; a link or an unknown type the next use tells.
-    if (entry->type == pc::HostEntryType::kRegular || entry->type == pc::HostEntryType::kOther) return kPathNotFound;
+    const DirectoryEntry* entry = nullptr;
+    if (PresentEntry(hostPath, component, true, entry) != kSuccess) return kPathNotFound;
     hostPath = JoinHostPath(hostPath, entry->hostName);
   }
   return kSuccess;
+}
+
+// Whether the host has an entry of one of these names in the directory.
+bool HostHasAny(const std::string& hostDirectory, const std::vector<std::string>& hostNames) {
+  pc::HostEntryInfo info;
+  for (const std::string& hostName : hostNames)
+    if (pc::CurrentFiles().Stat(JoinHostPath(hostDirectory, hostName), info) == pc::HostError::kNone) return true;
+  return false;
 }
 
 // Whether a host path leads to a directory; its entries are not read.
@@ -103,7 +126,8 @@ bool IsDirectory(const std::string& hostPath) {
 }  // namespace
 
 std::string ResolvedPath::HostPath() const {
-  return JoinHostPath(hostDirectory, Exists() ? Entry().hostName : name.given);
+  if (Exists()) return JoinHostPath(hostDirectory, Entry().hostName);
+  return JoinHostPath(hostDirectory, newHostNames.empty() ? name.given : newHostNames.front());
 }
 
 ErrorCode ResolvePath(std::string_view path, NameUse use, ResolvedPath& resolved) {
@@ -124,14 +148,36 @@ ErrorCode ResolvePath(std::string_view path, NameUse use, ResolvedPath& resolved
   }
   if (ErrorCode error = WalkDirectories(resolved.drive, resolved.directory, resolved.hostDirectory)) return error;
   if (!resolved.hasName) return IsDirectory(resolved.hostDirectory) ? kSuccess : kPathNotFound;
+  // A search reads its directory itself.
+  if (use == NameUse::kPattern) return kSuccess;
+  if (use == NameUse::kExisting) {
+    const DirectoryEntry* entry = nullptr;
+    ErrorCode error = PresentEntry(resolved.hostDirectory, resolved.name.field, false, entry);
+    if (error == kPathNotFound) return error;
+    if (entry != nullptr) {
+      resolved.exists = true;
+      resolved.entry = *entry;
+    }
+    return kSuccess;
+  }
+  // A new name is looked up in the table as it stands. When the host has one of the spellings
+  // it would be made under, another program made it since the directory was read: it is read
+  // again, so that the name finds that file instead of making a twin of it.
   const NameTable* table = nullptr;
   if (DirectoryTable(resolved.hostDirectory, table) != pc::HostError::kNone) return kPathNotFound;
-  if (resolved.name.wildcard) return kSuccess;
-  if (const DirectoryEntry* entry = table->FindShort(resolved.name.field)) {
+  const DirectoryEntry* entry = table->FindShort(resolved.name.field);
+  if (entry == nullptr && HostHasAny(resolved.hostDirectory, NewHostNamesOf(resolved.name, *table))) {
+    if (RereadDirectory(resolved.hostDirectory, table) != pc::HostError::kNone) return kPathNotFound;
+    entry = table->FindShort(resolved.name.field);
+  }
+  if (entry == nullptr) {
+    resolved.newHostNames = NewHostNamesOf(resolved.name, *table);
+  } else if (entry->present) {
     resolved.exists = true;
     resolved.entry = *entry;
-  } else if (use == NameUse::kNew) {
-    resolved.newHostNames = NewHostNamesOf(resolved.name, *table);
+  } else {
+    // A name given to a host name means that host name alone: made again, it is made so.
+    resolved.newHostNames = {entry->hostName};
   }
   return kSuccess;
 }

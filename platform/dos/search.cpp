@@ -1,8 +1,8 @@
 // Searches: 1Ah sets the find data block, 4Eh finds the first entry matching a pattern and a
-// search attribute, 4Fh the next. A search walks its directory's table in sorted order of host
-// names and hands out one entry at a time to the block it started in; only the entries it
-// hands out are looked at on the host. A table read again meanwhile is walked on from the
-// last host name handed out.
+// search attribute, 4Fh the next. A search with wildcards reads its directory as it is now,
+// then walks the directory's table in sorted order of host names and hands out one entry at a
+// time to the block it started in; only the entries it hands out are looked at on the host. A
+// table read again meanwhile is walked on from the last host name handed out.
 #include "platform/dos/search.h"
 
 #include <algorithm>
@@ -95,7 +95,7 @@ bool ListedAsLeftOut(const DirectoryEntry& entry, uint8_t attributes) {
 // Hands out the entry if it is one the search answers. A link, or an entry of a type the
 // listing did not tell, is known only once it is looked at.
 bool TryEntry(Search& search, const DirectoryEntry& entry, FindData& block) {
-  if (entry.shortName.empty() || ListedAsLeftOut(entry, search.attributes)) return false;
+  if (!entry.present || entry.shortName.empty() || ListedAsLeftOut(entry, search.attributes)) return false;
   if (!MatchesTemplate(entry.shortName, search.searchTemplate)) return false;
   pc::HostEntryInfo info;
   if (pc::CurrentMachine().files->Stat(JoinHostPath(search.hostDirectory, entry.hostName), info) !=
@@ -115,9 +115,12 @@ bool Advance(Search& search, FindData& block) {
   const NameTable* table = nullptr;
   if (DirectoryTable(search.hostDirectory, table) != pc::HostError::kNone) return false;
   if (!search.exactName.empty()) {
-    // Only one entry can match: looked up by its name, handed out once.
+    // Only one entry can match: looked up by its name, handed out once. A name the table does
+    // not have present may have come since the directory was read.
     search.done = true;
     const DirectoryEntry* entry = table->FindShort(search.exactName);
+    if ((entry == nullptr || !entry->present) && RereadDirectory(search.hostDirectory, table) == pc::HostError::kNone)
+      entry = table->FindShort(search.exactName);
     return entry != nullptr && TryEntry(search, *entry, block);
   }
   if (table != search.table || table->Generation() != search.generation)
@@ -157,6 +160,11 @@ ErrorCode FindFirst(std::string_view pattern, uint8_t attributes) {
   search.searchTemplate = SearchTemplate(resolved.name);
   if (search.searchTemplate.find('?') == std::string::npos) search.exactName = resolved.name.field;
   search.attributes = attributes;
+  // A listing shows the directory as it is now.
+  const NameTable* table = nullptr;
+  pc::HostError read = search.exactName.empty() ? RereadDirectory(search.hostDirectory, table)
+                                                : DirectoryTable(search.hostDirectory, table);
+  if (read != pc::HostError::kNone) return kPathNotFound;
   if (!Advance(search, *block)) return kNoMoreFiles;
   state.searches.push_back(std::move(search));
   if (state.searches.size() > kRememberedSearches) state.searches.pop_front();

@@ -48,7 +48,7 @@ class MemoryDisplay final : public Display {
 }  // namespace
 
 void StartBatchMachine(bool startDos) {
-  if (startDos) StopOnBadDriveSetting();
+  if (startDos) StopOnUnusableSettings(false);  // Loxtrim never prints
   static NoKeys keys;
   static HostClock clock;
   static SilentSpeaker speaker;

@@ -16,6 +16,10 @@
 namespace pc {
 namespace {
 
+constexpr const char* kNoPrinterDirectory =
+    "the printer's file PRN.TXT would be in the directory this program was started in, which no "
+    "longer exists (set DOS_PRINTER)";
+
 dos::Settings HostDosSettings() {
   const char* drives = std::getenv("DOS_DRIVES");
   return dos::Settings{drives != nullptr ? drives : "", WorkingDirectory()};
@@ -26,7 +30,7 @@ dos::Settings HostDosSettings() {
 std::string WorkingDirectory() {
   std::string path(4096, '\0');
   while (getcwd(path.data(), path.size()) == nullptr) {
-    if (errno != ERANGE || path.size() > (1u << 20)) return "/";
+    if (errno != ERANGE || path.size() > (1u << 20)) return {};
     path.resize(path.size() * 2);
   }
   path.resize(std::char_traits<char>::length(path.c_str()));
@@ -46,8 +50,13 @@ void InstallHostMachine(KeySource& keys, Clock& clock, Speaker& speaker, Display
   ResetHeap(kProgramHeapBound);
 }
 
-void StopOnBadDriveSetting() {
-  if (std::string problem = dos::DriveSettingProblem(HostDosSettings(), PosixHostFiles()); !problem.empty()) {
+void StopOnUnusableSettings(bool printing) {
+  dos::Settings settings = HostDosSettings();
+  std::string problem = dos::DriveSettingProblem(settings, PosixHostFiles());
+  const char* printer = std::getenv("DOS_PRINTER");
+  if (problem.empty() && printing && (printer == nullptr || *printer == '\0') && settings.hostWorkingDirectory.empty())
+    problem = kNoPrinterDirectory;
+  if (!problem.empty()) {
     std::fprintf(stderr, "%s\n", ProgramMessage(problem).c_str());
     std::exit(1);
   }

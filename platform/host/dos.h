@@ -14,12 +14,13 @@ namespace pc {
 // bound.
 void InstallHostMachine(KeySource& keys, Clock& clock, Speaker& speaker, Display& display, bool monochrome);
 
-// The host's working directory, absolute; "/" when the host cannot name it (it was removed).
+// The host's working directory, absolute; empty when the host cannot name it (it was removed).
 std::string WorkingDirectory();
 
 // Ends the program with one line on standard error and status 1 when DOS_DRIVES cannot be
-// used; called before the terminal changes, so that the line stands on a normal screen.
-void StopOnBadDriveSetting();
+// used, or, for a program that is `printing`, when the printer's default file has no
+// directory; called before the terminal changes, so that the line stands on a normal screen.
+void StopOnUnusableSettings(bool printing);
 // Starts DOS for a run on the real machine; the machine must be installed.
 void StartHostDos();
 

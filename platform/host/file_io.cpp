@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/host/unfinished_files.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -21,6 +22,10 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The longest part of the entry's name that the hidden name keeps, so that it fits the host's
+// limit on a name.
+constexpr std::size_t kLongestNameKept = 200;
+
 // A hidden name beside `target` that changes with every call and with the time of day.
 std::string TempPathBeside(const std::string& target, int attempt) {
   static uint32_t counter = 0;
@@ -29,12 +34,13 @@ std::string TempPathBeside(const std::string& target, int attempt) {
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, ".%08X", seed * 2654435761u + ++counter + static_cast<uint32_t>(attempt));
   const std::string directory = DirectoryOf(target);
-  return (directory == "/" ? "" : directory) + "/." + NameOf(target) + suffix;
+  return (directory == "/" ? "" : directory) + "/." + NameOf(target).substr(0, kLongestNameKept) + suffix;
 }
 
-HostError CreateTemp(const std::string& target, std::string& tempPath, int& file) {
+// Makes the hidden new file beside `entry`.
+HostError CreateTemp(const std::string& entry, std::string& tempPath, int& file) {
   for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
-    tempPath = TempPathBeside(target, attempt);
+    tempPath = TempPathBeside(entry, attempt);
     const HostError error = CurrentFiles().Create(tempPath, true, file);
     if (error != HostError::kExists) return error;
   }
@@ -48,20 +54,16 @@ HostError WriteWhole(int file, std::string_view bytes) {
   return done == bytes.size() ? HostError::kNone : HostError::kNoSpace;
 }
 
-// What the save replaces: the file `path` leads to, when there is one. `permissions` < 0 for
-// a new file.
-HostError SaveTarget(const std::string& path, std::string& target, int64_t& permissions) {
-  target = path;
-  permissions = -1;
-  HostEntryInfo info;
-  const HostError error = CurrentFiles().Stat(path, info);
-  if (error == HostError::kNotFound) return HostError::kNone;
+// Opens the old file itself for writing and empties it, as a create would.
+HostError BeginInPlace(HostReplacement& replacement) {
+  replacement.newFile = replacement.entry;
+  HostError error = CurrentFiles().Open(replacement.entry, HostAccess::kReadWrite, replacement.file);
   if (error != HostError::kNone) return error;
-  if (info.kind == HostKind::kDirectory) return HostError::kIsDirectory;
-  if (info.kind != HostKind::kRegular) return HostError::kNotRegular;
-  if (!info.writable) return HostError::kAccessDenied;
-  permissions = info.permissions;
-  return CurrentFiles().CanonicalPath(path, target);
+  if ((error = CurrentFiles().Truncate(replacement.file, 0)) != HostError::kNone) {
+    CurrentFiles().Close(replacement.file);
+    replacement.file = -1;
+  }
+  return error;
 }
 
 }  // namespace
@@ -89,27 +91,85 @@ HostError ReadHostFile(const std::string& path, std::size_t limit, std::string& 
   return error;
 }
 
-HostError SaveHostFile(const std::string& path, std::string_view bytes) {
+HostError BeginHostReplacement(const std::string& path, LinkRule rule, bool inPlace, HostReplacement& replacement) {
+  replacement = HostReplacement{};
   if (path.empty()) return HostError::kNotFound;
-  std::string target;
-  int64_t permissions = -1;
-  if (HostError error = SaveTarget(path, target, permissions); error != HostError::kNone) return error;
-  std::string tempPath;
-  int file = -1;
-  if (HostError error = CreateTemp(target, tempPath, file); error != HostError::kNone) return error;
-  HostError error = WriteWhole(file, bytes);
+  replacement.entry = path;
+  HostEntryInfo info;
+  HostError error = CurrentFiles().Stat(path, info);
+  if (error != HostError::kNone && error != HostError::kNotFound) return error;
+  replacement.replacesOld = error == HostError::kNone;
+  if (replacement.replacesOld) {
+    if (info.kind == HostKind::kDirectory) return HostError::kIsDirectory;
+    if (info.kind != HostKind::kRegular) return HostError::kNotRegular;
+    if (!info.writable) return HostError::kAccessDenied;
+    replacement.permissions = info.permissions;
+    if (info.link && rule == LinkRule::kReplaceLinkedFile &&
+        (error = CurrentFiles().CanonicalPath(path, replacement.entry)) != HostError::kNone)
+      return error;
+  }
+  // A file that may be written in place when no new file can take its place: never a link.
+  const bool writableInPlace = inPlace && replacement.replacesOld && !(info.link && rule == LinkRule::kReplaceLink);
+  error = CreateTemp(replacement.entry, replacement.newFile, replacement.file);
+  if (error == HostError::kNone && replacement.replacesOld &&
+      CurrentFiles().MayReplace(replacement.entry) != HostError::kNone) {
+    CurrentFiles().Close(replacement.file);
+    CurrentFiles().Remove(replacement.newFile);
+    replacement.file = -1;
+    error = HostError::kAccessDenied;
+  }
+  if (error == HostError::kAccessDenied && writableInPlace) return BeginInPlace(replacement);
+  if (error != HostError::kNone) return error;
+  NoteUnfinishedFile(replacement.newFile);
+  return HostError::kNone;
+}
+
+HostError CommitHostReplacement(HostReplacement& replacement, bool flush) {
+  if (!replacement.InPlace()) {
+    HostError error = replacement.replacesOld ? CurrentFiles().SetPermissions(replacement.newFile, replacement.permissions)
+                                              : HostError::kNone;
+    if (error == HostError::kNone)
+      error = replacement.replacesOld ? CurrentFiles().Replace(replacement.newFile, replacement.entry)
+                                      : CurrentFiles().RenameNoReplace(replacement.newFile, replacement.entry);
+    if (error == HostError::kExists && !replacement.replacesOld) return error;
+    NoteFinishedFile(replacement.newFile);
+    if (error != HostError::kNone) {
+      CurrentFiles().Remove(replacement.newFile);
+      return error;
+    }
+  }
+  return flush ? CurrentFiles().SyncDirectory(DirectoryOf(replacement.entry)) : HostError::kNone;
+}
+
+void AbandonHostReplacement(HostReplacement& replacement) {
+  if (replacement.InPlace()) return;
+  NoteFinishedFile(replacement.newFile);
+  CurrentFiles().Remove(replacement.newFile);
+}
+
+HostError SaveHostFile(const std::string& path, std::string_view bytes) {
+  HostReplacement replacement;
+  if (HostError error = BeginHostReplacement(path, LinkRule::kReplaceLinkedFile, false, replacement);
+      error != HostError::kNone)
+    return error;
+  HostError error = WriteWhole(replacement.file, bytes);
   // The new file is on the disk before it takes the old one's place, and the directory after.
-  if (error == HostError::kNone) error = CurrentFiles().Sync(file);
-  const HostError closed = CurrentFiles().Close(file);
+  if (error == HostError::kNone) error = CurrentFiles().Sync(replacement.file);
+  const HostError closed = CurrentFiles().Close(replacement.file);
   if (error == HostError::kNone) error = closed;
-  if (error == HostError::kNone && permissions >= 0)
-    error = CurrentFiles().SetPermissions(tempPath, static_cast<uint32_t>(permissions));
-  if (error == HostError::kNone) error = CurrentFiles().Replace(tempPath, target);
   if (error != HostError::kNone) {
-    CurrentFiles().Remove(tempPath);
+    AbandonHostReplacement(replacement);
     return error;
   }
-  return CurrentFiles().SyncDirectory(DirectoryOf(target));
+  error = CommitHostReplacement(replacement, true);
+  if (error == HostError::kExists) {
+    // Another program made the file meanwhile: a save replaces it, as it would have before.
+    HostEntryInfo info;
+    replacement.replacesOld = true;
+    replacement.permissions = CurrentFiles().Stat(replacement.entry, info) == HostError::kNone ? info.permissions : 0666;
+    error = CommitHostReplacement(replacement, true);
+  }
+  return error;
 }
 
 bool SameHostFile(const std::string& first, const std::string& second) {

@@ -2,9 +2,7 @@
 // where it happens; nothing here knows a DOS rule.
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -13,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <map>
 #include <string>
 
 #include "platform/host/services.h"
@@ -67,28 +64,6 @@ bool UserMayWrite(const struct stat& st) {
   if (st.st_uid == Me().user) return (st.st_mode & S_IWUSR) != 0;
   if (st.st_gid == Me().group) return (st.st_mode & S_IWGRP) != 0;
   return (st.st_mode & S_IWOTH) != 0;
-}
-
-constexpr int64_t kNanoseconds = 1000000000;
-// Where the file system is not known, its times may be as coarse as FAT's two seconds.
-constexpr int64_t kUnknownGranularityNs = 2 * kNanoseconds;
-
-int64_t NanosecondsOf(const struct timespec& time) { return time.tv_sec * kNanoseconds + time.tv_nsec; }
-
-// The finest step of a file system's times: exact on the file systems that keep nanoseconds.
-int64_t GranularityOf(const char* path) {
-  struct statfs fs;
-  if (::statfs(path, &fs) != 0) return kUnknownGranularityNs;
-  switch (static_cast<unsigned long>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4 share it; ext4's inodes keep nanoseconds
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC:  // the times of the upper file system, changed as it changes
-      return 1;
-    default:
-      return kUnknownGranularityNs;
-  }
 }
 
 HostEntryType TypeOf(unsigned char type) {
@@ -174,9 +149,6 @@ class PosixFiles final : public HostFiles {
  public:
   HostError ListDirectory(const std::string& path, HostListing& listing) override {
     listing.entries.clear();
-    struct timespec now;
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    listing.startedNs = NanosecondsOf(now);
     DIR* directory = ::opendir(path.c_str());
     if (directory == nullptr) return LastError();
     errno = 0;
@@ -197,11 +169,6 @@ class PosixFiles final : public HostFiles {
     if (!S_ISDIR(st.st_mode)) return HostError::kNotDirectory;
     stamp.device = st.st_dev;
     stamp.inode = st.st_ino;
-    stamp.modifiedNs = NanosecondsOf(st.st_mtim);
-    stamp.changedNs = NanosecondsOf(st.st_ctim);
-    auto known = granularities_.find(st.st_dev);
-    if (known == granularities_.end()) known = granularities_.emplace(st.st_dev, GranularityOf(path.c_str())).first;
-    stamp.granularityNs = known->second;
     return HostError::kNone;
   }
 
@@ -347,6 +314,15 @@ class PosixFiles final : public HostFiles {
     return ReplaceAcrossFileSystems(from, to);
   }
 
+  HostError MayReplace(const std::string& path) override {
+    struct stat entry, directory;
+    if (::lstat(path.c_str(), &entry) != 0) return LastError();
+    if (::stat(DirectoryPart(path).c_str(), &directory) != 0) return LastError();
+    // The superuser may replace anything a sticky directory holds.
+    bool owner = Me().user == 0 || entry.st_uid == Me().user || directory.st_uid == Me().user;
+    return (directory.st_mode & S_ISVTX) == 0 || owner ? HostError::kNone : HostError::kAccessDenied;
+  }
+
   HostError SyncDirectory(const std::string& path) override {
     int fd = OpenRetrying(path.c_str(), O_RDONLY | O_DIRECTORY, 0);
     if (fd < 0) return LastError();
@@ -424,8 +400,6 @@ class PosixFiles final : public HostFiles {
       if (HostError error = Write(target, buffer, got, put); error != HostError::kNone) return error;
     }
   }
-
-  std::map<dev_t, int64_t> granularities_;  // by device, asked once each
 };
 
 }  // namespace

@@ -94,6 +94,8 @@ int HostPrinter::Open() {
   }
   if (!setting_.empty() && setting_.front() == '|') return StartCommand(std::string_view(setting_).substr(1));
   if (!setting_.empty()) return OpenFile(setting_);
+  // Without a start-up directory there is no default file, never one in another directory.
+  if (startDirectory_.empty()) return ENOENT;
   return OpenFile(startDirectory_ + "/" + kDefaultPrinterFile);
 }
 

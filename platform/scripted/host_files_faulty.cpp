@@ -12,6 +12,10 @@ void FaultyHostFiles::FailEveryCall(HostCall call, HostError error) { faults_.pu
 
 void FaultyHostFiles::FailCreateOf(std::string name, HostError error) { failingCreates_[std::move(name)] = error; }
 
+void FaultyHostFiles::RefuseNewFilesIn(std::string directory) { closedDirectories_.push_back(std::move(directory)); }
+
+void FaultyHostFiles::MakeStickyForOthers(std::string directory) { stickyDirectories_.push_back(std::move(directory)); }
+
 void FaultyHostFiles::LimitDiskSpace(uint64_t bytes) {
   spaceLimited_ = true;
   spaceLeft_ = bytes;
@@ -37,6 +41,8 @@ void FaultyHostFiles::BeforeCall(HostCall call, std::function<void()> action, in
 void FaultyHostFiles::Clear() {
   faults_.clear();
   failingCreates_.clear();
+  closedDirectories_.clear();
+  stickyDirectories_.clear();
   spaceLimited_ = false;
   sizeReported_ = false;
   readsLimited_ = false;
@@ -66,7 +72,27 @@ namespace {
 
 std::string LastComponent(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
+std::string DirectoryPart(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool Among(const std::vector<std::string>& directories, const std::string& path) {
+  return std::find(directories.begin(), directories.end(), DirectoryPart(path)) != directories.end();
+}
+
 }  // namespace
+
+bool FaultyHostFiles::EntryExists(const std::string& path) {
+  HostEntryInfo info;
+  return inner_.Stat(path, info) == HostError::kNone;
+}
+
+HostError FaultyHostFiles::DirectoryRefuses(const std::string& from, const std::string& to) {
+  if (Among(closedDirectories_, from) || Among(closedDirectories_, to)) return HostError::kAccessDenied;
+  if (Among(stickyDirectories_, to) && EntryExists(to)) return HostError::kAccessDenied;
+  return HostError::kNone;
+}
 
 void FaultyHostFiles::Opened(int file, const std::string& path) {
   if (readsLimited_) bytesRead_[file] = 0;
@@ -109,6 +135,7 @@ HostError FaultyHostFiles::Create(const std::string& path, bool exclusive, int& 
   if (HostError error = Enter(HostCall::kCreate); error != HostError::kNone) return error;
   if (auto failing = failingCreates_.find(LastComponent(path)); failing != failingCreates_.end())
     return failing->second;
+  if (Among(closedDirectories_, path) && (exclusive || !EntryExists(path))) return HostError::kAccessDenied;
   HostError error = inner_.Create(path, exclusive, file);
   if (error == HostError::kNone) Opened(file, path);
   return error;
@@ -177,22 +204,31 @@ HostError FaultyHostFiles::Close(int file) {
 
 HostError FaultyHostFiles::Remove(const std::string& path) {
   if (HostError error = Enter(HostCall::kRemove); error != HostError::kNone) return error;
+  if (Among(closedDirectories_, path) || Among(stickyDirectories_, path)) return HostError::kAccessDenied;
   return inner_.Remove(path);
 }
 
 HostError FaultyHostFiles::RenameNoReplace(const std::string& from, const std::string& to) {
   if (HostError error = Enter(HostCall::kRenameNoReplace); error != HostError::kNone) return error;
+  if (HostError error = DirectoryRefuses(from, to); error != HostError::kNone) return error;
   return inner_.RenameNoReplace(from, to);
 }
 
 HostError FaultyHostFiles::Replace(const std::string& from, const std::string& to) {
   if (HostError error = Enter(HostCall::kReplace); error != HostError::kNone) return error;
+  if (HostError error = DirectoryRefuses(from, to); error != HostError::kNone) return error;
   return inner_.Replace(from, to);
 }
 
 HostError FaultyHostFiles::SetPermissions(const std::string& path, uint32_t permissions) {
   if (HostError error = Enter(HostCall::kSetPermissions); error != HostError::kNone) return error;
   return inner_.SetPermissions(path, permissions);
+}
+
+HostError FaultyHostFiles::MayReplace(const std::string& path) {
+  if (HostError error = Enter(HostCall::kMayReplace); error != HostError::kNone) return error;
+  if (Among(stickyDirectories_, path)) return HostError::kAccessDenied;
+  return inner_.MayReplace(path);
 }
 
 HostError FaultyHostFiles::SyncDirectory(const std::string& path) {

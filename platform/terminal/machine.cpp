@@ -73,7 +73,7 @@ void RedrawNow() { FlushScreen(); }
 
 void StartTerminalMachine(TerminalMode mode) {
   // A drive mapping that cannot be used stops the program before the terminal changes.
-  StopOnBadDriveSetting();
+  StopOnUnusableSettings(mode == TerminalMode::kTeletype);  // FENOX prints; Loxtrim never does
   bool inputIsTerminal = isatty(0) == 1;
   bool outputIsTerminal = isatty(1) == 1;
   if (mode == TerminalMode::kScreen && !(inputIsTerminal && outputIsTerminal)) {

@@ -77,6 +77,13 @@ struct Session : Fenox {
         occurrence);
   }
 
+  // Overwrites the hidden new file of a copy under way in a directory, as another program could
+  // between the copy and its verification.
+  void ChangeNewFileIn(std::string_view directory, std::string_view contents) const {
+    for (const std::string& name : disk.Names(directory))
+      if (name.front() == '.') disk.MakeFile(std::string(directory) + "/" + name, contents);
+  }
+
   // Host files opened or created and never closed; `refusedOpens` opens and creates that a
   // test made fail opened nothing.
   int FilesLeftOpen() const {

@@ -287,14 +287,15 @@ TEST(CopyFileTest, AReadErrorLeavesNoPartialTarget) {
   EXPECT_FALSE(fenox.disk.Exists("floppy/BIG.DAT"));
 }
 
-TEST(CopyFileTest, ATargetThatReadsBackOtherwiseIsAVerifyError) {
+TEST(CopyFileTest, ANewTargetThatReadsBackOtherwiseIsAVerifyErrorAndStays) {
   LargeCopySession fenox;
-  // Someone changes the target between the copy and its verification (the second open).
-  fenox.machine.files.BeforeCall(HostCall::kOpen, [&] { fenox.disk.MakeFile("floppy/BIG.DAT", "changed"); }, 2);
+  // Someone changes the copy between its writing and its verification (the second open).
+  fenox.machine.files.BeforeCall(HostCall::kOpen, [&] { fenox.ChangeNewFileIn("floppy", "changed"); }, 2);
   std::string out = fenox.Run("cb:v\rx");
   EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + Typed("b:v") + kBigCopyLine + " Verifying" +
                      Out("\a  Verify error\n") + Out("\n") + ExitAt(Big()));
   EXPECT_EQ(fenox.disk.ReadBack("floppy/BIG.DAT"), "changed");
+  EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{"BIG.DAT"});
 }
 
 TEST(CopyFileTest, ATargetThatCannotBeReopenedForVerificationIsReported) {
@@ -308,7 +309,7 @@ TEST(CopyFileTest, ATargetThatCannotBeReopenedForVerificationIsReported) {
 
 TEST(CopyFileTest, ATargetThatCannotBeCreatedIsReported) {
   CopySession fenox;
-  fenox.machine.files.FailCreateOf("NOTES.TXT");
+  fenox.machine.files.RefuseNewFilesIn(fenox.disk.HostPath("floppy"));
   fenox.refusedOpens = 1;
   std::string out = fenox.Run("cb:\rx");
   EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + Typed("b:") +

@@ -118,29 +118,29 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"-C of LONGRE~3.TXT onto LONGRE~1.TXT with verify, answered Y",
                     "C",
                     "  -cLONGRE~1.TXT:V\ryx",
-                    {{"c/longreport1.txt", kGone}, {"c/LONGRE~1.TXT", "report three"}}},
+                    {{"c/longreport1.txt", "report three"}}},
         CommandCase{"C from B onto C:\\LONGRE~1.TXT, answered Y",
                     "B",
                     "cc:\ryx",
-                    {{"c/longreport1.txt", kGone}, {"c/LONGRE~1.TXT", "from drive B"}}},
+                    {{"c/longreport1.txt", "from drive B"}}},
         CommandCase{"M from B onto C:\\LONGRE~1.TXT with verify",
                     "B",
                     "tmc:v\rx",
-                    {{"c/longreport1.txt", kGone}, {"c/LONGRE~1.TXT", "from drive B"}}},
+                    {{"c/longreport1.txt", "from drive B"}}},
         CommandCase{"P from B onto C:\\LONGRE~1.TXT, answered Y",
                     "B",
                     "tpc:\ryx",
-                    {{"c/longreport1.txt", kGone}, {"c/LONGRE~1.TXT", "from drive B"}}},
+                    {{"c/longreport1.txt", "from drive B"}}},
         // Copies onto entries that are no files: refused, nothing changes.
         CommandCase{"C from B onto a fifo", "B", "  cc:\rx", {}, "Error opening output file 'C:\\PIPE"},
         CommandCase{"M from B onto a link to a device", "B", "wN*.*\rmc:\rx", {}, "Error opening output file 'C:\\NULL"},
         CommandCase{"P from B onto a socket", "B", "wS*.*\rpc:\rx", {}, "Error opening output file 'C:\\SOCK"},
         CommandCase{"-C onto a link that leads nowhere", "C", "-cBROKEN\rx", {}, "Error opening output file 'C:\\BROKEN"},
-        // A copy onto a link deletes the link and makes a plain file; the file it led to stays.
+        // A copy onto a link replaces the link with a plain file; the file it led to stays.
         CommandCase{"C of T.TXT onto B:'s link, answered Y",
                     "C",
                     "   cb:\ryx",
-                    {{"b/t.txt", kGone}, {"b/T.TXT", "upper T"}}},
+                    {{"b/t.txt", "upper T"}}},
         // Deletes, which once named the next file by the name of the one deleted.
         CommandCase{"E of the untagged entries without questions, the third tagged",
                     "C",
@@ -171,11 +171,11 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"-O onto LONGRE~2.TXT, answered Y",
                     "C",
                     "-oLONGRE~2.TXT\ryx",
-                    {{"c/longreport2.txt", kGone}, {"c/LONGRE~2.TXT", ""}}},
+                    {{"c/longreport2.txt", ""}}},
         CommandCase{"+O onto T~1.TXT, answered Y",
                     "C",
                     "+oT~1.TXT\ryx",
-                    {{"c/t.txt", kGone}, {"c/T~1.TXT", kUntaggedList}}}));
+                    {{"c/t.txt", kUntaggedList}}}));
 
 // The scripted machine's keys, with something done to the disk by another program just before
 // the program waits for a given key (1: the first).

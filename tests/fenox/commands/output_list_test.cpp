@@ -134,9 +134,9 @@ TEST(OutputListTest, ReplacesAnExistingFileWhenTheAnswerIsY) {
   std::string out = fenox.Run("+olist.txt\ryx");
   EXPECT_EQ(out, Prompt(kListEntry) + "+ ]\b\b" + Out("O]utput untagged to -> ") + Typed("list.txt") + kReplaceQuestion +
                      Out("Yes\n") + ExitAt(kListEntry));
-  // The file is made again under the name as typed, upper-cased.
-  EXPECT_EQ(fenox.disk.Names(), (std::vector<std::string>{"LIST.TXT"}));
-  EXPECT_EQ(fenox.disk.ReadBack("LIST.TXT"), "LIST.TXT\r\n");
+  // The new list takes the old file's place, under its host name.
+  EXPECT_EQ(fenox.disk.Names(), (std::vector<std::string>{"list.txt"}));
+  EXPECT_EQ(fenox.disk.ReadBack("list.txt"), "LIST.TXT\r\n");
 }
 
 TEST(OutputListTest, SaysSoWhenTheFileCannotBeCreated) {

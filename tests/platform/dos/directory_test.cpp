@@ -3,8 +3,6 @@
 // seen, and a directory read once while nothing changes it.
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <string>
 #include <vector>
 
@@ -31,18 +29,6 @@ class DosDirectory : public ::testing::Test {
     for (uint16_t result = FindFirst(pattern, kFilesAndDirectories); result == kSuccess; result = FindNext())
       names.push_back(block.Name());
     return names;
-  }
-
-  // Waits until the host's clock has passed the directory's last change by the file system's
-  // time step, so that a listing taken now can be trusted until the next change.
-  void WaitUntilSettled(std::string_view relative = "") {
-    pc::HostDirectoryStamp stamp;
-    ASSERT_EQ(machine.files.StatDirectory(disk.HostPath(relative), stamp), pc::HostError::kNone);
-    for (;;) {
-      timespec now;
-      clock_gettime(CLOCK_REALTIME_COARSE, &now);
-      if (now.tv_sec * 1000000000LL + now.tv_nsec - stamp.changedNs > stamp.granularityNs) return;
-    }
   }
 
   int Listings() const { return machine.files.Calls(HostCall::kListDirectory); }
@@ -92,13 +78,24 @@ TEST_F(DosDirectory, CreatingANameNoEntryHoldsMakesANewHostFileAndTouchesNoOther
   EXPECT_EQ(ReadWhole("C:\\T.TXT"), "new");
   EXPECT_EQ(ReadWhole("C:\\T~1.TXT"), "lower");
 
+  // A name given to a host name means that one alone: made again, it makes that host name.
   ASSERT_EQ(DeleteFile("C:\\LONGRE~1.TXT"), kSuccess);
   ASSERT_EQ(WriteWhole("C:\\LONGRE~1.TXT", "made by its old alias"), kSuccess);
   EXPECT_EQ(disk.ReadBack("long report 2.txt"), "two");
-  EXPECT_EQ(disk.ReadBack("LONGRE~1.TXT"), "made by its old alias");
+  EXPECT_EQ(disk.ReadBack("long report 1.txt"), "made by its old alias");
   EXPECT_EQ(ReadWhole("C:\\LONGRE~1.TXT"), "made by its old alias");
   EXPECT_EQ(ReadWhole("C:\\LONGRE~2.TXT"), "two");
-  EXPECT_EQ(disk.Names(), (Names{"LONGRE~1.TXT", "T.TXT", "long report 2.txt", "t.txt"}));
+  EXPECT_EQ(disk.Names(), (Names{"T.TXT", "long report 1.txt", "long report 2.txt", "t.txt"}));
+}
+
+TEST_F(DosDirectory, ACreateOfASpellingAnotherProgramMadeMeanwhileFindsThatFile) {
+  disk.MakeFile("other.txt", "other");
+  disk.StartDos();
+  ASSERT_EQ(Sweep(), (Names{"OTHER.TXT"}));
+  disk.MakeFile("notes.txt", "made outside");
+  ASSERT_EQ(WriteWhole("C:\\NOTES.TXT", "mine"), kSuccess);
+  EXPECT_EQ(disk.Names(), (Names{"notes.txt", "other.txt"})) << "no twin NOTES.TXT beside notes.txt";
+  EXPECT_EQ(disk.ReadBack("notes.txt"), "mine");
 }
 
 TEST_F(DosDirectory, AFileRenamedByDosKeepsNoOldNameAndTakesNoOneElses) {
@@ -125,27 +122,50 @@ TEST_F(DosDirectory, TwoDrivesOverOneDirectoryShowTheSameNames) {
   EXPECT_EQ(ReadWhole("C:\\SUB\\LONGNA~3.TXT"), "0");
 }
 
-TEST_F(DosDirectory, AnUnchangedDirectoryIsReadOnceAndTheProgramsOwnChangesAreNoCauseToReadIt) {
+TEST_F(DosDirectory, ListingsAlwaysReadTheDirectoryAndLookupsOnlyForANameTheTableLacks) {
   for (int i = 0; i < 20; ++i) disk.MakeFile("file number " + std::to_string(i) + ".txt", std::to_string(i));
   disk.MakeDirectory("sub");
   disk.StartDos();
-  WaitUntilSettled();
   Names first = Sweep();
-  int afterFirst = Listings();
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(ReadWhole("C:\\FILENU~3.TXT"), "10");
+  int listings = Listings();
+  for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(Sweep(), first);
+    EXPECT_EQ(Listings(), ++listings) << "a listing reads the directory as it is";
   }
+  EXPECT_EQ(ReadWhole("C:\\FILENU~3.TXT"), "10");
   ASSERT_EQ(WriteWhole("C:\\NEW.TXT", "new"), kSuccess);
   ASSERT_EQ(RenameFile("C:\\NEW.TXT", "C:\\NEWER.TXT"), kSuccess);
   ASSERT_EQ(DeleteFile("C:\\FILENU~1.TXT"), kSuccess);
   EXPECT_EQ(ReadWhole("C:\\NEWER.TXT"), "new");
-  EXPECT_EQ(Listings(), afterFirst) << "the directory was read again";
+  EXPECT_EQ(Listings(), listings) << "names the table holds, and the program's own changes, need no read";
 
-  WaitUntilSettled();
-  disk.MakeFile("from outside.txt", "outside");
-  EXPECT_EQ(ReadWhole("C:\\FROMOU~1.TXT"), "outside");
-  EXPECT_EQ(Listings(), afterFirst + 1);
+  // A file made outside opens by its name without a listing: the name the table lacks reads it.
+  disk.MakeFile("OUTSIDE.TXT", "outside");
+  EXPECT_EQ(ReadWhole("C:\\OUTSIDE.TXT"), "outside");
+  EXPECT_EQ(Listings(), ++listings);
+  uint16_t handle = 0;
+  EXPECT_EQ(OpenFile("C:\\NOSUCH.TXT", 0, handle), kFileNotFound);
+  EXPECT_EQ(Listings(), ++listings) << "no such file, after a look at the directory";
+}
+
+TEST_F(DosDirectory, ADirectoryReplacedAtItsPathKeepsItsNames) {
+  disk.MakeFile("d/longrecord.txt", "record");
+  disk.MakeFile("d/longreport.txt", "report");
+  disk.MakeFile("d/T.TXT", "upper");
+  disk.MakeFile("d/t.txt", "lower");
+  disk.StartDos();
+  ASSERT_EQ(Sweep("C:\\D\\*.*"), (Names{"T.TXT", "LONGRE~1.TXT", "LONGRE~2.TXT", "T~1.TXT"}));
+  // Another program puts a new directory in its place, with two of the old files.
+  disk.Rename("d", "d.old");
+  disk.MakeDirectory("d");
+  disk.Rename("d.old/longreport.txt", "d/longreport.txt");
+  disk.Rename("d.old/t.txt", "d/t.txt");
+  EXPECT_EQ(DeleteFile("C:\\D\\LONGRE~1.TXT"), kFileNotFound);
+  EXPECT_EQ(DeleteFile("C:\\D\\T.TXT"), kFileNotFound);
+  EXPECT_EQ(disk.Names("d"), (Names{"longreport.txt", "t.txt"}));
+  EXPECT_EQ(Sweep("C:\\D\\*.*"), (Names{"LONGRE~2.TXT", "T~1.TXT"}));
+  EXPECT_EQ(ReadWhole("C:\\D\\LONGRE~2.TXT"), "report");
+  EXPECT_EQ(ReadWhole("C:\\D\\T~1.TXT"), "lower");
 }
 
 TEST_F(DosDirectory, ChangesFromOutsideInQuickSuccessionAreAllSeen) {

@@ -22,9 +22,11 @@ std::vector<pc::HostListedEntry> Listing(const std::vector<std::string>& hostNam
   return listing;
 }
 
+// The present entries and their names.
 Names NamesOf(const NameTable& table) {
   Names names;
-  for (std::size_t i = 0; i < table.Size(); ++i) names[table.At(i).hostName] = table.At(i).shortName;
+  for (std::size_t i = 0; i < table.Size(); ++i)
+    if (table.At(i).present) names[table.At(i).hostName] = table.At(i).shortName;
   return names;
 }
 
@@ -54,8 +56,8 @@ struct LifeCase {
   const char* what;
   std::vector<std::string> first;  // the host names at the first read
   std::vector<Step> steps;
-  Names expected;                  // every entry's name at the end
-  std::vector<std::string> noSuchName;  // DOS names that no entry holds at the end
+  Names expected;  // every present entry's name at the end
+  Names gone;      // DOS name -> the host name it still means, whose file is gone
 };
 void PrintTo(const LifeCase& c, std::ostream* os) { *os << c.what; }
 
@@ -71,10 +73,16 @@ TEST_P(NameTableLife, NamesStayWithTheirEntries) {
     if (step.kind == Step::kRemoved) table.Remove(step.names[0]);
   }
   EXPECT_EQ(NamesOf(table), c.expected);
-  for (const std::string& name : c.noSuchName) EXPECT_EQ(table.FindShort(name), nullptr) << name;
   for (const auto& [host, name] : c.expected) {
     ASSERT_NE(table.FindShort(name), nullptr) << name;
     EXPECT_EQ(table.FindShort(name)->hostName, host) << name;
+  }
+  for (const auto& [name, host] : c.gone) {
+    const DirectoryEntry* entry = table.FindShort(name);
+    ASSERT_NE(entry, nullptr) << name << " is still bound";
+    EXPECT_EQ(entry->hostName, host) << name;
+    EXPECT_FALSE(entry->present) << name;
+    EXPECT_EQ(table.FindHost(host), entry) << host;
   }
 }
 
@@ -85,30 +93,36 @@ INSTANTIATE_TEST_SUITE_P(
                  {"T.TXT", "t.txt"},
                  {{Step::kRemoved, {"T.TXT"}}},
                  {{"t.txt", "T~1.TXT"}},
-                 {"T.TXT"}},
-        LifeCase{"a file made under the freed plain name is a new entry of that name",
+                 {{"T.TXT", "T.TXT"}}},
+        LifeCase{"a file made again under the name it held is that entry again",
                  {"T.TXT", "t.txt"},
                  {{Step::kRemoved, {"T.TXT"}}, {Step::kMade, {"T.TXT", "T.TXT"}}},
                  {{"T.TXT", "T.TXT"}, {"t.txt", "T~1.TXT"}},
                  {}},
-        LifeCase{"a deleted alias is retired: the next long name does not inherit it",
+        LifeCase{"a deleted alias keeps meaning its file: the next long name does not get it",
                  {"longreport1.txt", "longreport2.txt"},
                  {{Step::kRemoved, {"LONGRE~1.TXT"}}, {Step::kListed, {"longreport2.txt", "longreport3.txt"}}},
                  {{"longreport2.txt", "LONGRE~2.TXT"}, {"longreport3.txt", "LONGRE~3.TXT"}},
-                 {"LONGRE~1.TXT"}},
-        LifeCase{"a file removed from outside retires its alias too",
+                 {{"LONGRE~1.TXT", "longreport1.txt"}}},
+        LifeCase{"a file removed from outside keeps its alias and has it again when it comes back",
                  {"longreport1.txt", "longreport2.txt", "longreport3.txt"},
                  {{Step::kListed, {"longreport2.txt", "longreport3.txt"}},
-                  {Step::kListed, {"longreport0.txt", "longreport2.txt", "longreport3.txt"}}},
-                 {{"longreport0.txt", "LONGRE~4.TXT"}, {"longreport2.txt", "LONGRE~2.TXT"},
-                  {"longreport3.txt", "LONGRE~3.TXT"}},
-                 {"LONGRE~1.TXT"}},
+                  {Step::kListed, {"longreport0.txt", "longreport2.txt", "longreport3.txt"}},
+                  {Step::kListed, {"longreport0.txt", "longreport1.txt", "longreport2.txt", "longreport3.txt"}}},
+                 {{"longreport0.txt", "LONGRE~4.TXT"}, {"longreport1.txt", "LONGRE~1.TXT"},
+                  {"longreport2.txt", "LONGRE~2.TXT"}, {"longreport3.txt", "LONGRE~3.TXT"}},
+                 {}},
         LifeCase{"a rename from outside is one name going and one coming",
                  {"first long name.txt", "second long name.txt"},
                  {{Step::kListed, {"renamed long name.txt", "second long name.txt"}}},
                  {{"renamed long name.txt", "RENAME~1.TXT"}, {"second long name.txt", "SECOND~1.TXT"}},
-                 {"FIRSTL~1.TXT"}},
-        LifeCase{"a new name takes its plain form when it is free",
+                 {{"FIRSTL~1.TXT", "first long name.txt"}}},
+        LifeCase{"a directory replaced by one with some of its files keeps their names",
+                 {"longrecord.txt", "longreport.txt"},
+                 {{Step::kListed, {"longreport.txt"}}},
+                 {{"longreport.txt", "LONGRE~2.TXT"}},
+                 {{"LONGRE~1.TXT", "longrecord.txt"}}},
+        LifeCase{"a new name takes its plain form when no host name holds it",
                  {"long file name.txt"},
                  {{Step::kListed, {"long file name.txt", "new.txt", "Other.Dat"}}},
                  {{"long file name.txt", "LONGFI~1.TXT"}, {"new.txt", "NEW.TXT"}, {"Other.Dat", "OTHER.DAT"}},
@@ -118,23 +132,27 @@ INSTANTIATE_TEST_SUITE_P(
                  {{Step::kListed, {"README.TXT", "readme.txt"}}},
                  {{"README.TXT", "README~1.TXT"}, {"readme.txt", "README.TXT"}},
                  {}},
-        LifeCase{"a host name spelled like a retired alias is given another alias",
+        LifeCase{"nor the name of a file that has gone",
+                 {"readme.txt"},
+                 {{Step::kListed, {}}, {Step::kListed, {"README.TXT"}}},
+                 {{"README.TXT", "README~1.TXT"}},
+                 {{"README.TXT", "readme.txt"}}},
+        LifeCase{"a host name spelled like an alias that a gone file holds is given another alias",
                  {"long name.txt", "other.txt"},
                  {{Step::kRemoved, {"LONGNA~1.TXT"}}, {Step::kListed, {"LONGNA~1.TXT", "other.txt"}}},
                  {{"LONGNA~1.TXT", "LONGNA~2.TXT"}, {"other.txt", "OTHER.TXT"}},
-                 {"LONGNA~1.TXT"}},
-        LifeCase{"the program may make a file under a retired alias: it names that new file",
+                 {{"LONGNA~1.TXT", "long name.txt"}}},
+        LifeCase{"the program cannot make a file under a name that means another",
                  {"long name.txt"},
-                 {{Step::kRemoved, {"LONGNA~1.TXT"}}, {Step::kMade, {"LONGNA~1.TXT", "LONGNA~1.TXT"}},
-                  {Step::kListed, {"LONGNA~1.TXT", "long name 2.txt"}}},
-                 {{"LONGNA~1.TXT", "LONGNA~1.TXT"}, {"long name 2.txt", "LONGNA~2.TXT"}},
-                 {}},
+                 {{Step::kRemoved, {"LONGNA~1.TXT"}}, {Step::kMade, {"LONGNA~1.TXT", "LONGNA~1.TXT"}}},
+                 {},
+                 {{"LONGNA~1.TXT", "long name.txt"}}},
         LifeCase{"entries the program makes and removes go into the table as they are",
                  {"a.txt"},
                  {{Step::kMade, {"b.txt", "B.TXT"}}, {Step::kMade, {"C.Txt", "C.TXT"}}, {Step::kRemoved, {"A.TXT"}},
                   {Step::kListed, {"C.Txt", "b.txt"}}},
                  {{"C.Txt", "C.TXT"}, {"b.txt", "B.TXT"}},
-                 {"A.TXT"}}));
+                 {{"A.TXT", "a.txt"}}}));
 
 TEST(NameTable, EntriesMadeByTheProgramAreWalkedInSortedOrder) {
   NameTable table;
@@ -150,16 +168,17 @@ TEST(NameTable, EntriesMadeByTheProgramAreWalkedInSortedOrder) {
 }
 
 // Many long names that share stems, read in random order and changed at random: every DOS name
-// is held by one entry only, and an entry never changes its name.
-TEST(NameTable, UnderManyChangesNoTwoEntriesShareANameAndNoEntryChangesIt) {
+// means one host name only for the whole run, and a host name never changes its DOS name, even
+// when it goes and comes back.
+TEST(NameTable, UnderManyChangesEveryNameMeansOneHostNameForTheRun) {
   std::mt19937 random(14);
   std::vector<std::string> pool;
   for (int stem = 0; stem < 12; ++stem)
     for (int i = 0; i < 40; ++i) pool.push_back("stem" + std::string(1, static_cast<char>('a' + stem)) + "long" +
                                                 std::to_string(i) + (i % 3 == 0 ? ".text" : ".dat"));
   NameTable table;
-  std::map<std::string, std::string> seen;   // host name -> DOS name, while the entry lasts
-  std::set<std::string> everShownAlias;      // aliases ever shown
+  std::map<std::string, std::string> nameOfHost;  // every host name ever present -> its DOS name
+  std::map<std::string, std::string> hostOfName;  // every DOS name ever shown -> its host name
   for (int round = 0; round < 60; ++round) {
     std::vector<std::string> listed;
     for (const std::string& name : pool)
@@ -167,21 +186,12 @@ TEST(NameTable, UnderManyChangesNoTwoEntriesShareANameAndNoEntryChangesIt) {
     std::shuffle(listed.begin(), listed.end(), random);
     table.Merge(Listing(listed));
     Names now = NamesOf(table);
-    std::set<std::string> distinct;
+    ASSERT_EQ(now.size(), listed.size());
     for (const auto& [host, name] : now) {
-      EXPECT_TRUE(distinct.insert(name).second) << name << " held twice";
-      auto before = seen.find(host);
-      if (before != seen.end()) {
-        EXPECT_EQ(before->second, name) << host << " changed its name";
-      } else if (name.find('~') != std::string::npos) {
-        // An alias given up before is never shown for another entry.
-        EXPECT_EQ(everShownAlias.count(name), 0u) << name << " came back for " << host;
-      }
-    }
-    for (auto it = seen.begin(); it != seen.end();) it = now.count(it->first) ? std::next(it) : seen.erase(it);
-    for (const auto& [host, name] : now) {
-      seen.emplace(host, name);
-      if (name.find('~') != std::string::npos) everShownAlias.insert(name);
+      auto [byHost, newHost] = nameOfHost.emplace(host, name);
+      EXPECT_EQ(byHost->second, name) << host << " changed its name";
+      auto [byName, newName] = hostOfName.emplace(name, host);
+      EXPECT_EQ(byName->second, host) << name << " came to mean another file";
     }
   }
 }

@@ -243,12 +243,10 @@ TEST(PosixHostFiles, AListingTellsEachEntrysTypeAndADirectoryStampChangesWithIt)
 
   HostDirectoryStamp before, after;
   ASSERT_EQ(files.StatDirectory(disk.Root(), before), HostError::kNone);
-  EXPECT_GT(before.granularityNs, 0);
   disk.MakeFile("another");
   ASSERT_EQ(files.StatDirectory(disk.Root(), after), HostError::kNone);
   EXPECT_EQ(after.device, before.device);
   EXPECT_EQ(after.inode, before.inode);
-  EXPECT_GE(after.changedNs, before.changedNs);
   EXPECT_EQ(files.StatDirectory(disk.HostPath("file"), after), HostError::kNotDirectory);
   EXPECT_EQ(files.StatDirectory(disk.HostPath("link"), after), HostError::kNotDirectory);
 
