@@ -54,9 +54,9 @@ class FaultyHostFiles final : public HostFiles {
   // A directory where the user may not make files, as one of mode 555 or one that is
   // immutable: every create and every rename into it fails. Renames over its entries fail too.
   void RefuseNewFilesIn(std::string directory);
-  // A sticky directory whose entries belong to another user: none of them may be replaced or
-  // removed by a rename, though new files may be made there.
-  void MakeStickyForOthers(std::string directory);
+  // A sticky directory whose entries, as they are now, belong to another user: none of them may
+  // be removed or replaced by a rename, though new files may be made there (and are the user's).
+  void MakeStickyForOthers(const std::string& directory);
   // Only `bytes` more bytes fit on the disk: a write beyond them is short and says kNoSpace.
   void LimitDiskSpace(uint64_t bytes);
   // The disk says it has this much room and this size (write limits stay as they are).
@@ -110,6 +110,7 @@ class FaultyHostFiles final : public HostFiles {
   HostError Enter(HostCall call);
   void Opened(int file, const std::string& path);
   bool EntryExists(const std::string& path);
+  bool OthersEntry(const std::string& path) const;
   // What a closed or sticky directory answers to a rename from `from` to `to`.
   HostError DirectoryRefuses(const std::string& from, const std::string& to);
 
@@ -118,7 +119,7 @@ class FaultyHostFiles final : public HostFiles {
   std::vector<Fault> faults_;
   std::map<std::string, HostError> failingCreates_;
   std::vector<std::string> closedDirectories_;  // no new file may be made in them
-  std::vector<std::string> stickyDirectories_;  // their entries are another user's
+  std::vector<std::string> othersEntries_;      // host paths in sticky directories, another user's
   bool spaceLimited_ = false;
   uint64_t spaceLeft_ = 0;
   bool sizeReported_ = false;

@@ -14,7 +14,11 @@ void FaultyHostFiles::FailCreateOf(std::string name, HostError error) { failingC
 
 void FaultyHostFiles::RefuseNewFilesIn(std::string directory) { closedDirectories_.push_back(std::move(directory)); }
 
-void FaultyHostFiles::MakeStickyForOthers(std::string directory) { stickyDirectories_.push_back(std::move(directory)); }
+void FaultyHostFiles::MakeStickyForOthers(const std::string& directory) {
+  HostListing listing;
+  if (inner_.ListDirectory(directory, listing) != HostError::kNone) return;
+  for (const HostListedEntry& entry : listing.entries) othersEntries_.push_back(directory + "/" + entry.name);
+}
 
 void FaultyHostFiles::LimitDiskSpace(uint64_t bytes) {
   spaceLimited_ = true;
@@ -42,7 +46,7 @@ void FaultyHostFiles::Clear() {
   faults_.clear();
   failingCreates_.clear();
   closedDirectories_.clear();
-  stickyDirectories_.clear();
+  othersEntries_.clear();
   spaceLimited_ = false;
   sizeReported_ = false;
   readsLimited_ = false;
@@ -83,6 +87,10 @@ bool Among(const std::vector<std::string>& directories, const std::string& path)
 
 }  // namespace
 
+bool FaultyHostFiles::OthersEntry(const std::string& path) const {
+  return std::find(othersEntries_.begin(), othersEntries_.end(), path) != othersEntries_.end();
+}
+
 bool FaultyHostFiles::EntryExists(const std::string& path) {
   HostEntryInfo info;
   return inner_.Stat(path, info) == HostError::kNone;
@@ -90,7 +98,7 @@ bool FaultyHostFiles::EntryExists(const std::string& path) {
 
 HostError FaultyHostFiles::DirectoryRefuses(const std::string& from, const std::string& to) {
   if (Among(closedDirectories_, from) || Among(closedDirectories_, to)) return HostError::kAccessDenied;
-  if (Among(stickyDirectories_, to) && EntryExists(to)) return HostError::kAccessDenied;
+  if (OthersEntry(from) || OthersEntry(to)) return HostError::kAccessDenied;
   return HostError::kNone;
 }
 
@@ -204,7 +212,7 @@ HostError FaultyHostFiles::Close(int file) {
 
 HostError FaultyHostFiles::Remove(const std::string& path) {
   if (HostError error = Enter(HostCall::kRemove); error != HostError::kNone) return error;
-  if (Among(closedDirectories_, path) || Among(stickyDirectories_, path)) return HostError::kAccessDenied;
+  if (Among(closedDirectories_, path) || OthersEntry(path)) return HostError::kAccessDenied;
   return inner_.Remove(path);
 }
 
@@ -227,7 +235,7 @@ HostError FaultyHostFiles::SetPermissions(const std::string& path, uint32_t perm
 
 HostError FaultyHostFiles::MayReplace(const std::string& path) {
   if (HostError error = Enter(HostCall::kMayReplace); error != HostError::kNone) return error;
-  if (Among(stickyDirectories_, path)) return HostError::kAccessDenied;
+  if (OthersEntry(path)) return HostError::kAccessDenied;
   return inner_.MayReplace(path);
 }
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/host/unfinished_files.h"
 #include "platform/terminal/modes.h"
 
 namespace pc {
@@ -54,6 +55,7 @@ void SetDefault(int signal) {
 
 void OnEndingSignal(int signal) {
   if (signals.otherProgramRunning && IsKeyboardSignal(signal)) return;
+  RemoveUnfinishedFiles();  // a replacement cut short leaves no new file behind
   LeaveProgramMode();
   SetDefault(signal);
   raise(signal);  // not blocked (SA_NODEFER): the default action happens now
@@ -146,6 +148,7 @@ bool TakeRedrawRequest() {
 }
 
 void EndAsInterrupted() {
+  RemoveUnfinishedFiles();
   LeaveProgramMode();
   SetDefault(SIGINT);
   sigset_t interrupt;

@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "fenox/commands/crc.h"
 #include "tests/fenox/file_command_test_support.h"
 
 namespace {
 
 using namespace fenox_test;
+using pc::HostCall;
+using pc::HostError;
 
 // Every entry of a tree as a user could tell it: a file's bytes, a link's target, a fifo or a
 // socket.
@@ -177,6 +180,138 @@ INSTANTIATE_TEST_SUITE_P(
                     "+oT~1.TXT\ryx",
                     {{"c/t.txt", kUntaggedList}}}));
 
+// Copies onto files that exist, into directories that refuse, and copies that do not finish.
+// C: holds the sources, D: the targets: OLD.TXT, BIG.DAT and L.TXT, a link to a file outside
+// every drive. FENOX views C: (BIG.DAT, SRC.TXT) and copies with -C, so that each row names
+// its target.
+struct ExistingTargets : Session {
+  ExistingTargets() {
+    File("c/big.dat", std::string(5 * kFileBlockSize + 100, 'b'));
+    File("c/src.txt", "the source");
+    File("d/OLD.TXT", "the old contents");
+    File("d/BIG.DAT", "the old big file");
+    File("outside/precious.txt", "precious");
+    disk.MakeSymlink("d/L.TXT", "../outside/precious.txt");
+  }
+  // A directory where no file can be made: each create there opens nothing.
+  void RefuseNewFilesIn(std::string_view folder) {
+    machine.files.RefuseNewFilesIn(disk.HostPath(folder));
+    machine.files.BeforeCall(pc::HostCall::kCreate, [this] { ++refusedOpens; }, 1);
+  }
+  Tree Everything() const {
+    Tree tree;
+    for (const char* folder : {"c", "d", "outside"}) Snapshot(disk, folder, tree);
+    return tree;
+  }
+};
+
+struct TargetCase {
+  const char* what;
+  std::function<void(ExistingTargets&)> fault;  // what the host does, set before the run
+  std::string keys;
+  std::map<std::string, std::string> changes;  // what the command promised
+  std::string said;
+};
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.what; }
+
+class CopiesOntoExistingTargets : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(CopiesOntoExistingTargets, ChangeNothingButWhatTheyFinish) {
+  const TargetCase& c = GetParam();
+  ExistingTargets fenox;
+  Tree expected = fenox.Everything();
+  for (const auto& [path, contents] : c.changes) expected[path] = contents;
+  if (c.fault) c.fault(fenox);
+  std::string out = fenox.Run(c.keys, {"-?", "C:"}, "c", "C=c;D=d");
+  EXPECT_EQ(fenox.Everything(), expected) << "no hidden file stays, no file changes that was not promised";
+  EXPECT_NE(out.find(c.said), std::string::npos) << out;
+}
+
+const std::string kBigCopied(5 * kFileBlockSize + 100, 'b');
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, CopiesOntoExistingTargets,
+    ::testing::Values(
+        TargetCase{"onto a file: it is replaced", {}, " -cD:OLD.TXT\ryx", {{"d/OLD.TXT", "the source"}}, "  Done"},
+        TargetCase{"onto a link: the link is replaced, the file it led to stays",
+                   {},
+                   " -cD:L.TXT\ryx",
+                   {{"d/L.TXT", "the source"}},
+                   "  Done"},
+        TargetCase{"onto a link where no file can be made: refused",
+                   [](ExistingTargets& f) { f.RefuseNewFilesIn("d"); },
+                   " -cD:L.TXT\ryx",
+                   {},
+                   "Error opening output file 'D:\\L       .TXT'"},
+        TargetCase{"onto a link in a sticky directory of another user: refused",
+                   [](ExistingTargets& f) { f.machine.files.MakeStickyForOthers(f.disk.HostPath("d")); },
+                   " -cD:L.TXT\ryx",
+                   {},
+                   "Error opening output file 'D:\\L       .TXT'"},
+        TargetCase{"onto a read-only file where no file can be made: refused",
+                   [](ExistingTargets& f) {
+                     f.disk.MakeReadOnly("d/OLD.TXT");
+                     f.RefuseNewFilesIn("d");
+                   },
+                   " -cD:OLD.TXT\ryx",
+                   {},
+                   "Error opening output file 'D:\\OLD     .TXT'"},
+        TargetCase{"a new file where no file can be made: refused",
+                   [](ExistingTargets& f) { f.RefuseNewFilesIn("d"); },
+                   " -cD:NEW.TXT\rx",
+                   {},
+                   "Error opening output file 'D:\\NEW     .TXT'"},
+        TargetCase{"onto a file where no file can be made: written in place, as cp does",
+                   [](ExistingTargets& f) { f.RefuseNewFilesIn("d"); },
+                   " -cD:OLD.TXT\ryx",
+                   {{"d/OLD.TXT", "the source"}},
+                   "  Done"},
+        TargetCase{"onto a file in a sticky directory of another user: written in place",
+                   [](ExistingTargets& f) { f.machine.files.MakeStickyForOthers(f.disk.HostPath("d")); },
+                   " -cD:OLD.TXT\ryx",
+                   {{"d/OLD.TXT", "the source"}},
+                   "  Done"},
+        TargetCase{"stopped by a key: the old file stays",
+                   [](ExistingTargets& f) { f.PressDuring(HostCall::kRead, 3, " ", "x"); },
+                   "-cD:BIG.DAT\ry",
+                   {},
+                   "Copy aborted"},
+        TargetCase{"on a full disk: the old file stays",
+                   [](ExistingTargets& f) { f.machine.files.LimitDiskSpace(2 * kFileBlockSize); },
+                   "-cD:BIG.DAT\ryx",
+                   {},
+                   "  I/O Error occurred"},
+        TargetCase{"with a read error: the old file stays",
+                   [](ExistingTargets& f) { f.machine.files.FailReadsAfter(2 * kFileBlockSize); },
+                   "-cD:BIG.DAT\ryx",
+                   {},
+                   "  I/O Error occurred"},
+        TargetCase{"that fails its check: the old file stays",
+                   [](ExistingTargets& f) {
+                     f.machine.files.BeforeCall(HostCall::kOpen, [&f] { f.ChangeNewFileIn("d", "damaged"); }, 3);
+                   },
+                   "-cD:BIG.DAT:V\ryx",
+                   {},
+                   "\a  Verify error"},
+        TargetCase{"that cannot be read back: the old file stays",
+                   [](ExistingTargets& f) {
+                     f.machine.files.FailCall(HostCall::kOpen, HostError::kAccessDenied, 3);
+                     f.refusedOpens = 1;
+                   },
+                   "-cD:BIG.DAT:V\ryx",
+                   {},
+                   "Error opening file for verify 'D:\\BIG     .DAT'"},
+        TargetCase{"whose rename at the end fails: the old file stays",
+                   [](ExistingTargets& f) { f.machine.files.FailCall(HostCall::kReplace, HostError::kIoError); },
+                   "-cD:BIG.DAT:V\ryx",
+                   {},
+                   "  I/O Error occurred"},
+        TargetCase{"M with a verify: replaced once checked",
+                   {},
+                   "tmD:V\rx",
+                   {{"d/BIG.DAT", kBigCopied}},
+                   "  Verifying  Done"}));
+
 // The scripted machine's keys, with something done to the disk by another program just before
 // the program waits for a given key (1: the first).
 class KeysAfterChanges final : public pc::KeySource {
@@ -228,6 +363,31 @@ TEST(OutsideChanges, AreSeenByTheNextScanAndNamesAlreadyShownKeepTheirFiles) {
   for (const char* line : {"  1. C:KEEP    .TXT", "  2. C:LONGRE~2.TXT", "  3. C:LONGRE~4.TXT", "  4. C:LONGRE~5.TXT"})
     EXPECT_NE(rescanned.find(line), std::string::npos) << line;
   for (const char* gone : {"LONGRE~1.TXT", "LONGRE~3.TXT"}) EXPECT_EQ(rescanned.find(gone), std::string::npos) << gone;
+}
+
+TEST(OutsideChanges, ADirectoryReplacedAtItsPathKeepsTheNamesShown) {
+  Session fenox;
+  fenox.File("d/longrecord.txt", "record");
+  fenox.File("d/longreport.txt", "report");
+  fenox.File("d/T.TXT", "upper");
+  fenox.File("d/t.txt", "lower");
+  KeysAfterChanges keys(fenox.machine);
+  // While FENOX shows LONGRE~1.TXT (longrecord.txt), LONGRE~2.TXT (longreport.txt), T.TXT and
+  // T~1.TXT (t.txt), another program puts a new directory in its place, with two of the files.
+  keys.before[1] = [&] {
+    fenox.disk.Rename("d", "d.old");
+    fenox.disk.MakeDirectory("d");
+    fenox.disk.Rename("d.old/longreport.txt", "d/longreport.txt");
+    fenox.disk.Rename("d.old/t.txt", "d/t.txt");
+  };
+  // D on LONGRE~1.TXT, R of it, then T on it and on T.TXT and E of the tagged ones: each names
+  // a file that is gone, and none reaches the files that took the directory's place.
+  std::string out = fenox.Run("dyrNEW.TXT\rt tetnx", {"-?", "C:\\D\\*.*"});
+  EXPECT_EQ(fenox.disk.Names("d"), (std::vector<std::string>{"longreport.txt", "t.txt"}));
+  EXPECT_EQ(fenox.disk.ReadBack("d/longreport.txt"), "report");
+  EXPECT_EQ(fenox.disk.ReadBack("d/t.txt"), "lower");
+  EXPECT_NE(out.find("Deleting file-\afailed"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Deleted"), std::string::npos) << out;
 }
 
 }  // namespace
