@@ -52,8 +52,8 @@ const std::vector<std::vector<std::string>> kCommandLines = {
 
 // The sandbox afresh: files of one and of two blocks, names that need aliases, a read-only
 // file, directories with and without files, case twins (T.TXT and T~1.TXT), long names of one
-// stem (LONGRE~1.TXT to LONGRE~3.TXT), a fifo, a socket and a link to a device; on B:, files
-// named like C:'s alias and its special entries.
+// stem (LONGRE~1.TXT to LONGRE~3.TXT), a fifo, a socket and a link to a device, a directory
+// where no file can be made; on B:, files named like C:'s alias and its special entries.
 void MakeSandbox(const pc::ScriptedDisk& disk) {
   std::error_code ignored;
   fs::remove_all(disk.HostPath("box"), ignored);
@@ -74,6 +74,10 @@ void MakeSandbox(const pc::ScriptedDisk& disk) {
   disk.MakeFile("box/floppy/pipe", "a file on B");
   disk.MakeFile("box/floppy/null", "another file on B");
   disk.MakeDirectory("box/empty");
+  // A directory where no file can be made (the machine refuses it): a link there to a file
+  // outside every drive must never be written through, and its plain file only in place.
+  disk.MakeFile("box/closed/plain.txt", "plain");
+  disk.MakeSymlink("box/closed/l.txt", "../../outside/precious.txt");
 }
 
 // ---- Which files a command changed, and whether it named them.
@@ -261,6 +265,7 @@ Command StartCommand(const std::string& out) {
 
 void MakeOutside(const pc::ScriptedDisk& disk) {
   disk.MakeFile("outside/secret.txt", "secret");
+  disk.MakeFile("outside/precious.txt", "precious");
   disk.MakeFile("outside/BIG.BIN", "not the sandbox's");
   disk.MakeFile("outside/dir/README.TXT", "keep");
   disk.MakeDirectory("outside/empty");
@@ -311,6 +316,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::WatchedKeys keys(machine);
   fuzz::InstallKeys(machine, keys);
   if ((options & 0x08) != 0) machine.files.LimitDiskSpace(kNearlyFullDisk);
+  machine.files.RefuseNewFilesIn(disk.HostPath("box/closed"));
   disk.StartDos(kDrives, "box");
   // The disk as the last command left it; read again only after a command that changed it.
   std::optional<DiskView> view;

@@ -117,6 +117,7 @@ def fenox_loop_seeds():
         "case_twins": b"\x00jT~1\r-cT.TXT:V\ry+oT~1.TXT\ryx",
         "shared_stems": b"\x00jLONGRE~3\rteunx",
         "onto_aliases_and_specials": b"\x06tpc:\ry wP*.*\rmc:\rr*\rLONGRE~?.TXT\r*.OLD\ryyax",
+        "into_a_closed_directory": b"\x00-cCLOSED\\L.TXT\ry -cCLOSED\\PLAIN.TXT:V\ry tmCLOSED\ry-oCLOSED\\L.TXT\ryx",
     }
     for name, keys in seeds.items():
         write("fenox_loop", name, keys)
