@@ -1,6 +1,7 @@
 // Files replaced whole: a hidden new file written beside the old one, which takes its place with
 // one rename once it is complete (dos.h, CreateReplacement).
 #include "platform/dos.h"
+#include "platform/dos/dates.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/handles.h"
 #include "platform/dos_paths.h"
@@ -111,6 +112,12 @@ ErrorCode CommitReplacement(uint16_t handle, bool flush) {
   if (entry == nullptr || !entry->replacement) return kInvalidHandle;
   PendingReplacement& pending = *entry->replacement;
   bool written = !flush || pc::CurrentFiles().Sync(entry->hostFile) == pc::HostError::kNone;
+  // A time the host does not let the user set (a file of another owner, written in place) is no
+  // reason to give the new contents up.
+  if (entry->stampSet) {
+    pc::CurrentFiles().SetModified(entry->hostFile, HostSecondsOf(DosStamp{entry->date, entry->time}));
+    entry->stampSet = false;
+  }
   written = CloseHostFile(*entry) == kSuccess && written;
   pc::HostError error = written ? pc::CommitHostReplacement(pending.host, flush) : pc::HostError::kIoError;
   if (error == pc::HostError::kExists) {

@@ -306,6 +306,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "-cD:BIG.DAT:V\ryx",
                    {},
                    "  I/O Error occurred"},
+        TargetCase{"whose time cannot be set (another user's file written in place): still done",
+                   [](ExistingTargets& f) {
+                     f.RefuseNewFilesIn("d");
+                     f.machine.files.FailEveryCall(HostCall::kSetModified, HostError::kAccessDenied);
+                   },
+                   " -cD:OLD.TXT\ryx",
+                   {{"d/OLD.TXT", "the source"}},
+                   "  Done"},
         TargetCase{"M with a verify: replaced once checked",
                    {},
                    "tmD:V\rx",
