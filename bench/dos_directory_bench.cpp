@@ -1,53 +1,34 @@
-// FENOX in directories of many entries, side by side with the host's own tools in the same run:
-// start-up in a 100,000-entry directory against ls (sorted, no stat, C locale); the same count
-// of names that share 1,000 six-letter stems against ordinary names; M with :V of 384 files of
-// 4 KiB out of a 2,000-entry and out of a 100,000-entry directory against cp --preserve=timestamps
-// followed by diff -rq; ten N in the 100,000-entry directory against start-up alone. Each
-// figure is the fastest of a few runs, each run a fresh start of DOS (nothing kept from the one
-// before), with the host's caches warm for both sides, the two sides run by turns. Prints its figures; it is not a test.
+// FENOX in directories of many entries, as a user runs it (a whole process, keys from a pipe,
+// output to /dev/null), side by side with the host's own tools doing the same work in the same
+// run: start-up in 100,000 and in 1,000,000 entries against ls (sorted, no stat, C locale, to
+// /dev/null), with the memory both hold; the same count of names that share 1,000 six-letter
+// stems against ordinary names; M with :V of 384 files of 4 KiB out of a 2,000-entry and out of
+// a 100,000-entry directory, and into a directory that already holds 100,000 other entries,
+// against cp --preserve=timestamps of those files followed by diff -q --to-file of exactly
+// them; ten N in the 100,000-entry directory against start-up alone. Each figure is the fastest
+// of a few runs, the two sides run by turns, the host's caches warm for both. The directories
+// are made on tmpfs (/dev/shm) where there is one. Prints its figures; it is not a test.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "fenox/loop/startup.h"
-#include "platform/scripted_disk.h"
-#include "platform/scripted_machine.h"
+#include "bench/whole_process.h"
 
 namespace {
 
 constexpr int kLargeEntries = 100000;
+constexpr int kHugeEntries = 1000000;
 constexpr int kSmallEntries = 2000;
 constexpr int kCopiedFiles = 384;
 constexpr int kCopiedBytes = 4096;
 constexpr int kStems = 1000;
-
-double Seconds(const std::function<void()>& work) {
-  auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The fastest of `runs` of each of two jobs, run by turns, so that a machine busy for a while
-// slows both alike.
-std::pair<double, double> BestOfBoth(int runs, const std::function<void()>& first, const std::function<void()>& second,
-                                     const std::function<void()>& before = {}) {
-  double a = 1e9, b = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    if (before) before();
-    a = std::min(a, Seconds(first));
-    if (before) before();
-    b = std::min(b, Seconds(second));
-  }
-  return {a, b};
-}
 
 void Shell(const std::string& command) {
   if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
@@ -80,115 +61,138 @@ std::string RandomStem(std::mt19937& random) {
   return stem;
 }
 
-// `count` entries: the copied files, then empty files of long names with their own stems.
-void MakeOrdinaryDirectory(const pc::ScriptedDisk& disk, const std::string& directory, int count) {
-  disk.MakeDirectory(directory);
+// `count` entries: the copied files (when `copied`), then empty files of long names with their
+// own stems.
+void MakeOrdinaryDirectory(const std::string& directory, int count, bool copied) {
+  ::mkdir(directory.c_str(), 0755);
   std::mt19937 random(1);
-  for (int i = 0; i < kCopiedFiles; ++i) MakeFile(disk.HostPath(directory + "/" + CopiedName(i)), kCopiedBytes);
-  for (int i = kCopiedFiles; i < count; ++i)
-    MakeFile(disk.HostPath(directory + "/" + RandomStem(random) + " quarterly report " + std::to_string(i) + ".txt"),
-             0);
+  int first = copied ? kCopiedFiles : 0;
+  for (int i = 0; i < first; ++i) MakeFile(directory + "/" + CopiedName(i), kCopiedBytes);
+  for (int i = first; i < count; ++i)
+    MakeFile(directory + "/" + RandomStem(random) + " quarterly report " + std::to_string(i) + ".txt", 0);
 }
 
 // `count` long names of 1,000 six-letter stems that agree in their first three letters, so
 // that the aliases of many stems compete for the same numbers.
-void MakeSharedStemDirectory(const pc::ScriptedDisk& disk, const std::string& directory, int count) {
-  disk.MakeDirectory(directory);
+void MakeSharedStemDirectory(const std::string& directory, int count) {
+  ::mkdir(directory.c_str(), 0755);
   for (int i = 0; i < count; ++i) {
     int stem = i % kStems;
     std::string name = "rep";
     name += static_cast<char>('a' + stem / 100);
     name += static_cast<char>('a' + stem / 10 % 10);
     name += static_cast<char>('a' + stem % 10);
-    MakeFile(disk.HostPath(directory + "/" + name + " quarterly report " + std::to_string(i) + ".txt"), 0);
+    MakeFile(directory + "/" + name + " quarterly report " + std::to_string(i) + ".txt", 0);
   }
 }
 
-struct Fenox {
-  pc::ScriptedDisk& disk;
-  pc::ScriptedMachine& machine;
+std::string root;
 
-  // One run of FENOX from its start to X over C: = `directory` and B: = target: a fresh DOS,
-  // as a new process has.
-  void Run(const std::string& directory, const std::string& keys) {
-    machine.stdoutBytes.clear();
-    disk.StartDos("C=" + directory + ";B=target");
-    machine.TypeWhenAsked(keys);
-    const char* argv[] = {"FENOX", "-?"};
-    try {
-      FenoxMain(2, argv);
-    } catch (const pc::ProgramEnded&) {
-    }
-  }
+std::string At(const std::string& relative) { return root + "/" + relative; }
 
-  int Count(const std::string& text) const {
-    int found = 0;
-    for (std::size_t at = machine.stdoutBytes.find(text); at != std::string::npos;
-         at = machine.stdoutBytes.find(text, at + 1))
-      ++found;
-    return found;
-  }
+// FENOX over C: = `directory` and B: = `target`, typing `keys`; the end of its input then ends it.
+bench::ProcessSpec Fenox(const std::string& directory, const std::string& target, const std::string& keys,
+                         const std::string& output = "/dev/null") {
+  return bench::ProcessSpec{{FENOX_PROGRAM, "-?"},
+                            {"DOS_DRIVES=C=" + At(directory) + ";B=" + At(target), "DOS_PRINTER=/dev/null"},
+                            At(directory),
+                            keys,
+                            output};
+}
+
+bench::ProcessSpec Ls(const std::string& directory) {
+  return bench::ProcessSpec{{"ls"}, {"LC_ALL=C"}, At(directory), {}};
+}
+
+bench::ProcessSpec Shelled(const std::string& command) { return bench::ProcessSpec{{"sh", "-c", command}, {}, root, {}}; }
+
+// The copied files of `directory` into `target` by the host's tools, and their comparison.
+std::string CopyAndCompare(const std::string& directory, const std::string& target) {
+  std::string names;
+  for (int i = 0; i < kCopiedFiles; ++i) names += " " + Quoted(At(directory + "/" + CopiedName(i)));
+  return "cp --preserve=timestamps" + names + " " + Quoted(At(target)) + " && diff -q --to-file=" +
+         Quoted(At(target)) + names;
+}
+
+// Removes the copies a run left in a target that holds other entries, or empties the target.
+struct Target {
+  std::string path;
+  bool others;
 };
+void ClearTarget(void* context) {
+  const Target& target = *static_cast<const Target*>(context);
+  if (!target.others) {
+    Shell("rm -rf " + Quoted(target.path) + " && mkdir " + Quoted(target.path));
+    return;
+  }
+  for (int i = 0; i < kCopiedFiles; ++i) ::unlink((target.path + "/" + CopiedName(i)).c_str());
+}
 
-void Line(const char* what, double seconds) { std::printf("  %-58s %8.1f ms\n", what, seconds * 1000); }
+void StartUp(int entries, const std::string& directory, double target, bool memory) {
+  std::printf("\nStart-up in %d entries\n", entries);
+  bench::Pair best = bench::BestOfBoth(entries > kLargeEntries ? 3 : 7, Ls(directory), Fenox(directory, "target", "x"));
+  bench::Line("ls (C locale, sorted, no stat) > /dev/null", best.first.seconds);
+  bench::Line("FENOX from its start to X, its table full at 384", best.second.seconds);
+  bench::Ratio("FENOX / ls in " + std::to_string(entries) + " entries", best.second.seconds / best.first.seconds, target);
+  if (memory) {
+    std::printf("  %-62s %9ld KiB\n", "ls's most memory", best.first.maxResidentKiB);
+    std::printf("  %-62s %9ld KiB\n", "FENOX's most memory", best.second.maxResidentKiB);
+    bench::Ratio("FENOX's memory / ls's in " + std::to_string(entries) + " entries",
+                 static_cast<double>(best.second.maxResidentKiB) / static_cast<double>(best.first.maxResidentKiB), 1.0);
+  }
+}
 
-void Ratio(const char* what, double ratio, double target) {
-  std::printf("  %-58s %8.2fx (target at most %.2fx) %s\n", what, ratio, target, ratio <= target ? "" : "MISSED");
+void MassCopy(const std::string& what, const std::string& directory, const std::string& target, bool others) {
+  std::printf("\nM with :V of %d files of %d bytes %s\n", kCopiedFiles, kCopiedBytes, what.c_str());
+  Target clear{At(target), others};
+  bench::Pair best = bench::BestOfBoth(5, Shelled(CopyAndCompare(directory, target)),
+                                       Fenox(directory, target, "w0COPY*.*\rmb:v\r"), &ClearTarget, &clear);
+  int copied = 0;
+  for (int i = 0; i < kCopiedFiles; ++i) {
+    std::string name = CopiedName(i);  // made under its DOS name, in upper case
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    copied += ::access(At(target + "/" + name).c_str(), F_OK) == 0;
+  }
+  bench::Line("cp --preserve=timestamps, then diff -q --to-file of the same files", best.first.seconds);
+  bench::Line("FENOX from its start through W, M B:V to the end (" + std::to_string(copied) + " copied)",
+              best.second.seconds);
+  bench::Ratio("FENOX / cp + diff, " + what, best.second.seconds / best.first.seconds, 3.0);
 }
 
 }  // namespace
 
 int main() {
-  pc::ScriptedDisk disk;
-  pc::ScriptedMachine machine;
-  Fenox fenox{disk, machine};
-  std::printf("dos_directory_bench: directories in %s\n", disk.Root().c_str());
-  MakeOrdinaryDirectory(disk, "large", kLargeEntries);
-  MakeOrdinaryDirectory(disk, "small", kSmallEntries);
-  MakeSharedStemDirectory(disk, "shared", kLargeEntries);
-  disk.MakeDirectory("target");
-  auto emptyTarget = [&] { Shell("rm -rf " + Quoted(disk.HostPath("target")) + " && mkdir " + Quoted(disk.HostPath("target"))); };
+  const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR");
+  root = std::string(base != nullptr ? base : "/tmp") + "/dos_directory_bench." + std::to_string(::getpid());
+  ::mkdir(root.c_str(), 0755);
+  std::printf("dos_directory_bench: directories in %s\n", root.c_str());
+  MakeOrdinaryDirectory(At("large"), kLargeEntries, true);
+  MakeOrdinaryDirectory(At("small"), kSmallEntries, true);
+  MakeOrdinaryDirectory(At("crowded"), kLargeEntries, false);
+  MakeOrdinaryDirectory(At("huge"), kHugeEntries, true);
+  MakeSharedStemDirectory(At("shared"), kLargeEntries);
+  ::mkdir(At("target").c_str(), 0755);
 
-  std::printf("\nStart-up in %d entries\n", kLargeEntries);
-  auto [ls, startUp] = BestOfBoth(
-      7, [&] { Shell("cd " + Quoted(disk.HostPath("large")) + " && LC_ALL=C ls > /dev/null"); },
-      [&] { fenox.Run("large", "x"); });
-  bool full = fenox.Count("Too many files") == 1;
-  Line("ls (C locale, sorted, no stat) > /dev/null", ls);
-  Line(full ? "FENOX from its start to X (its table full at 384)" : "FENOX from its start to X: TABLE NOT FULL", startUp);
-  Ratio("FENOX / ls", startUp / ls, 1.5);
+  StartUp(kLargeEntries, "large", 1.0, false);
+  StartUp(kHugeEntries, "huge", 1.2, true);
 
   std::printf("\nStart-up in %d names of %d shared stems\n", kLargeEntries, kStems);
-  auto [ordinary, shared] = BestOfBoth(7, [&] { fenox.Run("large", "x"); }, [&] { fenox.Run("shared", "x"); });
-  Line("FENOX, ordinary names (the directory above)", ordinary);
-  Line("FENOX, names of shared stems", shared);
-  Ratio("shared stems / ordinary names", shared / ordinary, 1.5);
+  bench::Pair stems = bench::BestOfBoth(7, Fenox("large", "target", "x"), Fenox("shared", "target", "x"));
+  bench::Line("FENOX, ordinary names (the directory above)", stems.first.seconds);
+  bench::Line("FENOX, names of shared stems", stems.second.seconds);
+  bench::Ratio("shared stems / ordinary names", stems.second.seconds / stems.first.seconds, 1.5);
 
-  for (const auto& [name, count] : {std::pair<const char*, int>{"small", kSmallEntries}, {"large", kLargeEntries}}) {
-    const char* directory = name;  // named anew, since lambdas cannot capture a binding
-    const int entries = count;
-    std::printf("\nM with :V of %d files of %d bytes out of %d entries\n", kCopiedFiles, kCopiedBytes, entries);
-    std::string names;
-    for (int i = 0; i < kCopiedFiles; ++i) names += " " + Quoted(disk.HostPath(std::string(directory) + "/" + CopiedName(i)));
-    auto [host, copy] = BestOfBoth(
-        5,
-        [&] {
-          Shell("cp --preserve=timestamps" + names + " " + Quoted(disk.HostPath("target")) + " && { diff -rq " +
-                Quoted(disk.HostPath(directory)) + " " + Quoted(disk.HostPath("target")) + " > /dev/null; true; }");
-        },
-        [&] { fenox.Run(directory, "w*.*\rmb:v\rx"); }, emptyTarget);
-    int done = fenox.Count(" Verifying  Done");
-    Line("cp --preserve=timestamps, then diff -rq", host);
-    std::string what = "FENOX from its start through W *.*, M B:V and X (" + std::to_string(done) + " done)";
-    Line(what.c_str(), copy);
-    Ratio("FENOX / cp + diff", copy / host, 3.0);
-  }
+  MassCopy("out of 2000 entries", "small", "target", false);
+  MassCopy("out of 100000 entries", "large", "target", false);
+  MassCopy("into 100000 other entries", "small", "crowded", true);
 
   std::printf("\nTen N in %d entries\n", kLargeEntries);
-  auto [alone, tenN] = BestOfBoth(9, [&] { fenox.Run("large", "x"); }, [&] { fenox.Run("large", "nnnnnnnnnnx"); });
-  Line("FENOX from its start to X", alone);
-  Line("FENOX from its start through ten N to X", tenN);
-  std::printf("  %-58s %8.1f %% (target under 5 %%) %s\n", "what ten N add", (tenN - alone) / alone * 100,
-              (tenN - alone) / alone < 0.05 ? "" : "MISSED");
+  bench::Pair tenN = bench::BestOfBoth(9, Fenox("large", "target", "x"), Fenox("large", "target", "nnnnnnnnnnx"));
+  bench::Line("FENOX from its start to X", tenN.first.seconds);
+  bench::Line("FENOX from its start through ten N to X", tenN.second.seconds);
+  bench::AtMost("what ten N add", (tenN.second.seconds - tenN.first.seconds) / tenN.first.seconds * 100, 5, "%");
+
+  bench::PrintSummary();
+  Shell("rm -rf " + Quoted(root));
   return 0;
 }

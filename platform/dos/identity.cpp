@@ -9,10 +9,12 @@ namespace dos {
 namespace {
 
 // The host path of the existing file or directory that a DOS path names; a path that ends in
-// '\' or names only a drive is its directory.
+// '\' or names only a drive is its directory. A name is looked up as a new one is: the
+// directory is read again only when the host has one of its spellings, so that the check
+// before every file of a mass copy costs no reading of a large target directory.
 ErrorCode HostPathOf(std::string_view path, std::string& hostPath) {
   ResolvedPath resolved;
-  if (ErrorCode error = ResolvePath(path, NameUse::kExisting, resolved)) return error;
+  if (ErrorCode error = ResolvePath(path, NameUse::kNew, resolved)) return error;
   if (!resolved.hasName) {
     hostPath = resolved.hostDirectory;
     return kSuccess;

@@ -1,6 +1,7 @@
 #include "platform/host_file_io.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/host/unfinished_files.h"
@@ -28,11 +29,12 @@ constexpr std::size_t kLongestNameKept = 200;
 
 // A hidden name beside `target` that changes with every call and with the time of day.
 std::string TempPathBeside(const std::string& target, int attempt) {
+  // Seeded once from the host's clock (not the machine's: the name is no DOS affair).
+  static const uint32_t seed =
+      static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() % 4294967291u);
   static uint32_t counter = 0;
-  const TimeOfDay now = CurrentMachine().clock->Now();
-  const uint32_t seed = ((now.hour * 60u + now.minute) * 60u + now.second) * 100u + now.hundredth;
   char suffix[16];
-  std::snprintf(suffix, sizeof suffix, ".%08X", seed * 2654435761u + ++counter + static_cast<uint32_t>(attempt));
+  std::snprintf(suffix, sizeof suffix, ".%08X", (seed + ++counter) * 2654435761u + static_cast<uint32_t>(attempt));
   const std::string directory = DirectoryOf(target);
   return (directory == "/" ? "" : directory) + "/." + NameOf(target).substr(0, kLongestNameKept) + suffix;
 }
