@@ -125,6 +125,17 @@ def test_the_install_manifest_names_every_file_the_install_made(build):
     assert files_below(prefix) == set()
 
 
+def test_the_readme_gives_the_steps_this_script_takes(build):
+    readme = source("README.md").decode()
+    for step in ("cmake --install build --prefix ~/.local --strip",
+                 "xargs -d '\\n' rm -f < build/install_manifest.txt",
+                 "cmake -S . -B build-deb " + " ".join(PACKAGE_OPTIONS),
+                 "cmake --build build-deb -j",
+                 "cd build-deb && cpack -G DEB && sudo apt-get install ./loxtrim-fenox_*_amd64.deb",
+                 "xterm -geometry 80x25"):
+        assert step in readme, "README.md does not say: " + step
+
+
 def test_the_installed_programs_run_from_their_prefix(build):
     prefix = installed(build)
     work = harness.temporary_directory()
