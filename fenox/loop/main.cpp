@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
   // File specs name the drives A to P: a DOS_DRIVES without one of them stops FENOX at start.
-  dos::LimitDriveLetters(kMaxDriveLetters);
+  dos::LimitDriveLetters(static_cast<int>(kMaxDriveLetters));
   pc::StartTerminalMachine(pc::TerminalMode::kTeletype);
   FenoxMain(argc, argv);
 }
