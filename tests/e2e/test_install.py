@@ -205,13 +205,14 @@ def package(build):
         directory = harness.temporary_directory()
         env = {k: v for k, v in os.environ.items() if k not in ("CXX", "CXXFLAGS", "CPPFLAGS", "LDFLAGS")}
         cmake = tool("cmake", "cmake")
+        jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or str(os.cpu_count() or 2)
         generator = []
         with open(os.path.join(build.directory, "CMakeCache.txt")) as f:
             found = re.search(r"^CMAKE_GENERATOR:INTERNAL=(.*)$", f.read(), re.M)
         if found:
             generator = ["-G", found.group(1)]
         for command in ([cmake, "-S", REPO, "-B", directory] + generator + PACKAGE_OPTIONS,
-                        [cmake, "--build", directory],
+                        [cmake, "--build", directory, "--parallel", jobs],
                         [tool("cpack", "cmake"), "-G", "DEB"]):
             done = run(command, timeout=BUILD_SECONDS, cwd=directory, env=env)
             assert done.returncode == 0, (command, done.stdout.decode()[-3000:] + done.stderr.decode())
