@@ -10,6 +10,7 @@ namespace {
 constexpr std::size_t kProcNameWidth = 20;  // the menu's procedure name field
 
 enum class Option { kMake, kShow, kHelp, kVersion, kOutput, kProcedure, kOverlay, kFormat };
+constexpr int kOptionKinds = static_cast<int>(Option::kFormat) + 1;
 
 struct OptionName {
   std::string_view name;
@@ -22,6 +23,7 @@ constexpr OptionName kOptions[] = {
     {"--help", Option::kHelp, false},         {"--version", Option::kVersion, false},
     {"--output", Option::kOutput, true},      {"--procedure", Option::kProcedure, true},
     {"--overlay", Option::kOverlay, false},   {"--format", Option::kFormat, true},
+    {"-h", Option::kHelp, false},             {"-V", Option::kVersion, false},
 };
 
 struct FormatName {
@@ -50,7 +52,7 @@ std::string NameOf(Option wanted) {
 
 // What the arguments said, before the rules that tie options together are checked.
 struct Given {
-  bool seen[std::size(kOptions)] = {};
+  bool seen[kOptionKinds] = {};
   std::vector<std::string> files;
   std::string output, procedure, format;
   bool Has(Option option) const { return seen[static_cast<int>(option)]; }
@@ -155,5 +157,5 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string_view UsageText() { return kUsageText; }
-std::string_view UsageLine() { return kUsageLine; }
+std::string_view TryHelpLine() { return kTryHelpLine; }
 std::string VersionText() { return "loxtrim " LOXTRIM_VERSION "\n"; }

@@ -30,11 +30,12 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program's name. Options may stand anywhere, with their value
-// as the next argument or after '='; "--" ends the options.
+// as the next argument or after '='; "--" ends the options; -h and -V stand for --help and
+// --version.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-// The text of --help, and the line shown with a usage error.
+// The text of --help, and the line after a usage error's message that points to it.
 std::string_view UsageText();
-std::string_view UsageLine();
+std::string_view TryHelpLine();
 // The text of --version.
 std::string VersionText();

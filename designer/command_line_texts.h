@@ -3,15 +3,13 @@
 
 #include <string_view>
 
-inline constexpr std::string_view kUsageLine =
-    "usage: loxtrim [SCREEN.DAT] | --make SCREEN.DAT [--output FILE] [--procedure NAME] [--overlay]"
-    " | --show SCREEN.DAT [--format text|ansi|html|svg] | --help | --version\n";
+inline constexpr std::string_view kTryHelpLine = "Try 'loxtrim --help' for more information.\n";
 
 inline constexpr std::string_view kUsageText =
     "Usage: loxtrim [SCREEN.DAT]\n"
     "       loxtrim --make SCREEN.DAT [--output FILE] [--procedure NAME] [--overlay]\n"
     "       loxtrim --show SCREEN.DAT [--format text|ansi|html|svg]\n"
-    "       loxtrim --help | --version\n"
+    "       loxtrim -h | --help | -V | --version\n"
     "\n"
     "Loxtrim designs data-entry screens for Pascal programs. Without arguments it\n"
     "starts with its main menu; given a screen file, it starts with that file loaded,\n"
@@ -26,8 +24,8 @@ inline constexpr std::string_view kUsageText =
     "                    the answer Y to \"Overlay?\" (default: one that draws it)\n"
     "  --show            print the design as the canvas shows it\n"
     "  --format FORMAT   text, ansi (the default on a terminal), html or svg\n"
-    "  --help            show this text\n"
-    "  --version         show the version\n"
+    "  -h, --help        show this text\n"
+    "  -V, --version     show the version\n"
     "\n"
     "Paths are host paths. Settings: DOS_DRIVES (drive letters mapped to\n"
     "directories), DOS_DISPLAY=mono, truecolor or ansi, NO_COLOR (monochrome),\n"

@@ -11,7 +11,7 @@
 struct CommandResult {
   int status = 0;        // the program's exit status: 0, 1 for a file, 2 for the usage
   std::string output;    // for standard output
-  std::string message;   // for standard error, one line without its line end; may be empty
+  std::string message;   // for standard error, without its last line end; may be empty
 };
 
 inline constexpr int kStatusFileFailed = 1;

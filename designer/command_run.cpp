@@ -26,8 +26,8 @@ CommandResult RunCommand(const CommandLine& line, bool outputIsTerminal) {
     case LoxtrimMode::kUsageError:
     case LoxtrimMode::kDesigner: break;
   }
-  // A usage error: what is wrong, then the usage line.
-  std::string message = "loxtrim: " + line.error + "\n" + std::string(UsageLine());
+  // A usage error: what is wrong, then where to read more.
+  std::string message = "loxtrim: " + line.error + "\n" + std::string(TryHelpLine());
   message.pop_back();
   return CommandResult{kStatusBadUsage, {}, message};
 }

@@ -62,6 +62,9 @@ struct Settings {
 // Why the settings' drive mapping cannot be used, in one line that names the setting
 // ("DOS_DRIVES: ..."); empty when it maps its drives, or is empty and C: is the host root.
 std::string DriveSettingProblem(const Settings& settings, pc::HostFiles& files);
+// The program names only the drives from A up to the `count`-th letter (FENOX: A to P); a
+// drive mapping that maps none of them cannot be used. Called before the machine starts.
+void LimitDriveLetters(int count);
 // Sets up drives, current directories and the handle table for a new program run. A drive
 // mapping that cannot be used ends the program with that line and status 1.
 void Start(const Settings& settings);

@@ -124,7 +124,8 @@ class HostFiles {
   // Puts the directory's entries (names made, removed, renamed) on the disk.
   virtual HostError SyncDirectory(const std::string& path) = 0;
   virtual HostError SetPermissions(const std::string& path, uint32_t permissions) = 0;
-  // The bytes available to the user and the size of the file system holding `path`.
+  // The bytes available to the user and the size of the file system holding the directory
+  // `path`, asked of the directory itself, however long its path.
   virtual HostError FreeSpace(const std::string& path, uint64_t& available, uint64_t& total) = 0;
   // The absolute path of an existing entry with every link on the way and at its end
   // followed, and no "." or "..".

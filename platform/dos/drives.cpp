@@ -20,6 +20,8 @@ constexpr uint64_t kMaxClusters = 65535;
 constexpr uint16_t kMaxSectorsPerCluster = 64;
 
 DriveTable table;
+// How many letters from A the program can name.
+int usableDriveLetters = kDriveLetters;
 
 constexpr std::string_view kNoWorkingDirectory =
     "the directory this program was started in no longer exists, and drive C: would start there "
@@ -70,13 +72,23 @@ void StartInWorkingDirectory(Drive& drive, const std::vector<std::string>& worki
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+constexpr std::string_view kSetting = "DOS_DRIVES: ";
+
+// The reason a mapping leaves the program no drive it can name, or empty.
+std::string UsableDriveProblem(const std::array<std::string, kDriveLetters>& roots) {
+  for (int i = 0; i < usableDriveLetters; ++i)
+    if (!roots[static_cast<std::size_t>(i)].empty()) return {};
+  const char last = static_cast<char>('A' + usableDriveLetters - 1);
+  return std::string(kSetting) + "maps no drive from A to " + last + ", the drives this program can use";
+}
+
 // Reads "A=/media/floppy;C=/" into the host roots of the drives it maps: entries of a drive
 // letter, '=' and an existing directory (absolute, or relative to the start-up directory),
-// joined by ';', blanks around them allowed. The reason it cannot be used, or empty.
+// joined by ';', blanks around them allowed, at least one of them a drive the program can
+// name. The reason it cannot be used, or empty.
 std::string ParseDriveSetting(std::string_view setting, std::string_view workingDirectory, pc::HostFiles& files,
                               std::array<std::string, kDriveLetters>& roots) {
   roots = {};
-  constexpr std::string_view kSetting = "DOS_DRIVES: ";
   constexpr std::string_view kForm = " is not LETTER=DIRECTORY";
   for (;;) {
     std::size_t end = std::min(setting.find(';'), setting.size());
@@ -101,7 +113,7 @@ std::string ParseDriveSetting(std::string_view setting, std::string_view working
       return std::string(kSetting) + "drive " + upper + ": " + Quoted(path) + " is not an existing directory";
     // Two drives over one directory, whatever links lead to it, are one directory to DOS.
     if (std::string canonical; files.CanonicalPath(root, canonical) == pc::HostError::kNone) root = canonical;
-    if (end == setting.size()) return {};
+    if (end == setting.size()) return UsableDriveProblem(roots);
     setting.remove_prefix(end + 1);
   }
 }
@@ -172,6 +184,8 @@ void ResetDrives(const Settings& settings) {
 }
 
 void ForgetDrives() { table = DriveTable{}; }
+
+void LimitDriveLetters(int count) { usableDriveLetters = std::clamp(count, 1, kDriveLetters); }
 
 Drive* DiskDrive(int index) {
   if (index < 0 || index >= kDriveLetters) return nullptr;

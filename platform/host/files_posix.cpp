@@ -6,6 +6,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -119,6 +120,27 @@ int OpenRetrying(const char* path, int flags, mode_t mode) {
   int fd;
   do fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, mode);
   while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// A descriptor of the directory itself, for what is asked of it rather than read from it: a
+// path too long for one call is walked one component at a time. -1 with errno on failure.
+int OpenDirectoryHandle(const std::string& path) {
+  constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  int fd = ::open(path.c_str(), kFlags);
+  if (fd >= 0 || errno != ENAMETOOLONG) return fd;
+  fd = ::open(path.front() == '/' ? "/" : ".", kFlags);
+  for (std::size_t start = 0; fd >= 0 && start < path.size();) {
+    std::size_t end = std::min(path.find('/', start), path.size());
+    std::string component = path.substr(start, end - start);
+    start = end + 1;
+    if (component.empty()) continue;
+    int next = ::openat(fd, component.c_str(), kFlags);
+    int error = errno;
+    ::close(fd);
+    errno = error;
+    fd = next;
+  }
   return fd;
 }
 
@@ -336,8 +358,13 @@ class PosixFiles final : public HostFiles {
   }
 
   HostError FreeSpace(const std::string& path, uint64_t& available, uint64_t& total) override {
+    int fd = OpenDirectoryHandle(path);
+    if (fd < 0) return LastError();
     struct statvfs fs;
-    if (::statvfs(path.c_str(), &fs) != 0) return LastError();
+    int result = ::fstatvfs(fd, &fs);
+    int error = errno;
+    ::close(fd);
+    if (result != 0) return FromErrno(error);
     available = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
     total = static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize;
     return HostError::kNone;

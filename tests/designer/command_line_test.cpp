@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -34,8 +36,12 @@ TEST(CommandLine, ReadsEveryModeWithItsOptionsInAnyOrderAndEitherValueForm) {
       {{"--show", "--", "--odd.dat"}, LoxtrimMode::kShow, "--odd.dat", "", false},
       {{"-"}, LoxtrimMode::kDesigner, "-", "", false},
       {{"--help"}, LoxtrimMode::kHelp, "", "", false},
+      {{"-h"}, LoxtrimMode::kHelp, "", "", false},
       {{"--make", "s.dat", "--help"}, LoxtrimMode::kHelp, "", "", false},
+      {{"--show", "s.dat", "-h"}, LoxtrimMode::kHelp, "", "", false},
       {{"--version"}, LoxtrimMode::kVersion, "", "", false},
+      {{"-V"}, LoxtrimMode::kVersion, "", "", false},
+      {{"--", "-h"}, LoxtrimMode::kDesigner, "-h", "", false},
   };
   for (const Accepted& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);
@@ -49,7 +55,10 @@ TEST(CommandLine, ReadsEveryModeWithItsOptionsInAnyOrderAndEitherValueForm) {
 TEST(CommandLine, RefusesWhatCannotBeMeantWithTheReason) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--frobnicate"}, "unknown option --frobnicate"},
-      {{"-h"}, "unknown option -h"},
+      {{"-H"}, "unknown option -H"},
+      {{"-v"}, "unknown option -v"},
+      {{"-hV"}, "unknown option -hV"},
+      {{"-h=yes"}, "-h takes no value"},
       {{"--make"}, "--make needs a screen file"},
       {{"--show"}, "--show needs a screen file"},
       {{"--make", "--show", "s.dat"}, "--make and --show cannot go together"},
@@ -104,11 +113,40 @@ TEST(CommandLine, TheProcedureNameIsTakenAsTheMenusFieldWouldHoldItTyped) {
     EXPECT_EQ(ParseCommandLine({"--make", "s.dat", "--procedure", name}).error, error) << name;
 }
 
-TEST(CommandLine, TheUsageLineNamesEveryOptionAndTheHelpTextExplainsThem) {
+// Whether `text` holds the option as a whole word ("--show" in "[--show]", not in "--shows").
+bool HoldsOption(std::string_view text, std::string_view option) {
+  for (std::size_t at = text.find(option); at != std::string_view::npos; at = text.find(option, at + 1)) {
+    std::size_t after = at + option.size();
+    if (after == text.size() || std::string_view(" ]|\n").find(text[after]) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// The names before the explanation of an option line of --help ("  -h, --help        show ...").
+std::vector<std::string> ExplainedOptions(std::string_view help) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  for (std::size_t end; (end = help.find('\n', start)) != std::string_view::npos; start = end + 1) {
+    std::string_view line = help.substr(start, end - start);
+    if (line.substr(0, 3) != "  -") continue;
+    line = line.substr(2, line.find("  ", 2) - 2);
+    for (std::size_t at = 0; at <= line.size();) {
+      std::size_t next = std::min(line.find(", ", at), line.size());
+      std::string_view name = line.substr(at, next - at);
+      names.emplace_back(name.substr(0, name.find(' ')));
+      at = next + 2;
+    }
+  }
+  return names;
+}
+
+TEST(CommandLine, TheHelpTextShowsAndExplainsEveryOptionInLinesOf80Columns) {
+  const std::vector<std::string> explained = ExplainedOptions(UsageText());
+  const std::string_view synopsis = UsageText().substr(0, UsageText().find("\n\n"));
   for (std::string_view option : {"--make", "--output", "--procedure", "--overlay", "--show", "--format", "--help",
-                                  "--version"}) {
-    EXPECT_NE(UsageLine().find(option), std::string_view::npos) << option;
-    EXPECT_NE(UsageText().find("  " + std::string(option)), std::string_view::npos) << option;
+                                  "-h", "--version", "-V"}) {
+    EXPECT_TRUE(HoldsOption(synopsis, option)) << option;
+    EXPECT_NE(std::find(explained.begin(), explained.end(), option), explained.end()) << option;
   }
   for (std::string_view setting : {"DOS_DRIVES", "DOS_DISPLAY", "NO_COLOR", "COLORTERM", "SHELL"})
     EXPECT_NE(UsageText().find(setting), std::string_view::npos) << setting;

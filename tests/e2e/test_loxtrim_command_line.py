@@ -51,15 +51,15 @@ def test_help_version_and_a_bad_command_line(build):
     text = done.stdout.decode()
     for option in ("--make", "--output", "--procedure", "--overlay", "--show", "--format", "--version"):
         assert option in text, option
-    done = run(build, "--version", cwd=directory)
-    assert (done.returncode, done.stdout, done.stderr) == (0, b"loxtrim 1.3\n", b""), done
+    assert run(build, "-h", cwd=directory).stdout == done.stdout
+    for option in ("--version", "-V"):
+        done = run(build, option, cwd=directory)
+        assert (done.returncode, done.stdout, done.stderr) == (0, b"loxtrim 1.3\n", b""), done
     for arguments, reason in ((["--bogus"], "unknown option --bogus"), (["--make"], "--make needs a screen file"),
                               (["--show", "x.dat", "--format", "gif"], "--format takes text, ansi, html or svg")):
         done = run(build, *arguments, cwd=directory)
-        lines = done.stderr.decode().splitlines()
         assert done.returncode == 2 and done.stdout == b"", (arguments, done)
-        assert lines[0] == "loxtrim: " + reason, lines
-        assert lines[1].startswith("usage: loxtrim ") and len(lines) == 2, lines
+        assert done.stderr.decode() == "loxtrim: %s\nTry 'loxtrim --help' for more information.\n" % reason, done
     assert os.listdir(directory) == []
 
 

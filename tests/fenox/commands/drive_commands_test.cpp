@@ -7,6 +7,7 @@
 
 #include "tests/fenox/fenox_texts.h"
 #include "tests/fenox/file_command_test_support.h"
+#include "tests/platform/deep_directory.h"
 
 namespace {
 
@@ -51,6 +52,16 @@ TEST(FreeSpaceTest, ShowsMinusOneForADriveWithoutADiskAndNothingForALetterThatIs
   std::string out = fenox.Run("fd\rfq\rf\rx");
   EXPECT_EQ(out, Prompt(kA) + kFreePrompt + Typed("d") + FreeLine("D:\\", "-1", "0") + Prompt(kA) + kFreePrompt +
                      Typed("q") + Prompt(kA) + kFreePrompt + Typed("") + ExitAt(kA));
+}
+
+TEST(FreeSpaceTest, GivesTheFigureInAWorkingDirectoryLongerThanAHostPathMayBe) {
+  Session fenox;
+  pc::DeepDirectory deep(fenox.disk.Root());
+  // Without DOS_DRIVES, C: is the working directory itself when its DOS path is too long.
+  std::string out = fenox.Run("fc\rx", {"-?"}, deep.Relative(), "");
+  std::string free = std::to_string(kFixtureFreeBytes), freeK = std::to_string(kFixtureFreeBytes / 1024);
+  EXPECT_NE(out.find(kFreePrompt + Typed("c") + FreeLine("C:\\", free, freeK)), std::string::npos) << out;
+  EXPECT_EQ(fenox.machine.stdoutBytes.find("-1 bytes"), std::string::npos) << fenox.machine.stdoutBytes;
 }
 
 // C:\WORK holds ONE.TXT and a directory WORK that holds TWO.TXT; FENOX starts in C:\ with the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/dos.h"
 #include "platform/dos_names.h"
 #include "platform/scripted_disk.h"
@@ -201,6 +203,50 @@ TEST(DosDrives, AStartUpDirectoryTooDeepForDosBecomesTheRootOfC) {
   ResolvedPath resolved;
   ASSERT_EQ(ResolvePath("C:\\HERE.TXT", NameUse::kExisting, resolved), kSuccess);
   EXPECT_TRUE(resolved.Exists());
+}
+
+TEST(DosDrives, AProgramLimitedToDrivesAToPStopsAtASettingWithoutOneOfThemAndAcceptsLettersBeside) {
+  pc::ScriptedMachine machine;
+  pc::ScriptedDisk disk;
+  disk.MakeDirectory("floppy");
+  std::string floppy = disk.HostPath("floppy");
+  const std::string problem = "DOS_DRIVES: maps no drive from A to P, the drives this program can use";
+  struct Case {
+    std::string setting;
+    bool usable;
+  } cases[] = {
+      {"Q=" + floppy, false},
+      {"Z=" + floppy + ";Q=" + floppy, false},
+      {"P=" + floppy, true},
+      {"A=" + floppy + ";Z=" + floppy, true},
+      {"C=" + floppy + ";Q=" + floppy, true},
+      {"", true},
+  };
+  struct Limited {  // for this test only: the next tests may name every letter
+    Limited() { LimitDriveLetters(16); }
+    ~Limited() { LimitDriveLetters(26); }
+  };
+  auto limited = std::make_unique<Limited>();
+  for (const Case& c : cases) {
+    Settings settings{c.setting, disk.Root()};
+    EXPECT_EQ(DriveSettingProblem(settings, machine.files), c.usable ? "" : problem) << c.setting;
+    try {
+      Start(settings);
+      EXPECT_TRUE(c.usable) << c.setting << " started";
+      EXPECT_LT(GetDefaultDrive(), 16) << c.setting;
+    } catch (const pc::ProgramEnded& ended) {
+      EXPECT_FALSE(c.usable) << c.setting << " stopped: " << ended.message;
+      EXPECT_EQ(ended.code, 1) << c.setting;
+      EXPECT_EQ(ended.message, problem) << c.setting;
+    }
+  }
+  // A setting that does not parse says so first.
+  EXPECT_NE(DriveSettingProblem(Settings{"Q=" + floppy + ";Q=" + floppy, disk.Root()}, machine.files).find("twice"),
+            std::string::npos);
+  limited.reset();
+  EXPECT_EQ(DriveSettingProblem(Settings{"Q=" + floppy, disk.Root()}, machine.files), "");
+  Start(Settings{"Q=" + floppy, disk.Root()});
+  EXPECT_EQ(GetDefaultDrive(), 16);
 }
 
 TEST(DosDrives, WithoutCTheLowestMappedLetterIsTheDefaultDrive) {

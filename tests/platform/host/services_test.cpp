@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/host/services.h"
 #include "platform/host_files.h"
 #include "platform/scripted_disk.h"
+#include "tests/platform/deep_directory.h"
 
 namespace pc {
 namespace {
@@ -200,6 +202,23 @@ TEST(PosixHostFiles, EntriesThatAreNotPlainFilesAreRefusedWithoutBlocking) {
   EXPECT_TRUE(disk.Exists("folder"));
   HostListing listing;
   EXPECT_EQ(files.ListDirectory(disk.HostPath("missing"), listing), HostError::kNotFound);
+}
+
+TEST(PosixHostFiles, FreeSpaceIsAskedOfTheDirectoryItselfHoweverLongItsPath) {
+  ScriptedDisk disk;
+  disk.MakeFile("file.txt");
+  DeepDirectory deep(disk.Root());
+  ASSERT_GT(deep.Path().size(), static_cast<std::size_t>(PATH_MAX));
+  HostFiles& files = PosixHostFiles();
+  uint64_t available = 0, total = 0, rootAvailable = 0, rootTotal = 0;
+  ASSERT_EQ(files.FreeSpace(disk.Root(), rootAvailable, rootTotal), HostError::kNone);
+  ASSERT_EQ(files.FreeSpace(deep.Path(), available, total), HostError::kNone);
+  EXPECT_EQ(total, rootTotal) << "the file system of the disk";
+  EXPECT_GT(total, 0u);
+  EXPECT_LE(available, total);
+  EXPECT_EQ(files.FreeSpace(deep.Path() + "/missing", available, total), HostError::kNotFound);
+  EXPECT_EQ(files.FreeSpace(disk.HostPath("missing"), available, total), HostError::kNotFound);
+  EXPECT_EQ(files.FreeSpace(disk.HostPath("file.txt"), available, total), HostError::kNotDirectory);
 }
 
 TEST(PosixHostFiles, FlushesReachTheDiskAndAReplaceMayCrossDirectories) {

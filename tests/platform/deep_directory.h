@@ -1,0 +1,73 @@
+// A real directory whose path is longer than PATH_MAX, below a test's disk: made and removed
+// one component at a time, since no single call can name it.
+#pragma once
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+class DeepDirectory {
+ public:
+  // Below the existing directory `base`, deep enough that its absolute path passes PATH_MAX.
+  explicit DeepDirectory(const std::string& base) : base_(base) {
+    int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot open " + base);
+    while (base.size() + relative_.size() <= PATH_MAX) {
+      if (::mkdirat(fd, kComponent.c_str(), 0700) != 0) break;
+      int next = ::openat(fd, kComponent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ::close(fd);
+      fd = next;
+      if (fd < 0) break;
+      relative_ += (relative_.empty() ? "" : "/") + kComponent;
+    }
+    if (fd >= 0) ::close(fd);
+    if (base.size() + relative_.size() <= PATH_MAX) throw std::runtime_error("cannot make a deep directory");
+  }
+  ~DeepDirectory() {
+    int fd = ::open(base_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    RemoveBelow(fd, kComponent);
+    ::close(fd);
+  }
+  DeepDirectory(const DeepDirectory&) = delete;
+  DeepDirectory& operator=(const DeepDirectory&) = delete;
+
+  // The path below the base, and the whole path.
+  const std::string& Relative() const { return relative_; }
+  std::string Path() const { return base_ + "/" + relative_; }
+
+ private:
+  // Removes the entry `name` of the directory `fd`, and everything below it.
+  static void RemoveBelow(int fd, const std::string& name) {
+    int below = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (below < 0) {
+      ::unlinkat(fd, name.c_str(), 0);
+      return;
+    }
+    std::vector<std::string> children;
+    if (DIR* directory = ::fdopendir(::dup(below))) {
+      while (const dirent* entry = ::readdir(directory)) {
+        std::string child = entry->d_name;
+        if (child != "." && child != "..") children.push_back(std::move(child));
+      }
+      ::closedir(directory);
+    }
+    for (const std::string& child : children) RemoveBelow(below, child);
+    ::close(below);
+    ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+  }
+
+  inline static const std::string kComponent = std::string(250, 'd');
+  std::string base_;
+  std::string relative_;
+};
+
+}  // namespace pc
