@@ -16,6 +16,8 @@ namespace dos {
 // What the last component of a path is for; it decides what a wildcard there answers.
 enum class NameUse {
   kExisting,  // an entry that must be there (open, delete, the old name of a rename)
+  kCheck,     // the same, looked up as a new name is: a check that must not read a large
+              // directory again for a name that is not there
   kNew,       // a name that may be made (create, the new name of a rename)
   kPattern,   // a search pattern
 };

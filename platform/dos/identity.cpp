@@ -14,7 +14,7 @@ namespace {
 // before every file of a mass copy costs no reading of a large target directory.
 ErrorCode HostPathOf(std::string_view path, std::string& hostPath) {
   ResolvedPath resolved;
-  if (ErrorCode error = ResolvePath(path, NameUse::kNew, resolved)) return error;
+  if (ErrorCode error = ResolvePath(path, NameUse::kCheck, resolved)) return error;
   if (!resolved.hasName) {
     hostPath = resolved.hostDirectory;
     return kSuccess;

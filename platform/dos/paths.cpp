@@ -142,7 +142,7 @@ ErrorCode ResolvePath(std::string_view path, NameUse use, ResolvedPath& resolved
   }
   if (!parsed.last.empty()) {
     if (ParseDosName(parsed.last, resolved.name) != NameVerdict::kValid) return kPathNotFound;
-    if (resolved.name.wildcard && use == NameUse::kExisting) return kFileNotFound;
+    if (resolved.name.wildcard && (use == NameUse::kExisting || use == NameUse::kCheck)) return kFileNotFound;
     if (resolved.name.wildcard && use == NameUse::kNew) return kPathNotFound;
     resolved.hasName = true;
   }
