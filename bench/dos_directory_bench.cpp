@@ -3,9 +3,9 @@
 // run: start-up in 100,000 and in 1,000,000 entries against ls (sorted, no stat, C locale, to
 // /dev/null), with the memory both hold; the same count of names that share 1,000 six-letter
 // stems against ordinary names; M with :V of 384 files of 4 KiB out of a 2,000-entry and out of
-// a 100,000-entry directory, and into a directory that already holds 100,000 other entries,
-// against cp --preserve=timestamps of those files followed by diff -q --to-file of exactly
-// them; ten N in the 100,000-entry directory against start-up alone. Each figure is the fastest
+// a 100,000-entry directory (the host's side listing it first, as FENOX does at its start), and
+// into a directory that already holds 100,000 other entries, against cp --preserve=timestamps
+// of those files followed by diff -q --to-file of exactly them; ten N in the 100,000-entry directory against start-up alone. Each figure is the fastest
 // of a few runs, the two sides run by turns, the host's caches warm for both. The directories
 // are made on tmpfs (/dev/shm) where there is one. Prints its figures; it is not a test.
 #include <fcntl.h>
@@ -142,10 +142,15 @@ void StartUp(int entries, const std::string& directory, double target, bool memo
   }
 }
 
-void MassCopy(const std::string& what, const std::string& directory, const std::string& target, bool others) {
+// With `listed`, the host's side lists the source directory first, as FENOX shows it at its
+// start: so both sides see the directory the user works in.
+void MassCopy(const std::string& what, const std::string& directory, const std::string& target, bool others,
+              bool listed) {
   std::printf("\nM with :V of %d files of %d bytes %s\n", kCopiedFiles, kCopiedBytes, what.c_str());
   Target clear{At(target), others};
-  bench::Pair best = bench::BestOfBoth(5, Shelled(CopyAndCompare(directory, target)),
+  std::string host = CopyAndCompare(directory, target);
+  if (listed) host = "(cd " + Quoted(At(directory)) + " && LC_ALL=C ls > /dev/null) && " + host;
+  bench::Pair best = bench::BestOfBoth(5, Shelled(host),
                                        Fenox(directory, target, "w0COPY*.*\rmb:v\r"), &ClearTarget, &clear);
   int copied = 0;
   for (int i = 0; i < kCopiedFiles; ++i) {
@@ -153,7 +158,8 @@ void MassCopy(const std::string& what, const std::string& directory, const std::
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     copied += ::access(At(target + "/" + name).c_str(), F_OK) == 0;
   }
-  bench::Line("cp --preserve=timestamps, then diff -q --to-file of the same files", best.first.seconds);
+  bench::Line(std::string(listed ? "ls of the source, " : "") + "cp --preserve=timestamps, diff -q --to-file",
+              best.first.seconds);
   bench::Line("FENOX from its start through W, M B:V to the end (" + std::to_string(copied) + " copied)",
               best.second.seconds);
   bench::Ratio("FENOX / cp + diff, " + what, best.second.seconds / best.first.seconds, 3.0);
@@ -182,9 +188,9 @@ int main() {
   bench::Line("FENOX, names of shared stems", stems.second.seconds);
   bench::Ratio("shared stems / ordinary names", stems.second.seconds / stems.first.seconds, 1.5);
 
-  MassCopy("out of 2000 entries", "small", "target", false);
-  MassCopy("out of 100000 entries", "large", "target", false);
-  MassCopy("into 100000 other entries", "small", "crowded", true);
+  MassCopy("out of 2000 entries", "small", "target", false, false);
+  MassCopy("out of 100000 entries", "large", "target", false, true);
+  MassCopy("into 100000 other entries", "small", "crowded", true, false);
 
   std::printf("\nTen N in %d entries\n", kLargeEntries);
   bench::Pair tenN = bench::BestOfBoth(9, Fenox("large", "target", "x"), Fenox("large", "target", "nnnnnnnnnnx"));
