@@ -99,9 +99,9 @@ void PrintCopyLine(const std::string& source, const std::string& target) {
 
 enum class Transfer { kCopied, kAborted, kFailed };
 
-// Moves the source into the target block by block, checksumming what was read; a key typed
-// meanwhile stops it, and so does standard output that has lost a write.
-Transfer MoveBlocks(CopyJob& job, uint16_t& crc) {
+// Moves the source into the new file block by block; a key typed meanwhile stops it, and so
+// does standard output that has lost a write.
+Transfer MoveBlocks(CopyJob& job) {
   for (;;) {
     int got = ReadFile(job.source, job.buffer, kFileBlockSize);
     if (got == 0) return Transfer::kCopied;
@@ -111,23 +111,46 @@ Transfer MoveBlocks(CopyJob& job, uint16_t& crc) {
       GetKey();
       return Transfer::kAborted;
     }
-    crc = UpdateCrc(job.buffer, got, crc);
     if (WriteFile(job.target, job.buffer, got) != got) return Transfer::kFailed;
   }
 }
 
 enum class Verdict { kMatches, kDiffers, kUnreadable, kNotOpened };
 
-// Reads the new file back and checksums it, in the copy's buffer.
-Verdict VerifyTarget(CopyJob& job, uint16_t expected) {
+// The checksums of two open files read side by side, half of the copy's buffer each; false
+// after a read error.
+bool ChecksumSideBySide(int first, int second, uint8_t* buffer, uint16_t& firstCrc, uint16_t& secondCrc) {
+  constexpr int kHalf = kFileBlockSize / 2;
+  uint8_t* firstPart = buffer;
+  uint8_t* secondPart = buffer + kHalf;
+  bool firstDone = false, secondDone = false;
+  while (!firstDone || !secondDone) {
+    int firstGot = firstDone ? 0 : ReadFile(first, firstPart, kHalf);
+    int secondGot = secondDone ? 0 : ReadFile(second, secondPart, kHalf);
+    if (firstGot < 0 || secondGot < 0) return false;
+    firstDone = firstGot == 0;
+    secondDone = secondGot == 0;
+    int both = firstGot < secondGot ? firstGot : secondGot;
+    if (both > 0) UpdateTwoCrcs(firstPart, secondPart, both, firstCrc, secondCrc);
+    if (firstGot > both) firstCrc = UpdateCrc(firstPart + both, firstGot - both, firstCrc);
+    if (secondGot > both) secondCrc = UpdateCrc(secondPart + both, secondGot - both, secondCrc);
+  }
+  return true;
+}
+
+// Reads the new file back beside the source and compares their checksums: the copy holds the
+// source's bytes when both agree.
+Verdict VerifyTarget(CopyJob& job, const std::string& source) {
   PutString(" Verifying");
-  int handle = OpenReplacement(job.target);
-  if (handle < 0) return Verdict::kNotOpened;
-  uint16_t crc = 0;
-  bool read = ChecksumOpenFile(handle, job.buffer, crc);
-  CloseFile(handle);
+  int copy = OpenReplacement(job.target);
+  if (copy < 0) return Verdict::kNotOpened;
+  int original = OpenFile(source, "r");
+  uint16_t copyCrc = 0, sourceCrc = 0;
+  bool read = original >= 0 && ChecksumSideBySide(original, copy, job.buffer, sourceCrc, copyCrc);
+  if (original >= 0) CloseFile(original);
+  CloseFile(copy);
   if (!read) return Verdict::kUnreadable;
-  return crc == expected ? Verdict::kMatches : Verdict::kDiffers;
+  return copyCrc == sourceCrc ? Verdict::kMatches : Verdict::kDiffers;
 }
 
 // Puts the new file in the target's place; false when the old target stays instead.
@@ -147,8 +170,7 @@ int TransferAndVerify(CopyJob& job, const std::string& source, const std::string
   uint16_t date = 0, time = 0;
   GetFileTime(job.source, date, time);
   PrintCopyLine(source, target);
-  uint16_t crc = 0;
-  Transfer transfer = MoveBlocks(job, crc);
+  Transfer transfer = MoveBlocks(job);
   if (transfer == Transfer::kAborted) {
     Release(job);
     PutString(kAborted);
@@ -159,7 +181,7 @@ int TransferAndVerify(CopyJob& job, const std::string& source, const std::string
   SetFileTime(job.target, date, time);
   bool failed = transfer == Transfer::kFailed;
   if (!failed && verify) {
-    Verdict verdict = VerifyTarget(job, crc);
+    Verdict verdict = VerifyTarget(job, source);
     if (verdict == Verdict::kNotOpened || verdict == Verdict::kDiffers) {
       if (!replacesFile) KeepTarget(job);
       Release(job);

@@ -77,27 +77,52 @@ inline uint32_t FourLowSteps(uint32_t& low, const uint8_t* bytes, uint32_t masks
   return top0 << 3 | top1 << 2 | top2 << 1 | top3;
 }
 
-// Pre: `count` is a multiple of 4.
-uint16_t UpdateCrcByFours(const uint8_t* buffer, int count, uint16_t crc) {
-  uint32_t low = crc & 0xFFu;
+// The checksum as the four-byte steps carry it.
+struct FourByteState {
+  uint32_t low;
   // The high byte's bits taken as the top bits that made it, with no feedback since.
-  uint32_t olderTops = crc >> 12 & kTopBits;  // eight to five steps back
-  uint32_t recentTops = crc >> 8 & kTopBits;  // four to one steps back
-  uint32_t feedbackBits = 0;
-  for (const uint8_t* bytes = buffer; bytes != buffer + count; bytes += 4) {
-    const FeedbackEntry& entry = kFeedbackTable[olderTops | feedbackBits];
-    feedbackBits = entry.feedbackBits;
-    olderTops = recentTops;
-    recentTops = FourLowSteps(low, bytes, entry.lowMasks);
-  }
-  uint32_t high = olderTops << 4 | recentTops;
-  uint32_t feedbacks = feedbackBits >> kFeedbackShift;
+  uint32_t olderTops;   // eight to five steps back
+  uint32_t recentTops;  // four to one steps back
+  uint32_t feedbackBits;
+};
+
+constexpr FourByteState StateOf(uint16_t crc) { return {crc & 0xFFu, crc >> 12 & kTopBits, crc >> 8 & kTopBits, 0}; }
+
+inline void FourBytes(FourByteState& state, const uint8_t* bytes) {
+  const FeedbackEntry& entry = kFeedbackTable[state.olderTops | state.feedbackBits];
+  state.feedbackBits = entry.feedbackBits;
+  state.olderTops = state.recentTops;
+  state.recentTops = FourLowSteps(state.low, bytes, entry.lowMasks);
+}
+
+constexpr uint16_t CrcOf(const FourByteState& state) {
+  uint32_t high = state.olderTops << 4 | state.recentTops;
+  uint32_t feedbacks = state.feedbackBits >> kFeedbackShift;
   if (feedbacks & 1) high ^= 0xA0;
   if (feedbacks & 2) high ^= 0x40;
   if (feedbacks & 4) high ^= 0x80;
-  return static_cast<uint16_t>((high & 0xFF) << 8 | (low & 0xFF));
+  return static_cast<uint16_t>((high & 0xFF) << 8 | (state.low & 0xFF));
 }
 
+// Pre: `count` is a multiple of 4.
+uint16_t UpdateCrcByFours(const uint8_t* buffer, int count, uint16_t crc) {
+  FourByteState state = StateOf(crc);
+  for (const uint8_t* bytes = buffer; bytes != buffer + count; bytes += 4) FourBytes(state, bytes);
+  return CrcOf(state);
+}
+
+// Two checksums in one loop: each step waits on its own stream's last one only, so the two
+// streams' steps run side by side. Pre: `count` is a multiple of 4.
+void UpdateTwoCrcsByFours(const uint8_t* first, const uint8_t* second, int count, uint16_t& firstCrc,
+                          uint16_t& secondCrc) {
+  FourByteState a = StateOf(firstCrc), b = StateOf(secondCrc);
+  for (int i = 0; i < count; i += 4) {
+    FourBytes(a, first + i);
+    FourBytes(b, second + i);
+  }
+  firstCrc = CrcOf(a);
+  secondCrc = CrcOf(b);
+}
 
 }  // namespace
 
@@ -106,6 +131,15 @@ uint16_t UpdateCrc(const uint8_t* buffer, int count, uint16_t crc) {
   if (whole > 0) crc = UpdateCrcByFours(buffer, whole, crc);
   for (int i = whole; i < count; ++i) crc = CrcStep(crc, buffer[i]);
   return crc;
+}
+
+void UpdateTwoCrcs(const uint8_t* first, const uint8_t* second, int count, uint16_t& firstCrc, uint16_t& secondCrc) {
+  int whole = count - count % 4;
+  if (whole > 0) UpdateTwoCrcsByFours(first, second, whole, firstCrc, secondCrc);
+  for (int i = whole; i < count; ++i) {
+    firstCrc = CrcStep(firstCrc, first[i]);
+    secondCrc = CrcStep(secondCrc, second[i]);
+  }
 }
 
 bool ChecksumOpenFile(int handle, uint8_t* buffer, uint16_t& crc) {

@@ -12,9 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
+#include "platform/host/read_ahead.h"
 #include "platform/host/services.h"
+#include "platform/host/write_behind.h"
 #include "platform/host_files.h"
 
 namespace pc {
@@ -167,6 +171,11 @@ HostError KeepRegularOnly(int fd, int& file) {
   return HostError::kNone;
 }
 
+// Files from this size on are read ahead, and written behind once that much is written: below
+// it a thread costs more than it saves.
+constexpr off_t kReadAheadFrom = 8 << 20;
+constexpr std::size_t kWriteBehindFrom = 8 << 20;
+
 class PosixFiles final : public HostFiles {
  public:
   HostError ListDirectory(const std::string& path, HostListing& listing) override {
@@ -225,7 +234,9 @@ class PosixFiles final : public HostFiles {
   HostError Open(const std::string& path, HostAccess access, int& file) override {
     int fd = OpenRetrying(path.c_str(), OpenFlags(access), 0);
     if (fd < 0) return LastError();
-    return KeepRegularOnly(fd, file);
+    HostError error = KeepRegularOnly(fd, file);
+    if (error == HostError::kNone && access == HostAccess::kRead) reading_[file] = Reading{};
+    return error;
   }
 
   HostError Create(const std::string& path, bool exclusive, int& file) override {
@@ -234,6 +245,7 @@ class PosixFiles final : public HostFiles {
     if (fd < 0) return LastError();
     HostError error = KeepRegularOnly(fd, file);
     if (error != HostError::kNone) return error;
+    writing_[file] = Writing{};
     // Emptied only once it is known to be a regular file, so a fifo or device is never touched.
     // A file that is empty already is left alone: emptying it would make ext4 write the whole
     // new contents out at the close (its guard for files replaced by truncation).
@@ -249,6 +261,10 @@ class PosixFiles final : public HostFiles {
 
   HostError Read(int file, void* buffer, std::size_t count, std::size_t& done) override {
     done = 0;
+    if (ReadAhead* ahead = ReadAheadFor(file)) {
+      int error = ahead->Take(buffer, count, done);
+      return error == 0 ? HostError::kNone : FromErrno(error);
+    }
     auto* bytes = static_cast<char*>(buffer);
     while (done < count) {
       ssize_t got = ::read(file, bytes + done, count - done);
@@ -262,6 +278,20 @@ class PosixFiles final : public HostFiles {
 
   HostError Write(int file, const void* buffer, std::size_t count, std::size_t& done) override {
     done = 0;
+    auto writing = writing_.find(file);
+    if (writing != writing_.end() && writing->second.behind) {
+      if (int error = writing->second.behind->Put(buffer, count); error != 0) return FromErrno(error);
+      done = count;
+      return HostError::kNone;
+    }
+    HostError error = WriteNow(file, buffer, count, done);
+    // A file that has grown large is written behind the program from now on.
+    if (writing != writing_.end() && (writing->second.written += done) >= kWriteBehindFrom && error == HostError::kNone)
+      writing->second.behind = std::make_unique<WriteBehind>(file);
+    return error;
+  }
+
+  HostError WriteNow(int file, const void* buffer, std::size_t count, std::size_t& done) {
     const auto* bytes = static_cast<const char*>(buffer);
     while (done < count) {
       ssize_t put = ::write(file, bytes + done, count - done);
@@ -274,6 +304,8 @@ class PosixFiles final : public HostFiles {
   }
 
   HostError Seek(int file, int64_t offset, HostOrigin origin, uint64_t& position) override {
+    StopReadingAhead(file);
+    if (HostError error = FinishWriting(file); error != HostError::kNone) return error;
     int whence = origin == HostOrigin::kStart ? SEEK_SET : origin == HostOrigin::kCurrent ? SEEK_CUR : SEEK_END;
     off_t at = ::lseek(file, static_cast<off_t>(offset), whence);
     if (at < 0) return LastError();
@@ -282,6 +314,7 @@ class PosixFiles final : public HostFiles {
   }
 
   HostError Truncate(int file, uint64_t length) override {
+    if (HostError error = FinishWriting(file); error != HostError::kNone) return error;
     int result;
     do result = ::ftruncate(file, static_cast<off_t>(length));
     while (result != 0 && errno == EINTR);
@@ -289,6 +322,7 @@ class PosixFiles final : public HostFiles {
   }
 
   HostError StatOpen(int file, HostEntryInfo& info) override {
+    if (HostError error = FinishWriting(file); error != HostError::kNone) return error;
     struct stat st;
     if (::fstat(file, &st) != 0) return LastError();
     Describe(st, info);
@@ -296,6 +330,8 @@ class PosixFiles final : public HostFiles {
   }
 
   HostError SetModified(int file, int64_t seconds) override {
+    // The time comes after every write, or a late write would change it again.
+    if (HostError error = FinishWriting(file); error != HostError::kNone) return error;
     struct timespec times[2];
     times[0].tv_sec = static_cast<time_t>(seconds);
     times[0].tv_nsec = 0;
@@ -303,9 +339,20 @@ class PosixFiles final : public HostFiles {
     return ::futimens(file, times) == 0 ? HostError::kNone : LastError();
   }
 
-  HostError Sync(int file) override { return SyncDescriptor(file) == 0 ? HostError::kNone : LastError(); }
+  HostError Sync(int file) override {
+    if (HostError error = FinishWriting(file); error != HostError::kNone) return error;
+    return SyncDescriptor(file) == 0 ? HostError::kNone : LastError();
+  }
 
   HostError Close(int file) override {
+    StopReadingAhead(file);
+    reading_.erase(file);
+    HostError written = FinishWriting(file);
+    writing_.erase(file);
+    if (written != HostError::kNone) {
+      ::close(file);
+      return written;
+    }
     // After close(2) fails with EINTR the descriptor is gone on Linux: never retry.
     if (::close(file) != 0 && errno != EINTR) return LastError();
     return HostError::kNone;
@@ -379,6 +426,54 @@ class PosixFiles final : public HostFiles {
   }
 
  private:
+  // A file opened for reading, read ahead once it has shown itself large.
+  struct Reading {
+    bool asked = false;  // whether it is large enough was asked
+    std::unique_ptr<ReadAhead> ahead;
+  };
+
+  // The read-ahead of a large file opened for reading, started at its first read; nullptr for
+  // any other file.
+  ReadAhead* ReadAheadFor(int file) {
+    auto found = reading_.find(file);
+    if (found == reading_.end()) return nullptr;
+    Reading& reading = found->second;
+    if (!reading.asked) {
+      reading.asked = true;
+      struct stat st;
+      if (::fstat(file, &st) == 0 && st.st_size >= kReadAheadFrom) reading.ahead = std::make_unique<ReadAhead>(file);
+    }
+    return reading.ahead.get();
+  }
+
+  // Back to plain reads from where the program's reading stands.
+  void StopReadingAhead(int file) {
+    auto found = reading_.find(file);
+    if (found == reading_.end() || !found->second.ahead) return;
+    found->second.ahead->Stop();
+    found->second.ahead.reset();
+  }
+
+  std::unordered_map<int, Reading> reading_;  // by descriptor
+
+  // A file this program made, written behind it once it has shown itself large.
+  struct Writing {
+    std::size_t written = 0;
+    std::unique_ptr<WriteBehind> behind;
+  };
+
+  // Every byte handed over is written; the first write that failed, if one did.
+  HostError FinishWriting(int file) {
+    auto found = writing_.find(file);
+    if (found == writing_.end() || !found->second.behind) return HostError::kNone;
+    int error = found->second.behind->Finish();
+    found->second.behind.reset();
+    found->second.written = 0;
+    return error == 0 ? HostError::kNone : FromErrno(error);
+  }
+
+  std::unordered_map<int, Writing> writing_;  // by descriptor
+
   // `from` and `to` lie on two file systems: the bytes go to a new file beside `to`, which
   // is flushed and then renamed over `to`; only then is `from` removed.
   HostError ReplaceAcrossFileSystems(const std::string& from, const std::string& to) {

@@ -4,9 +4,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -278,6 +280,74 @@ TEST(PosixHostFiles, AListingTellsEachEntrysTypeAndADirectoryStampChangesWithIt)
   char real[4096];
   ASSERT_NE(::realpath(disk.HostPath("file").c_str(), real), nullptr);
   EXPECT_EQ(target, real);
+}
+
+// Bytes 0, 1, 2... as a large file holds them, so that a piece out of place shows.
+std::string NumberedBytes(std::size_t count) {
+  std::string bytes(count, '\0');
+  for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>((i * 7 + i / 4093) & 0xFF);
+  return bytes;
+}
+
+// Large files are read ahead and written behind the program by threads of the platform: what
+// the program reads and writes, in pieces of any size, with seeks between, is what plain calls
+// give, and a write that fails behind the program is reported before the file counts as written.
+TEST(PosixHostFiles, LargeFilesReadAheadAndWrittenBehindHoldExactlyTheirBytes) {
+  ScriptedDisk disk;
+  HostFiles& files = PosixHostFiles();
+  const std::string bytes = NumberedBytes((24 << 20) + 12345);
+  int file = -1;
+  ASSERT_EQ(files.Create(disk.HostPath("big"), true, file), HostError::kNone);
+  for (std::size_t at = 0, piece = 20480; at < bytes.size(); at += piece, piece = piece == 20480 ? 4093 : 20480) {
+    std::size_t count = std::min(piece, bytes.size() - at), done = 0;
+    ASSERT_EQ(files.Write(file, bytes.data() + at, count, done), HostError::kNone);
+    ASSERT_EQ(done, count);
+  }
+  HostEntryInfo info;
+  ASSERT_EQ(files.StatOpen(file, info), HostError::kNone);
+  EXPECT_EQ(info.size, bytes.size()) << "every byte handed over is written before the size is told";
+  ASSERT_EQ(files.SetModified(file, 500000000), HostError::kNone);
+  ASSERT_EQ(files.Close(file), HostError::kNone);
+  EXPECT_EQ(disk.ReadBack("big"), bytes);
+  EXPECT_EQ(disk.ModifiedTime("big"), 500000000) << "no write came after the time was set";
+
+  ASSERT_EQ(files.Open(disk.HostPath("big"), HostAccess::kRead, file), HostError::kNone);
+  std::string read(bytes.size(), '\0');
+  std::size_t at = 0, done = 0;
+  for (std::size_t piece = 10240; at < (9u << 20); at += done, piece = piece == 10240 ? 777 : 10240)
+    ASSERT_EQ(files.Read(file, read.data() + at, piece, done), HostError::kNone);
+  // A seek stops the reading ahead where the program stands, then plain reads go on.
+  uint64_t position = 0;
+  ASSERT_EQ(files.Seek(file, 0, HostOrigin::kCurrent, position), HostError::kNone);
+  EXPECT_EQ(position, at);
+  ASSERT_EQ(files.Read(file, read.data() + at, bytes.size(), done), HostError::kNone);
+  EXPECT_EQ(at + done, bytes.size());
+  ASSERT_EQ(files.Read(file, read.data(), 100, done), HostError::kNone);
+  EXPECT_EQ(done, 0u) << "the end of the file";
+  ASSERT_EQ(files.Close(file), HostError::kNone);
+  EXPECT_TRUE(read == bytes);
+
+  // The host refuses to let the file grow past 12 MiB: a write behind the program fails, and
+  // the program hears of it at its next call on the file.
+  struct rlimit old;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &before), 0);
+  struct rlimit limit = old;
+  limit.rlim_cur = 12 << 20;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  ASSERT_EQ(files.Create(disk.HostPath("cut"), true, file), HostError::kNone);
+  HostError error = HostError::kNone;
+  for (std::size_t at2 = 0; at2 < bytes.size() && error == HostError::kNone; at2 += 20480) {
+    std::size_t count = std::min<std::size_t>(20480, bytes.size() - at2), put = 0;
+    error = files.Write(file, bytes.data() + at2, count, put);
+  }
+  HostError closed = files.Close(file);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::sigaction(SIGXFSZ, &before, nullptr);
+  EXPECT_TRUE(error == HostError::kNoSpace || closed == HostError::kNoSpace)
+      << "a write, or the close, reports the file that could not grow";
 }
 
 }  // namespace

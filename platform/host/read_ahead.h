@@ -1,0 +1,53 @@
+// Reading a large file ahead of the program: a thread of the platform reads the next pieces
+// of a file opened for reading while the program works on the last, so that reading and what
+// the program does with the bytes (a checksum, a copy) overlap. The program sees the same
+// bytes, in the same order, with the same errors, as plain reads give.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace pc {
+
+class ReadAhead {
+ public:
+  // Starts reading `fd` from its current position. The caller reads only through Take until
+  // Stop.
+  explicit ReadAhead(int fd);
+  ~ReadAhead();
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  // Up to `count` bytes into `buffer`, waiting for them; `done` is what came (less only at the
+  // end of the file). 0, or the errno of a read that failed, once every byte before it is taken.
+  int Take(void* buffer, std::size_t count, std::size_t& done);
+  // Stops the thread and puts the descriptor's position where the caller's reading stands.
+  void Stop();
+
+ private:
+  struct Piece {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::size_t taken = 0;
+    int error = 0;      // the read after these bytes failed
+    bool end = false;   // the end of the file follows these bytes
+  };
+  void ReadPieces();
+
+  int fd_;
+  uint64_t consumed_ = 0;  // bytes the caller took, from where reading began
+  int64_t start_ = 0;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Piece> pieces_;
+  bool stopping_ = false;
+  bool finished_ = false;  // the thread reached the end or an error
+  std::thread thread_;
+};
+
+}  // namespace pc
