@@ -1,8 +1,9 @@
-// The checksum and the verified copy on one 256 MiB file, side by side with the host's own
-// tools: CrcFile against cksum, against reading the file with cat, against the checksum's
-// definition written byte by byte, and against the fastest loop for the checksum found (the
-// reference its figure is held to); CopyFile with verification against cp --preserve=timestamps
-// followed by cmp. Prints its figures; it is not a test.
+// The checksum on one 256 MiB file, side by side with the host's own tools: CrcFile against
+// cksum, against reading the file with cat, against the checksum's definition written byte by
+// byte, and against the fastest loop for the checksum found (the reference its figure is held
+// to). Then verified copies as a user makes them, whole programs on the disk (not tmpfs): C:V of
+// one 1 GiB file against cp --preserve=timestamps followed by cmp, and M:V of 384 files of 1 MiB
+// against cp followed by diff -q --to-file. Prints its figures; it is not a test.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/whole_process.h"
 #include "fenox/commands/copy.h"
 #include "fenox/commands/crc.h"
 #include "fenox/table/file_table.h"
@@ -26,6 +28,9 @@
 namespace {
 
 constexpr std::size_t kFileBytes = 256u << 20;
+constexpr std::size_t kCopiedFileBytes = 1024u << 20;
+constexpr int kManyFiles = 384;
+constexpr std::size_t kManyFileBytes = 1u << 20;
 constexpr double kMiB = 1024.0 * 1024.0;
 
 double Seconds(const std::function<void()>& work) {
@@ -49,11 +54,11 @@ void Shell(const std::string& command) {
   if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
 }
 
-void MakeFile(const std::string& path) {
+void MakeFile(const std::string& path, std::size_t bytes = kFileBytes) {
   std::vector<uint8_t> block(1 << 20);
-  uint32_t state = 2463534242u;
+  uint32_t state = 2463534242u ^ static_cast<uint32_t>(path.size());
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  for (std::size_t done = 0; done < kFileBytes; done += block.size()) {
+  for (std::size_t done = 0; done < bytes; done += block.size()) {
     for (uint8_t& byte : block) {
       state ^= state << 13;
       state ^= state >> 17;
@@ -185,22 +190,52 @@ int main() {
   char expected[8];
   std::snprintf(expected, sizeof expected, "%02X %02X", reference >> 8, reference & 0xFF);
   bool agrees = definition == reference && machine.stdoutBytes.find(expected) != std::string::npos;
-  std::printf("  CrcFile / reference: %.2fx (target at most 1.20x); checksums %s (%s)\n", crcFile / loop,
-              agrees ? "agree" : "DIFFER", expected);
 
-  std::printf("\nVerified copy\n");
-  int copied = 0;
-  double copy = BestOfThree([&] {
-    machine.stdoutBytes.clear();
-    copied = CopyFile("C:\\BIG     .DAT", "C:\\COPY    .DAT", false, true);
-  });
-  double cpCmp = BestOfThree([&] {
-    Shell("cp --preserve=timestamps '" + source + "' '" + hostCopy + "' && cmp '" + source + "' '" + hostCopy + "'");
-  });
-  Report("CopyFile with verification", copy);
-  Report("cp --preserve=timestamps, then cmp", cpCmp);
-  std::printf("  CopyFile / cp + cmp: %.2fx (target at most 2.00x); copy %s\n", copy / cpCmp,
-              copied == 1 && machine.stdoutBytes.find("Done") != std::string::npos ? "done" : "FAILED");
+  std::printf("  %-44s %8.2fx (target at most 1.20x) %s; checksums %s (%s)\n", "CrcFile / reference", crcFile / loop,
+              crcFile / loop <= 1.2 ? "met" : "MISSED", agrees ? "agree" : "DIFFER", expected);
+  bench::Ratio("CrcFile / the fastest loop found", crcFile / loop, 1.2);
+
+  // Whole programs on the disk, as a user copies: one large file, and many files of a MiB.
+  const std::string copies = disk.HostPath("copies");
+  Shell("mkdir -p '" + copies + "/one' '" + copies + "/many' '" + copies + "/to'");
+  MakeFile(copies + "/one/huge.dat", kCopiedFileBytes);
+  std::string names;  // as they stand in many/
+  for (int i = 0; i < kManyFiles; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "f%03d.dat", i);
+    MakeFile(copies + "/many/" + name, kManyFileBytes);
+    names += std::string(" ") + name;
+  }
+  auto fenox = [&](const std::string& directory, const std::string& keys) {
+    return bench::ProcessSpec{{FENOX_PROGRAM, "-?"},
+                              {"DOS_DRIVES=C=" + copies + "/" + directory + ";B=" + copies + "/to",
+                               "DOS_PRINTER=/dev/null"},
+                              copies + "/" + directory,
+                              keys};
+  };
+  auto shell = [&](const std::string& command) { return bench::ProcessSpec{{"sh", "-c", command}, {}, copies, {}}; };
+  static std::string target;
+  target = copies + "/to";
+  auto emptyTarget = [](void*) { Shell("rm -rf '" + target + "' && mkdir '" + target + "'"); };
+
+  std::printf("\nC:V of one file of %zu MiB, whole programs on the disk\n", kCopiedFileBytes >> 20);
+  bench::Pair one = bench::BestOfBoth(5, shell("cp --preserve=timestamps one/huge.dat to/ && cmp one/huge.dat to/huge.dat"),
+                                      fenox("one", "cb:v\r"), emptyTarget);
+  bool oneCopied = ::access((target + "/HUGE.DAT").c_str(), F_OK) == 0;
+  bench::Line("cp --preserve=timestamps, then cmp", one.first.seconds);
+  bench::Line(std::string("FENOX from its start through C B:V to the end") + (oneCopied ? "" : " (NOT COPIED)"),
+              one.second.seconds);
+  bench::Ratio("C:V of a large file: FENOX / cp + cmp", one.second.seconds / one.first.seconds, 2.0);
+
+  std::printf("\nM:V of %d files of %zu MiB, whole programs on the disk\n", kManyFiles, kManyFileBytes >> 20);
+  bench::Pair many = bench::BestOfBoth(
+      5, shell("cd many && cp --preserve=timestamps" + names + " ../to/ && diff -q --to-file=../to" + names),
+      fenox("many", "w*.*\rmb:v\r"), emptyTarget);
+  bench::Line("cp --preserve=timestamps, then diff -q --to-file", many.first.seconds);
+  bench::Line("FENOX from its start through W, M B:V to the end", many.second.seconds);
+  bench::Ratio("M:V of many files: FENOX / cp + diff", many.second.seconds / many.first.seconds, 2.0);
+  Shell("rm -rf '" + copies + "'");
+  bench::PrintSummary();
 
   FreeEntries();
   FileTable.count = 0;

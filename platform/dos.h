@@ -110,8 +110,6 @@ ErrorCode ReadFile(uint16_t handle, void* buffer, uint16_t count, uint16_t& done
 // 40h: `done` receives the bytes written; fewer than `count` when the disk is full. Handle 1
 // is standard output and handle 4 the printer.
 ErrorCode WriteFile(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done);
-// 68h: puts the file's data on the disk, and its directory entry with it; for a device, 0.
-ErrorCode CommitFile(uint16_t handle);
 // 42h: moves the file pointer; origin 0 start, 1 current, 2 end. A position past what a signed
 // 32-bit count holds is reported as its largest value; reads still go on to the end.
 ErrorCode SeekFile(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& position);
@@ -124,14 +122,6 @@ ErrorCode RenameFile(std::string_view from, std::string_view to);
 // 5700h and 5701h: the DOS date and time words of an open file.
 ErrorCode GetFileDateTime(uint16_t handle, uint16_t& date, uint16_t& time);
 ErrorCode SetFileDateTime(uint16_t handle, uint16_t date, uint16_t time);
-// 5Ah: creates a new file with a unique name in `directory` (which ends in '\' or is empty
-// for the current directory); `path` receives the directory and the new name.
-ErrorCode CreateTempFile(std::string_view directory, std::string& path, uint16_t& handle);
-// Not a DOS 3 service: puts the closed file `from` in the place of `to` in one step, so that
-// a reader sees either the old file or the new one. `to` may exist; both lie on one drive.
-// The new file is on the disk before it takes the place, and the directory after. Through a
-// link, the file the link leads to is replaced and the link stays.
-ErrorCode ReplaceFile(std::string_view from, std::string_view to);
 
 // Not DOS services: a file replaced whole, never written into. CreateReplacement opens, for
 // reading and writing, a hidden new file in the directory of the file that `path` names (or

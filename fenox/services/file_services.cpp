@@ -38,8 +38,6 @@ int WriteFile(int handle, const void* buffer, int count) {
   return done < asked ? kFailed : done;
 }
 
-int CommitFile(int handle) { return dos::CommitFile(static_cast<uint16_t>(handle)) == dos::kSuccess ? 0 : kFailed; }
-
 void CloseFile(int handle) { dos::CloseFile(static_cast<uint16_t>(handle)); }
 
 int CreateReplacement(std::string_view path, bool& replacesFile) {

@@ -15,8 +15,6 @@ int OpenFile(std::string_view path, std::string_view mode);
 int ReadFile(int handle, void* buffer, int count);
 // `count`, or −1 on error and when fewer bytes were written (a full disk).
 int WriteFile(int handle, const void* buffer, int count);
-// Puts what was written on the disk, with the file's directory entry; 0 or −1.
-int CommitFile(int handle);
 void CloseFile(int handle);
 // A file replaced whole, never written into: CreateReplacement opens a hidden new file for the
 // file `path` names, which stays as it was until CommitReplacement puts the new one in its

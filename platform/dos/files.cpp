@@ -199,16 +199,6 @@ ErrorCode SeekFile(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& po
   return kSuccess;
 }
 
-ErrorCode CommitFile(uint16_t handle) {
-  OpenHandle* entry = HandleEntry(handle);
-  if (entry == nullptr) return kInvalidHandle;
-  if (entry->kind != HandleKind::kFile) return kSuccess;
-  if (pc::CurrentFiles().Sync(entry->hostFile) != pc::HostError::kNone) return kAccessDenied;
-  // A file made since the directory was last put on the disk has its name there too.
-  if (pc::CurrentFiles().SyncDirectory(entry->hostDirectory) != pc::HostError::kNone) return kAccessDenied;
-  return kSuccess;
-}
-
 ErrorCode GetFileDateTime(uint16_t handle, uint16_t& date, uint16_t& time) {
   date = time = 0;
   OpenHandle* entry = HandleEntry(handle);

@@ -31,7 +31,8 @@ void Stop() {
   ResetConsoleInput();
   ResetConsoleOutput();
   ForgetDrives();
-  ForgetDirectories();
+  // The directory tables are left to the system, which frees a program's memory at its end far
+  // faster than a million names given back one by one; the next run's start forgets them.
 }
 
 Version GetVersion() { return reportedVersion; }

@@ -173,8 +173,8 @@ HostError KeepRegularOnly(int fd, int& file) {
 
 // Files from this size on are read ahead, and written behind once that much is written: below
 // it a thread costs more than it saves.
-constexpr off_t kReadAheadFrom = 8 << 20;
-constexpr std::size_t kWriteBehindFrom = 8 << 20;
+constexpr off_t kReadAheadFrom = 512 << 10;
+constexpr std::size_t kWriteBehindFrom = 256 << 10;
 
 class PosixFiles final : public HostFiles {
  public:

@@ -1,7 +1,7 @@
-// Reading a large file ahead of the program: a thread of the platform reads the next pieces
-// of a file opened for reading while the program works on the last, so that reading and what
-// the program does with the bytes (a checksum, a copy) overlap. The program sees the same
-// bytes, in the same order, with the same errors, as plain reads give.
+// Reading a file ahead of the program: the platform's reading thread (io_workers.h) reads the
+// next pieces of a file opened for reading while the program works on the last, so that
+// reading and what the program does with the bytes (a checksum, a copy) overlap. The program
+// sees the same bytes, in the same order, with the same errors, as plain reads give.
 #pragma once
 
 #include <condition_variable>
@@ -10,7 +10,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace pc {
 
@@ -26,7 +25,8 @@ class ReadAhead {
   // Up to `count` bytes into `buffer`, waiting for them; `done` is what came (less only at the
   // end of the file). 0, or the errno of a read that failed, once every byte before it is taken.
   int Take(void* buffer, std::size_t count, std::size_t& done);
-  // Stops the thread and puts the descriptor's position where the caller's reading stands.
+  // Waits for the reads under way and puts the descriptor's position where the caller's
+  // reading stands.
   void Stop();
 
  private:
@@ -34,20 +34,22 @@ class ReadAhead {
     std::unique_ptr<char[]> bytes;
     std::size_t size = 0;
     std::size_t taken = 0;
-    int error = 0;      // the read after these bytes failed
-    bool end = false;   // the end of the file follows these bytes
+    int error = 0;     // the read after these bytes failed
+    bool end = false;  // the end of the file follows these bytes
   };
-  void ReadPieces();
+  // Pre: the mutex is held. Asks for more pieces while there is room.
+  void AskForPieces();
+  void ReadPiece();
 
   int fd_;
-  uint64_t consumed_ = 0;  // bytes the caller took, from where reading began
   int64_t start_ = 0;
+  uint64_t consumed_ = 0;  // bytes the caller took, from where reading began
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Piece> pieces_;
-  bool stopping_ = false;
-  bool finished_ = false;  // the thread reached the end or an error
-  std::thread thread_;
+  int asked_ = 0;          // pieces asked for and not yet read
+  bool finished_ = false;  // a piece reached the end or an error
+  bool stopped_ = false;
 };
 
 }  // namespace pc

@@ -279,17 +279,14 @@ TEST(DosSystemEntries, NoServiceTouchesAnEntryThatIsNeitherAFileNorADirectory) {
   for (const char* entry : entries) kinds.push_back(kindOf(entry));
   for (const char* entry : entries) {
     std::string path = std::string("C:\\") + entry;
-    uint16_t handle = 0, done = 0;
+    uint16_t handle = 0;
     EXPECT_EQ(DeleteFile(path), kAccessDenied) << path;
     EXPECT_EQ(CreateFile(path, 0, handle), kAccessDenied) << path;
     for (uint8_t access : {0, 1, 2}) EXPECT_EQ(OpenFile(path, access, handle), kAccessDenied) << path;
     EXPECT_EQ(RenameFile(path, "C:\\MOVED"), kAccessDenied) << path;
     EXPECT_EQ(RenameFile("C:\\FILE.TXT", path), kAccessDenied) << path;
-    ASSERT_EQ(CreateFile("C:\\SAVE.TMP", 0, handle), kSuccess);
-    WriteFile(handle, "new", 3, done);
-    CloseFile(handle);
-    EXPECT_EQ(ReplaceFile("C:\\SAVE.TMP", path), kAccessDenied) << path;
-    ASSERT_EQ(DeleteFile("C:\\SAVE.TMP"), kSuccess);
+    for (ReplaceRule rule : {ReplaceRule::kLinkedFile, ReplaceRule::kLinkItself})
+      EXPECT_EQ(SaveWhole(path, "new", rule), kAccessDenied) << path;
   }
   for (std::size_t i = 0; i < std::size(entries); ++i) EXPECT_EQ(kindOf(entries[i]), kinds[i]) << entries[i];
   EXPECT_EQ(disk.Names(), (std::vector<std::string>{"broken", "file.txt", "null", "pipe", "sock"}));
@@ -329,63 +326,82 @@ TEST_F(DosFiles, SizesPastWhatASigned32BitCountHoldsAreShownAsItsLargestAndReadT
   CloseFile(handle);
 }
 
-TEST_F(DosFiles, ReplaceThroughALinkSavesTheFileItLeadsToAndKeepsTheLink) {
+TEST_F(DosFiles, ASaveThroughALinkReplacesTheFileItLeadsToAndKeepsTheLink) {
   disk.MakeFile("real/screen.dat", "old");
   disk.MakeSymlink("screen.dat", "real/screen.dat");
-  ASSERT_EQ(WriteWhole("C:\\SAVE.TMP", "new"), kSuccess);
-  ASSERT_EQ(ReplaceFile("C:\\SAVE.TMP", "C:\\SCREEN.DAT"), kSuccess);
+  ASSERT_EQ(SaveWhole("C:\\SCREEN.DAT", "new"), kSuccess);
   char target[64] = {};
   ASSERT_GT(::readlink(disk.HostPath("screen.dat").c_str(), target, sizeof target - 1), 0) << "the link stays";
   EXPECT_STREQ(target, "real/screen.dat");
   EXPECT_EQ(disk.ReadBack("real/screen.dat"), "new");
   EXPECT_EQ(ReadWhole("C:\\SCREEN.DAT"), "new");
-  EXPECT_FALSE(disk.Exists("SAVE.TMP"));
+  EXPECT_EQ(disk.Names("real"), std::vector<std::string>{"screen.dat"}) << "no new file is left";
+
+  // A copy's rule replaces the link itself: the file it led to stays.
+  ASSERT_EQ(SaveWhole("C:\\SCREEN.DAT", "newer", ReplaceRule::kLinkItself), kSuccess);
+  EXPECT_EQ(disk.ReadBack("real/screen.dat"), "new");
+  EXPECT_EQ(disk.ReadBack("screen.dat"), "newer");
+  struct stat st;
+  ASSERT_EQ(::lstat(disk.HostPath("screen.dat").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
 
   // A file of two hard links is saved as a new file: the other name keeps the old contents.
   disk.MakeFile("first.dat", "old");
   ASSERT_EQ(::link(disk.HostPath("first.dat").c_str(), disk.HostPath("second.dat").c_str()), 0);
-  ASSERT_EQ(WriteWhole("C:\\SAVE.TMP", "new"), kSuccess);
-  ASSERT_EQ(ReplaceFile("C:\\SAVE.TMP", "C:\\FIRST.DAT"), kSuccess);
+  ASSERT_EQ(SaveWhole("C:\\FIRST.DAT", "new"), kSuccess);
   EXPECT_EQ(disk.ReadBack("first.dat"), "new");
   EXPECT_EQ(disk.ReadBack("second.dat"), "old");
 }
 
-TEST_F(DosFiles, AReplacingFileIsOnTheDiskBeforeItTakesThePlaceAndItsDirectoryAfter) {
+TEST_F(DosFiles, ASavedFileIsOnTheDiskBeforeItTakesThePlaceAndItsDirectoryAfter) {
   disk.MakeFile("screen.dat", "old");
-  ASSERT_EQ(WriteWhole("C:\\SAVE.TMP", "new"), kSuccess);
   int syncsBefore = -1, directorySyncsBefore = -1;
   machine.files.BeforeCall(HostCall::kReplace, [&] {
     syncsBefore = machine.files.Calls(HostCall::kSync);
     directorySyncsBefore = machine.files.Calls(HostCall::kSyncDirectory);
   });
-  ASSERT_EQ(ReplaceFile("C:\\SAVE.TMP", "C:\\SCREEN.DAT"), kSuccess);
+  ASSERT_EQ(SaveWhole("C:\\SCREEN.DAT", "new"), kSuccess);
   EXPECT_EQ(syncsBefore, 1);
   EXPECT_EQ(directorySyncsBefore, 0);
   EXPECT_EQ(machine.files.Calls(HostCall::kSyncDirectory), 1);
 
-  // The new file cannot be put on the disk: nothing is replaced.
-  ASSERT_EQ(WriteWhole("C:\\SAVE.TMP", "newer"), kSuccess);
+  // The new file cannot be put on the disk: nothing is replaced, and it goes.
   machine.files.FailCall(HostCall::kSync, HostError::kIoError);
-  EXPECT_EQ(ReplaceFile("C:\\SAVE.TMP", "C:\\SCREEN.DAT"), kAccessDenied);
+  EXPECT_EQ(SaveWhole("C:\\SCREEN.DAT", "newer"), kAccessDenied);
   EXPECT_EQ(disk.ReadBack("screen.dat"), "new");
-  EXPECT_EQ(ReadWhole("C:\\SAVE.TMP"), "newer");
   // A new name is made on the disk the same way.
-  ASSERT_EQ(ReplaceFile("C:\\SAVE.TMP", "C:\\FRESH.DAT"), kSuccess);
+  ASSERT_EQ(SaveWhole("C:\\FRESH.DAT", "fresh"), kSuccess);
   EXPECT_EQ(machine.files.Calls(HostCall::kSyncDirectory), 2);
+  EXPECT_EQ(disk.Names(), (std::vector<std::string>{"FRESH.DAT", "a very long name.document", "broken", "empty",
+                                                    "link.txt", "other", "pipe", "readme.txt", "ro.txt",
+                                                    "screen.dat", "sub"}));
 }
 
-TEST_F(DosFiles, ACommitPutsTheFileAndItsDirectoryOnTheDisk) {
-  uint16_t handle = 0, done = 0;
-  ASSERT_EQ(CreateFile("C:\\LIST.TXT", 0, handle), kSuccess);
-  WriteFile(handle, "names", 5, done);
-  EXPECT_EQ(CommitFile(handle), kSuccess);
-  EXPECT_EQ(machine.files.Calls(HostCall::kSync), 1);
-  EXPECT_EQ(machine.files.Calls(HostCall::kSyncDirectory), 1);
-  machine.files.FailCall(HostCall::kSync, HostError::kIoError);
-  EXPECT_EQ(CommitFile(handle), kAccessDenied);
-  CloseFile(handle);
-  EXPECT_EQ(CommitFile(handle), kInvalidHandle);
-  EXPECT_EQ(CommitFile(kStdout), kSuccess);
+TEST_F(DosFiles, AReplacementGivenUpOrNotFinishedLeavesTheOldFileAndNoNewOne) {
+  disk.MakeFile("screen.dat", "old");
+  uint16_t handle = 0, done = 0, reader = 0;
+  bool replaces = false;
+  ASSERT_EQ(CreateReplacement("C:\\SCREEN.DAT", ReplaceRule::kLinkItself, handle, replaces), kSuccess);
+  EXPECT_TRUE(replaces);
+  ASSERT_EQ(WriteFile(handle, "abandoned", 9, done), kSuccess);
+  // What was written reads back before it takes the old file's place.
+  ASSERT_EQ(OpenReplacement(handle, reader), kSuccess);
+  char back[16] = {};
+  ASSERT_EQ(ReadFile(reader, back, sizeof back, done), kSuccess);
+  EXPECT_EQ(std::string(back, done), "abandoned");
+  CloseFile(reader);
+  EXPECT_EQ(ReadWhole("C:\\SCREEN.DAT"), "old");
+  CloseFile(handle);  // given up
+  EXPECT_EQ(disk.ReadBack("screen.dat"), "old");
+
+  // The end of the run gives up a replacement that was never committed.
+  ASSERT_EQ(CreateReplacement("C:\\SCREEN.DAT", ReplaceRule::kLinkItself, handle, replaces), kSuccess);
+  ASSERT_EQ(CreateReplacement("C:\\NEW.DAT", ReplaceRule::kLinkItself, handle, replaces), kSuccess);
+  EXPECT_FALSE(replaces);
+  Stop();
+  EXPECT_EQ(disk.ReadBack("screen.dat"), "old");
+  EXPECT_EQ(disk.Names(), (std::vector<std::string>{"a very long name.document", "broken", "empty", "link.txt",
+                                                    "other", "pipe", "readme.txt", "ro.txt", "screen.dat", "sub"}));
 }
 
 TEST_F(DosFiles, RenameOntoAnExistingNameInAnyCaseKeepsBothFiles) {
@@ -424,46 +440,23 @@ TEST_F(DosFiles, RenameMovesAFileUnderTheNewNameAsGiven) {
   for (const Case& c : cases) EXPECT_EQ(RenameFile(c.from, c.to), c.error) << c.from << " -> " << c.to;
 }
 
-TEST_F(DosFiles, ReplacePutsTheNewFileInTheOldOnesPlaceWithItsPermissions) {
+TEST_F(DosFiles, ASaveTakesTheOldFilesPlaceAndPermissionsAndRefusesWhatACreateWould) {
   disk.MakeFile("screen.dat", "old");
   ::chmod(disk.HostPath("screen.dat").c_str(), 0640);
-  ASSERT_EQ(WriteWhole("C:\\SAVE.TMP", "new"), kSuccess);
-  EXPECT_EQ(ReplaceFile("C:\\SAVE.TMP", "C:\\SCREEN.DAT"), kSuccess);
+  EXPECT_EQ(SaveWhole("C:\\SCREEN.DAT", "new"), kSuccess);
   EXPECT_EQ(disk.ReadBack("screen.dat"), "new");
-  EXPECT_FALSE(disk.Exists("SAVE.TMP"));
   struct stat st;
   ASSERT_EQ(::stat(disk.HostPath("screen.dat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 
-  ASSERT_EQ(WriteWhole("C:\\SAVE.TMP", "first"), kSuccess);
-  EXPECT_EQ(ReplaceFile("C:\\SAVE.TMP", "C:\\Fresh.Dat"), kSuccess);
-  EXPECT_EQ(disk.ReadBack("Fresh.Dat"), "first");
+  EXPECT_EQ(SaveWhole("C:\\Fresh.Dat", "first"), kSuccess);
+  EXPECT_EQ(disk.ReadBack("Fresh.Dat"), "first") << "a new file is made under the name as given";
 
-  ASSERT_EQ(WriteWhole("C:\\SAVE.TMP", "x"), kSuccess);
-  EXPECT_EQ(ReplaceFile("C:\\SAVE.TMP", "C:\\RO.TXT"), kAccessDenied);
-  EXPECT_EQ(ReplaceFile("C:\\SAVE.TMP", "C:\\SUB"), kAccessDenied);
-  EXPECT_EQ(ReplaceFile("C:\\SAVE.TMP", "D:\\X"), kNotSameDevice);
-  EXPECT_EQ(ReplaceFile("C:\\MISSING", "C:\\X"), kFileNotFound);
+  EXPECT_EQ(SaveWhole("C:\\RO.TXT", "x"), kAccessDenied);
+  EXPECT_EQ(SaveWhole("C:\\SUB", "x"), kAccessDenied);
+  EXPECT_EQ(SaveWhole("C:\\NOSUCH\\X", "x"), kPathNotFound);
+  EXPECT_EQ(SaveWhole("C:\\X?.TXT", "x"), kPathNotFound);
   EXPECT_EQ(disk.ReadBack("ro.txt"), "keep me");
-}
-
-TEST_F(DosFiles, ATemporaryFileGetsAUniqueNameInTheDirectoryGiven) {
-  std::string first, second;
-  uint16_t a = 0, b = 0;
-  ASSERT_EQ(CreateTempFile("C:\\SUB\\", first, a), kSuccess);
-  ASSERT_EQ(CreateTempFile("C:\\SUB\\", second, b), kSuccess);
-  EXPECT_NE(first, second);
-  ASSERT_EQ(first.size(), 15u);
-  EXPECT_EQ(first.substr(0, 7), "C:\\SUB\\");
-  EXPECT_TRUE(disk.Exists("sub/" + first.substr(7)));
-  uint16_t done = 0;
-  EXPECT_EQ(WriteFile(a, "t", 1, done), kSuccess);
-  CloseFile(a);
-  EXPECT_EQ(ReadWhole(first), "t");
-  std::string current;
-  EXPECT_EQ(CreateTempFile("", current, a), kSuccess);
-  EXPECT_EQ(current.size(), 8u);
-  EXPECT_EQ(CreateTempFile("C:\\NOSUCH\\", current, a), kPathNotFound);
 }
 
 TEST_F(DosFiles, AHostNameDosCannotShowIsListedOpenedRenamedAndDeletedByItsAlias) {

@@ -20,6 +20,20 @@ inline uint16_t WriteWhole(std::string_view path, std::string_view contents) {
   return written != kSuccess ? written : closed;
 }
 
+// Replaces the file whole, as a save does (the file a link leads to is replaced, and the new
+// file is on the disk before it takes the old one's place): the first error, or success.
+inline uint16_t SaveWhole(std::string_view path, std::string_view contents,
+                          ReplaceRule rule = ReplaceRule::kLinkedFile) {
+  uint16_t handle = 0, done = 0;
+  bool replaces = false;
+  if (uint16_t error = CreateReplacement(path, rule, handle, replaces)) return error;
+  if (uint16_t error = WriteFile(handle, contents.data(), static_cast<uint16_t>(contents.size()), done)) {
+    CloseFile(handle);
+    return error;
+  }
+  return CommitReplacement(handle, true);
+}
+
 // The file's contents read in reads of `chunk` bytes, or "<not opened>".
 inline std::string ReadWhole(std::string_view path, std::size_t chunk = 64) {
   uint16_t handle = 0, done = 0;
