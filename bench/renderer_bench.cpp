@@ -1,14 +1,27 @@
 // The renderer's cost: bytes sent and time taken to bring the terminal to a new screen, for
 // nothing changed, one changed cell, a cursor move, full pages of varied attributes, and real
-// Loxtrim screens opened over its canvas. Beside each 24-bit figure stands the shortest exact
-// encoding of the same change (bench/shortest_encoding.h), and every output is replayed on a
-// model terminal to check that it shows the page.
+// Loxtrim screens opened over its canvas, in 16 colours, in 24-bit colour and for a terminal
+// whose character set is ASCII. Beside each 24-bit figure stands the shortest exact encoding of
+// the same change (bench/shortest_encoding.h), and every 24-bit output is replayed on a model
+// terminal to check that it shows the page. Then Loxtrim's time from its start to its first
+// screen, on a pseudo-terminal that never answers its questions and on one that answers at
+// once (and there to its page in 24-bit colour). Every figure stands beside its target, and
+// whether it is met.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
+#include <poll.h>
+#include <signal.h>
 #include <string>
+#include <string_view>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 #include "bench/shortest_encoding.h"
@@ -150,9 +163,9 @@ struct Figures {
 };
 
 // Updates `iterations` times, `change` preparing each update; reports the mean.
-Figures Measure(ColourDepth depth, const Case& c) {
+Figures Measure(ColourDepth depth, pc::TerminalCharset charset, const Case& c) {
   Page page = c.start;
-  pc::Renderer renderer(depth, pc::TerminalKind::kXterm);
+  pc::Renderer renderer(depth, pc::TerminalKind::kXterm, charset);
   std::string out;
   renderer.Update(page.screen, out);
   std::size_t bytes = 0;
@@ -216,6 +229,140 @@ Yardstick Compare(ColourDepth depth, const Case& c, int updates) {
   return {static_cast<double>(rendered) / updates, static_cast<double>(shortest) / updates};
 }
 
+// ---- Loxtrim's first screen on a pseudo-terminal.
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view kQuestionsEnd = "\x1B[c";  // the device attributes, asked last
+constexpr std::string_view kAnswers = "\x1BP1$r2 q\x1B\\\x1BP1$r0;38:2::1:2:3m\x1B\\\x1B[?64;1;2;6;9;15;22c";
+constexpr std::string_view kMenuPrompt = "Select an option :<";
+constexpr std::string_view kMenuCorner = "\xE2\x95\x9D";  // the menu's bottom right corner, its last cell
+constexpr std::string_view kMenuBlueIn24Bit = "48;2;0;0;170";
+
+// Whether `output` holds the whole menu, from `from` on.
+bool MenuDrawn(std::string_view output, std::size_t from) {
+  std::size_t prompt = output.find(kMenuPrompt, from);
+  return prompt != std::string_view::npos && output.find(kMenuCorner, prompt) != std::string_view::npos;
+}
+
+// The environment of the child: this one without the settings that decide the colours, so
+// that Loxtrim asks the terminal, in a UTF-8 locale.
+std::vector<std::string> ChildEnvironment() {
+  std::vector<std::string> settings;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    std::string_view name(*variable);
+    name = name.substr(0, name.find('='));
+    if (name == "COLORTERM" || name == "DOS_DISPLAY" || name == "NO_COLOR" || name == "XTERM_VERSION" ||
+        name == "TMUX" || name == "TERM" || name == "LC_ALL")
+      continue;
+    settings.emplace_back(*variable);
+  }
+  settings.emplace_back("TERM=xterm-256color");
+  settings.emplace_back("LC_ALL=C.UTF-8");
+  return settings;
+}
+
+struct Launch {
+  double firstScreen = -1;     // milliseconds from the start to the whole menu
+  double trueColourPage = -1;  // to the menu in 24-bit colour, where the terminal answered
+};
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Starts Loxtrim on an 80 x 25 pseudo-terminal in `directory` and plays the terminal: it
+// answers the questions as soon as they come, or never. Ends Loxtrim with its Q.
+Launch LaunchLoxtrim(bool answering, const char* directory) {
+  Launch launch;
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return launch;
+  std::string slaveName = ptsname(master);
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ioctl(master, TIOCSWINSZ, &size);
+  std::vector<std::string> environment = ChildEnvironment();
+  std::vector<char*> envp;
+  for (std::string& setting : environment) envp.push_back(setting.data());
+  envp.push_back(nullptr);
+  char program[] = LOXTRIM_PROGRAM;
+  char* argv[] = {program, nullptr};
+
+  Clock::time_point start = Clock::now();
+  pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    int slave = open(slaveName.c_str(), O_RDWR);  // the controlling terminal now
+    if (slave < 0 || chdir(directory) != 0) _exit(127);
+    for (int fd = 0; fd <= 2; ++fd) dup2(slave, fd);
+    if (slave > 2) close(slave);
+    close(master);
+    execve(program, argv, envp.data());
+    _exit(127);
+  }
+  std::string output;
+  bool answered = false;
+  while (launch.firstScreen < 0 || (answering && launch.trueColourPage < 0)) {
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 5000) <= 0) break;  // Loxtrim never drew: the figure stays missing
+    char bytes[65536];
+    ssize_t got = read(master, bytes, sizeof bytes);
+    if (got <= 0) break;
+    output.append(bytes, static_cast<std::size_t>(got));
+    if (answering && !answered && output.find(kQuestionsEnd) != std::string::npos) {
+      [[maybe_unused]] ssize_t written = write(master, kAnswers.data(), kAnswers.size());
+      answered = true;
+    }
+    if (launch.firstScreen < 0 && MenuDrawn(output, 0)) launch.firstScreen = MillisecondsSince(start);
+    std::size_t blue = output.find(kMenuBlueIn24Bit);
+    if (answering && launch.trueColourPage < 0 && blue != std::string::npos && MenuDrawn(output, blue))
+      launch.trueColourPage = MillisecondsSince(start);
+  }
+  [[maybe_unused]] ssize_t quit = write(master, "q", 1);
+  for (char bytes[4096]; read(master, bytes, sizeof bytes) > 0;) {
+  }
+  int status = 0;
+  if (waitpid(child, &status, WNOHANG) == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  close(master);
+  return launch;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return -1;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// ---- The figures beside their targets.
+
+struct Target {
+  double bound;
+  bool below = false;  // the figure must be below the bound; otherwise at most the bound
+};
+
+bool Met(double value, const Target& target) {
+  if (value < 0) return false;  // not measured
+  return target.below ? value < target.bound : value <= target.bound;
+}
+
+int missed = 0;
+
+// One line: the figure, its target and whether it is met.
+void Report(const char* what, const char* depth, double value, const char* unit, const Target& target,
+            const char* why = "") {
+  bool met = Met(value, target);
+  if (!met) ++missed;
+  char bound[48];
+  std::snprintf(bound, sizeof bound, "%s %.*f %s", target.below ? "<" : "<=", target.bound < 100 ? 1 : 0, target.bound,
+                unit);
+  std::printf("%-44s %-17s %10.*f %-5s target %-18s %-6s %s\n", what, depth, value < 100 ? 2 : 0, value, unit, bound,
+              met ? "met" : "MISSED", why);
+}
+
 }  // namespace
 
 int main() {
@@ -224,6 +371,7 @@ int main() {
   constexpr int kLoxtrim = 5000;
   // Updates replayed for the yardstick; the changes repeat after the first two.
   constexpr int kCompared = 64;
+  constexpr int kLaunches = 15;
 
   Page runs;
   FillRuns(runs, 0);
@@ -231,44 +379,88 @@ int main() {
   auto alternate = [](const Page& a, const Page& b) {
     return [a, b](Page& p, int i) { p = i % 2 ? a : b; };
   };
-  const std::vector<Case> cases = {
-      {"nothing changed", runs, kSmall, [](Page&, int) {}},
-      {"one changed cell", runs, kSmall,
-       [](Page& p, int i) { p.Put(40, 12, static_cast<uint8_t>('A' + i % 2), 0x1F); }},
-      {"one changed cell with a new attribute", runs, kSmall,
-       [](Page& p, int i) { p.Put(40, 12, 'A', static_cast<uint8_t>(i % 2 ? 0x1F : 0x4E)); }},
-      {"cursor move", runs, kSmall,
-       [](Page& p, int i) {
-         p.screen.cursorColumn = i % 2 ? 10 : 70;
-         p.screen.cursorRow = i % 2 ? 3 : 22;
-       }},
-      {"full page, attributes in runs", runs, kFull, [](Page& p, int i) { FillRuns(p, i % 2 + 1); }},
-      {"full page, every cell a new attribute", runs, kFull, [](Page& p, int i) { FillVaried(p, i % 2 + 1); }},
-      {"Loxtrim: canvas and menu", loxtrim.canvas, kLoxtrim, alternate(loxtrim.canvas, loxtrim.menu)},
-      {"Loxtrim: colour chart over the canvas", loxtrim.canvas, kLoxtrim, alternate(loxtrim.canvas, loxtrim.chart)},
-      {"Loxtrim: field prompt over the canvas", loxtrim.canvas, kLoxtrim, alternate(loxtrim.canvas, loxtrim.prompt)},
+  // Each case with its bound in bytes: for 24-bit colour the bound is also the shortest
+  // encoding and 2 % over it.
+  struct Bounded {
+    Case c;
+    Target bytes;
+    const char* why;
   };
+  const Target kFullPage{40960, true};
+  const std::vector<Bounded> cases = {
+      {{"nothing changed", runs, kSmall, [](Page&, int) {}}, {0}, ""},
+      {{"one changed cell", runs, kSmall,
+        [](Page& p, int i) { p.Put(40, 12, static_cast<uint8_t>('A' + i % 2), 0x1F); }},
+       {20}, ""},
+      {{"one changed cell with a new attribute", runs, kSmall,
+        [](Page& p, int i) { p.Put(40, 12, 'A', static_cast<uint8_t>(i % 2 ? 0x1F : 0x4E)); }},
+       {20}, ""},
+      {{"cursor move", runs, kSmall,
+        [](Page& p, int i) {
+          p.screen.cursorColumn = i % 2 ? 10 : 70;
+          p.screen.cursorRow = i % 2 ? 3 : 22;
+        }},
+       {8}, "(the longest move)"},
+      {{"full page, attributes in runs", runs, kFull, [](Page& p, int i) { FillRuns(p, i % 2 + 1); }}, kFullPage, ""},
+      {{"full page, every cell a new attribute", runs, kFull, [](Page& p, int i) { FillVaried(p, i % 2 + 1); }},
+       kFullPage, ""},
+      {{"Loxtrim: canvas and menu", loxtrim.canvas, kLoxtrim, alternate(loxtrim.canvas, loxtrim.menu)}, kFullPage, ""},
+      {{"Loxtrim: colour chart over the canvas", loxtrim.canvas, kLoxtrim, alternate(loxtrim.canvas, loxtrim.chart)},
+       kFullPage, ""},
+      {{"Loxtrim: field prompt over the canvas", loxtrim.canvas, kLoxtrim, alternate(loxtrim.canvas, loxtrim.prompt)},
+       kFullPage, ""},
+  };
+  // A whole page in 24-bit colour: a colour takes up to 16 bytes (38;2;255;255;255) where an
+  // ANSI one takes 2, so the page's bound is twice the 16 colours'.
+  const Target kFullPageIn24Bit{81920, true};
+  // Every update, however large, well within a frame of a 60 Hz display (16.7 ms).
+  const Target kUpdateTime{2000};
 
-  double worst = 0;
-  for (ColourDepth depth : {ColourDepth::kAnsi16, ColourDepth::kTrueColour}) {
-    for (const Case& c : cases) {
-      Figures figures = Measure(depth, c);
-      if (depth == ColourDepth::kAnsi16) {
-        std::printf("%-40s %-12s %10.0f bytes %20s %10.2f us\n", c.what, "16 colours", figures.bytes, "",
-                    figures.microseconds);
-        continue;
+  std::printf("%-44s %-17s %16s %-25s\n", "update", "terminal", "figure", "target");
+  struct Depth {
+    const char* name;
+    ColourDepth depth;
+    pc::TerminalCharset charset;
+  };
+  const Depth depths[] = {
+      {"16 colours", ColourDepth::kAnsi16, pc::TerminalCharset::kUtf8},
+      {"16 colours, ASCII", ColourDepth::kAnsi16, pc::TerminalCharset::kAscii},
+      {"24-bit", ColourDepth::kTrueColour, pc::TerminalCharset::kUtf8},
+  };
+  for (const Depth& depth : depths) {
+    for (const Bounded& b : cases) {
+      const Case& c = b.c;
+      Figures figures = Measure(depth.depth, depth.charset, c);
+      Target bytes = b.bytes;
+      char why[64];
+      std::snprintf(why, sizeof why, "%s", b.why);
+      if (depth.depth == ColourDepth::kTrueColour) {
+        Yardstick yardstick = Compare(depth.depth, c, kCompared);
+        double withinTwoPercent = yardstick.shortest * 1.02;
+        bool page = bytes.bound == kFullPage.bound;
+        bytes = page ? Target{std::min(withinTwoPercent, kFullPageIn24Bit.bound), false} : Target{withinTwoPercent};
+        std::snprintf(why, sizeof why, "(shortest %.0f, + 2 %%%s)", yardstick.shortest, page ? "; < 81920" : "");
       }
-      Yardstick yardstick = Compare(depth, c, kCompared);
-      char shortest[32];
-      std::snprintf(shortest, sizeof shortest, "(shortest %.0f)", yardstick.shortest);
-      std::printf("%-40s %-12s %10.0f bytes %20s %10.2f us\n", c.what, "24-bit", figures.bytes, shortest,
-                  figures.microseconds);
-      if (yardstick.shortest > 0) worst = std::max(worst, yardstick.renderer / yardstick.shortest - 1);
-      else if (yardstick.renderer > 0) worst = 1;
+      Report(c.what, depth.name, figures.bytes, "bytes", bytes, why);
+      Report(c.what, depth.name, figures.microseconds, "us", kUpdateTime);
     }
   }
-  std::printf("targets: nothing changed 0 bytes, one cell at most 20 bytes, a full page under 40960 bytes,\n"
-              "         every 24-bit figure within 2 %% of its shortest (worst now %.1f %%)\n",
-              worst * 100);
+
+  char directory[] = "/tmp/renderer-bench-XXXXXX";
+  if (mkdtemp(directory) == nullptr) return 1;
+  std::vector<double> silent, answered, trueColour;
+  for (int run = 0; run < kLaunches; ++run) {
+    silent.push_back(LaunchLoxtrim(false, directory).firstScreen);
+    Launch launch = LaunchLoxtrim(true, directory);
+    answered.push_back(launch.firstScreen);
+    trueColour.push_back(launch.trueColourPage);
+  }
+  rmdir(directory);
+  const Target kFirstScreen{20};
+  std::printf("Loxtrim from its start (median of %d runs):\n", kLaunches);
+  Report("first screen, a terminal that never answers", "pseudo-terminal", Median(silent), "ms", kFirstScreen);
+  Report("first screen, on one that answers at once", "pseudo-terminal", Median(answered), "ms", kFirstScreen);
+  Report("the page in 24-bit colour, answered at once", "pseudo-terminal", Median(trueColour), "ms", kFirstScreen);
+  std::printf("%s\n", missed == 0 ? "every figure met its target" : "some figures MISSED their targets");
   return 0;
 }

@@ -1,11 +1,14 @@
-// Code page 437, the PC's character set: the glyph of every code as UTF-8 for the terminal,
-// and the way back from a Unicode character typed on the terminal to its code.
+// Code page 437, the PC's character set: the glyph of every code as UTF-8 for the terminal, or
+// as a character of ASCII or of the line-drawing set for a terminal that takes no UTF-8, and
+// the way back from a Unicode character typed on the terminal to its code.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/terminal_kind.h"
 
 namespace pc {
 
@@ -21,9 +24,29 @@ char32_t Cp437CodePoint(uint8_t code);
 // give the same code.
 int Cp437FromUnicode(char32_t character);
 
-// DOS's bytes as a UTF-8 terminal shows them, written as a teletype: the codes from 0x80 up
-// become their glyphs; text and the control codes a teletype obeys stay as they are.
-std::string Cp437TeletypeText(std::string_view bytes);
+// How the glyph of `code` is written to a terminal whose character set is ASCII: the lines,
+// shades and blocks as a character of the line-drawing set (DEC special graphics), whose lines
+// are single, so that double and mixed lines become single ones; every other glyph as the
+// nearest ASCII character. Never a byte below 0x20 or above 0x7E.
+struct AsciiGlyph {
+  char character;
+  bool lineDrawing;  // in the line-drawing set; otherwise in ASCII
+  friend bool operator==(const AsciiGlyph&, const AsciiGlyph&) = default;
+};
+AsciiGlyph Cp437AsciiGlyph(uint8_t code);
+
+// Which set, as G0, a byte needs to show as meant: the line-drawing set has lines where ASCII
+// has 0x5F to 0x7E (the lower-case letters among them); below those both show the same.
+enum class GlyphSet : uint8_t { kEither, kAscii, kLineDrawing };
+GlyphSet GlyphSetOf(const AsciiGlyph& glyph);
+// The sequences that make ASCII and the line-drawing set G0.
+inline constexpr std::string_view kSelectAscii = "\x1B(B";
+inline constexpr std::string_view kSelectLineDrawing = "\x1B(0";
+
+// DOS's bytes as a terminal with the set `charset` shows them, written as a teletype: the codes
+// from 0x80 up become their glyphs; text and the control codes a teletype obeys stay as they
+// are. For an ASCII terminal the text ends in ASCII, whatever set its glyphs needed.
+std::string Cp437TeletypeText(std::string_view bytes, TerminalCharset charset = TerminalCharset::kUtf8);
 // Whether Cp437TeletypeText changes the bytes.
 bool Cp437NeedsGlyphs(std::string_view bytes);
 

@@ -1,8 +1,10 @@
 // The renderer: the bytes that bring a terminal from the page it shows to the emulated PC's
 // current screen. It keeps the page last shown and sends only the cells that changed (with, in
-// 24-bit colour, a few unchanged ones where writing them is shorter than a move), as UTF-8
-// glyphs of code page 437 with SGR colours, then the hardware cursor's shape, visibility and
-// position. It is pure: it writes nothing itself, and the terminal backend sends its bytes.
+// 24-bit colour, a few unchanged ones where writing them is shorter than a move), as glyphs of
+// code page 437 with SGR colours, then the hardware cursor's shape, visibility and position.
+// The glyphs are UTF-8, or, for a terminal whose character set is ASCII, ASCII characters and
+// the line-drawing set's lines; such a terminal is left in ASCII after every update. It is
+// pure: it writes nothing itself, and the terminal backend sends its bytes.
 #pragma once
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/terminal_kind.h"
 #include "platform/video.h"
 
@@ -26,11 +29,18 @@ ColourDepth ColourDepthFromColorterm(const char* colorterm);
 // In 24-bit colour, where one colour takes up to 16 characters (38;2;255;255;255), every change
 // is sent in the fewest bytes: one SGR sequence with only the parts that changed or a reset and the rest, whichever
 // is shorter; the shortest of the exact moves (CUP, CHA, CUF, CUB, CR, backspaces); and a short
-// run of unchanged cells written again where that costs less than the move over it. The 16
-// colours and the monochrome display keep their plain encoding.
+// run of unchanged cells written again where that costs less than the move over it, the
+// switches between ASCII and the line-drawing set counted in. The 16 colours and the
+// monochrome display keep their plain encoding.
 class Renderer {
  public:
-  Renderer(ColourDepth depth, TerminalKind kind);
+  Renderer(ColourDepth depth, TerminalKind kind, TerminalCharset charset = TerminalCharset::kUtf8);
+
+  // Another colour depth (the terminal told it late): a change redraws everything at the next
+  // update.
+  void SetColourDepth(ColourDepth depth);
+  // Whether an update has set the cursor's shape (its DECSCUSR style) so far.
+  bool ShapedTheCursor() const { return shapedCursor_; }
 
   // The terminal's size in cells. A change redraws everything at the next update.
   void SetTerminalSize(int columns, int rows);
@@ -80,9 +90,20 @@ class Renderer {
   void MoveTo(int column, int row, std::string& out);
   std::size_t MoveLength(int fromColumn, int fromRow, int column, int row) const;
   // Brings the cursor to (column, row), writing the unchanged cells before it again where
-  // that is shorter than the move; `next` is the look of the glyph that follows, if any.
-  void Reach(const ScreenState& screen, int column, int row, const Style* next, std::string& out);
+  // that is shorter than the move; `next` is the look of the glyph that follows, if any, and
+  // `nextSet` the character set it needs (after the cursor, the ASCII that an update ends in).
+  void Reach(const ScreenState& screen, int column, int row, const Style* next, GlyphSet nextSet,
+             std::string& out);
   void WriteCell(const ScreenState& screen, int column, int row, std::string& out);
+  // The glyph of `code`, with the switch of character set it needs first.
+  void AppendGlyph(uint8_t code, std::string& out);
+  std::size_t GlyphLength(uint8_t code) const;
+  GlyphSet SetOf(uint8_t code) const;
+  // The bytes of the switches that writing the page's cells from `from` to `to` (excluded) of
+  // `row`, and then a glyph that needs `then`, takes from the set the terminal is in.
+  std::size_t SwitchesLength(const ScreenState& screen, int from, int to, int row, GlyphSet then) const;
+  // Leaves the terminal in ASCII.
+  void EndInAscii(std::string& out);
   void ClearTerminal(std::string& out);
   void DrawCells(const ScreenState& screen, bool everything, std::string& out);
   void ShowCursor(const ScreenState& screen, std::string& out);
@@ -90,6 +111,7 @@ class Renderer {
 
   ColourDepth depth_;
   TerminalKind kind_;
+  TerminalCharset charset_;
   int columns_ = kScreenColumns;
   int rows_ = kScreenRows;
   Shown shown_ = Shown::kNothingKnown;
@@ -105,6 +127,8 @@ class Renderer {
   int cursorVisible_ = -1;  // -1 unknown, 0 hidden, 1 shown
   int cursorBlock_ = -1;    // -1 unknown, 0 underline, 1 block
   bool shortest_ = false;   // this update uses the shortest encoding (24-bit colour)
+  bool lineDrawing_ = false;  // G0 is the line-drawing set, in the middle of an update
+  bool shapedCursor_ = false;
 };
 
 }  // namespace pc

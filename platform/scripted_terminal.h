@@ -1,6 +1,7 @@
 // A model of the terminal the renderer writes to, for tests and benchmarks: it takes the bytes
-// the renderer sends and keeps the cells, the cursor and the current style that they leave on
-// an 80 x 25 terminal. It knows exactly the sequences the renderer may send, and refuses any
+// the renderer sends and keeps the cells, the cursor, the current style and the character set
+// (ASCII or the line-drawing set as G0, whose characters it keeps as the lines they show) that
+// they leave on an 80 x 25 terminal. It knows exactly the sequences the renderer may send, and refuses any
 // other, and any move whose result a real terminal could place differently (a relative move
 // from the column after the last one, where a wider terminal's cursor stands elsewhere).
 #pragma once
@@ -50,6 +51,8 @@ class ScriptedTerminal {
   int CursorRow() const { return row_; }
   bool CursorVisible() const { return cursorVisible_; }
   const TerminalStyle& Style() const { return style_; }
+  // G0 is the line-drawing set (DEC special graphics) rather than ASCII.
+  bool LineDrawing() const { return lineDrawing_; }
 
  private:
   static std::size_t Index(int column, int row) {
@@ -65,6 +68,7 @@ class ScriptedTerminal {
   int column_ = 0;  // unknown until the first move
   int row_ = 0;
   bool cursorVisible_ = true;
+  bool lineDrawing_ = false;
   std::string error_;
 };
 

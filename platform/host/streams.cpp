@@ -20,7 +20,7 @@ class HostStreamSet final : public Streams {
     // DOS's bytes.
     std::string glyphs;
     if (stdoutIsTerminal_ && Cp437NeedsGlyphs(bytes)) {
-      glyphs = Cp437TeletypeText(bytes);
+      glyphs = Cp437TeletypeText(bytes, TerminalCharsetInUse());
       bytes = glyphs;
     }
     std::size_t done = 0;

@@ -46,6 +46,50 @@ constexpr Alias kAliases[] = {
     {U'\u22C5', 0xFA},  // dot operator
 };
 
+// ---- The glyphs for a terminal whose character set is ASCII.
+
+constexpr AsciiGlyph A(char c) { return {c, false}; }  // an ASCII character
+constexpr AsciiGlyph L(char c) { return {c, true}; }   // a character of the line-drawing set
+
+// The line-drawing set's characters used: j ┘, k ┐, l ┌, m └, n ┼, q ─, t ├, u ┤, v ┴, w ┬,
+// x │, and a ▒, which stands for every shade and block.
+constexpr std::array<AsciiGlyph, 32> kAsciiControlPictures = {
+    // ' ' ☺ ☻ ♥ ♦ ♣ ♠ • ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼
+    A(' '), A('o'), A('o'), A('*'), A('*'), A('*'), A('*'), A('o'),
+    A('#'), A('o'), A('#'), A('o'), A('o'), A('d'), A('d'), A('*'),
+    // ► ◄ ↕ ‼ ¶ § ▬ ↨ ↑ ↓ → ← ∟ ↔ ▲ ▼
+    A('>'), A('<'), A('|'), A('!'), A('P'), A('S'), A('-'), A('|'),
+    A('^'), A('v'), A('>'), A('<'), A('L'), A('-'), A('^'), A('v'),
+};
+constexpr AsciiGlyph kAsciiHouse = A('^');  // ⌂, code 127
+
+constexpr std::array<AsciiGlyph, 128> kAsciiUpperHalf = {
+    // 0x80: Ç ü é â ä à å ç ê ë è ï î ì Ä Å
+    A('C'), A('u'), A('e'), A('a'), A('a'), A('a'), A('a'), A('c'),
+    A('e'), A('e'), A('e'), A('i'), A('i'), A('i'), A('A'), A('A'),
+    // 0x90: É æ Æ ô ö ò û ù ÿ Ö Ü ¢ £ ¥ ₧ ƒ
+    A('E'), A('a'), A('A'), A('o'), A('o'), A('o'), A('u'), A('u'),
+    A('y'), A('O'), A('U'), A('c'), A('L'), A('Y'), A('P'), A('f'),
+    // 0xA0: á í ó ú ñ Ñ ª º ¿ ⌐ ¬ ½ ¼ ¡ « »
+    A('a'), A('i'), A('o'), A('u'), A('n'), A('N'), A('a'), A('o'),
+    A('?'), A('-'), A('-'), A('/'), A('/'), A('!'), A('<'), A('>'),
+    // 0xB0: ░ ▒ ▓ │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
+    L('a'), L('a'), L('a'), L('x'), L('u'), L('u'), L('u'), L('k'),
+    L('k'), L('u'), L('x'), L('k'), L('j'), L('j'), L('j'), L('k'),
+    // 0xC0: └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧
+    L('m'), L('v'), L('w'), L('t'), L('q'), L('n'), L('t'), L('t'),
+    L('m'), L('l'), L('v'), L('w'), L('t'), L('q'), L('n'), L('v'),
+    // 0xD0: ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌ █ ▄ ▌ ▐ ▀
+    L('v'), L('w'), L('w'), L('m'), L('m'), L('l'), L('l'), L('n'),
+    L('n'), L('j'), L('l'), L('a'), L('a'), L('a'), L('a'), L('a'),
+    // 0xE0: α ß Γ π Σ σ µ τ Φ Θ Ω δ ∞ φ ε ∩
+    A('a'), A('B'), A('G'), A('p'), A('S'), A('s'), A('u'), A('t'),
+    A('F'), A('O'), A('O'), A('d'), A('8'), A('f'), A('e'), A('n'),
+    // 0xF0: ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■ and the no-break space
+    A('='), A('+'), A('>'), A('<'), A('|'), A('|'), A('/'), A('~'),
+    A('o'), A('.'), A('.'), A('v'), A('n'), A('2'), A('#'), A(' '),
+};
+
 struct Utf8Glyph {
   char bytes[4] = {};
   uint8_t length = 0;
@@ -95,17 +139,41 @@ int Cp437FromUnicode(char32_t character) {
   return -1;
 }
 
-std::string Cp437TeletypeText(std::string_view bytes) {
+AsciiGlyph Cp437AsciiGlyph(uint8_t code) {
+  if (code < 0x20) return kAsciiControlPictures[code];
+  if (code == 0x7F) return kAsciiHouse;
+  if (code >= 0x80) return kAsciiUpperHalf[code - 0x80];
+  return A(static_cast<char>(code));
+}
+
+GlyphSet GlyphSetOf(const AsciiGlyph& glyph) {
+  if (glyph.lineDrawing) return GlyphSet::kLineDrawing;
+  return glyph.character >= 0x5F && glyph.character <= 0x7E ? GlyphSet::kAscii : GlyphSet::kEither;
+}
+
+std::string Cp437TeletypeText(std::string_view bytes, TerminalCharset charset) {
   std::string text;
   text.reserve(bytes.size());
+  bool lineDrawing = false;  // the teletype's text starts and ends in ASCII
   for (char c : bytes) {
     auto code = static_cast<uint8_t>(c);
-    if (code < 0x80) {
-      text += c;
-    } else {
-      text += Cp437Glyph(code);
+    if (charset == TerminalCharset::kUtf8) {
+      if (code < 0x80)
+        text += c;
+      else
+        text += Cp437Glyph(code);
+      continue;
     }
+    // Below 0x80 the byte itself: the control codes a teletype obeys stay as they are.
+    AsciiGlyph glyph = code < 0x80 ? AsciiGlyph{c, false} : Cp437AsciiGlyph(code);
+    GlyphSet set = GlyphSetOf(glyph);
+    if (set != GlyphSet::kEither && (set == GlyphSet::kLineDrawing) != lineDrawing) {
+      lineDrawing = set == GlyphSet::kLineDrawing;
+      text += lineDrawing ? kSelectLineDrawing : kSelectAscii;
+    }
+    text += glyph.character;
   }
+  if (lineDrawing) text += kSelectAscii;
   return text;
 }
 

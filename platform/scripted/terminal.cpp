@@ -26,6 +26,12 @@ int NumberOr(const std::vector<int>& numbers, std::size_t index, int fallback) {
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
+// What the line-drawing set shows for the characters from 0x5F to 0x7E.
+constexpr const char* kLineDrawingGlyphs[] = {
+    "\u00A0", "◆", "▒", "␉", "␌", "␍", "␊", "°", "±", "␤", "␋", "┘", "┐", "┌", "└", "┼",
+    "⎺",      "⎻", "─", "⎼", "⎽", "├", "┤", "┴", "┬", "│", "≤", "≥", "π", "≠", "£", "·",
+};
+
 }  // namespace
 
 bool ScriptedTerminal::Fail(std::string why) {
@@ -37,7 +43,11 @@ bool ScriptedTerminal::Apply(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (c == static_cast<unsigned char>(kEscape)) {
+    if (c == static_cast<unsigned char>(kEscape) && i + 1 < bytes.size() && bytes[i + 1] == '(') {
+      if (i + 2 >= bytes.size() || (bytes[i + 2] != '0' && bytes[i + 2] != 'B')) return Fail("a set other than ASCII or the lines");
+      lineDrawing_ = bytes[i + 2] == '0';
+      i += 3;
+    } else if (c == static_cast<unsigned char>(kEscape)) {
       if (i + 1 >= bytes.size() || bytes[i + 1] != '[') return Fail("an escape that is not CSI");
       std::size_t at = i + 2;
       bool privateMode = at < bytes.size() && bytes[at] == '?';
@@ -64,6 +74,9 @@ bool ScriptedTerminal::Apply(std::string_view bytes) {
       ++i;
     } else if (c < 0x20 || c == 0x7F) {
       return Fail("the control code " + std::to_string(c));
+    } else if (lineDrawing_ && c >= 0x5F && c <= 0x7E) {
+      if (!PutGlyph(kLineDrawingGlyphs[c - 0x5F])) return false;
+      ++i;
     } else {
       std::size_t end = i + 1;
       while (end < bytes.size() && IsContinuation(static_cast<unsigned char>(bytes[end]))) ++end;

@@ -17,9 +17,16 @@ constexpr int kOutput = 1;
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(TerminalMode mode, ColourDepth depth, TerminalKind kind)
-    : mode_(mode), renderer_(depth, kind) {
+TerminalDisplay::TerminalDisplay(TerminalMode mode, ColourDepth depth, TerminalKind kind, TerminalCharset charset)
+    : mode_(mode), depth_(depth), renderer_(depth, kind, charset) {
   if (mode_ == TerminalMode::kScreen) ReadTerminalSize();
+}
+
+bool TerminalDisplay::SetColourDepth(ColourDepth depth) {
+  if (depth == depth_) return false;
+  depth_ = depth;
+  renderer_.SetColourDepth(depth);
+  return true;
 }
 
 void TerminalDisplay::ReadTerminalSize() {
@@ -38,6 +45,7 @@ void TerminalDisplay::Flush(const ScreenState& screen) {
   renderer_.SetNoticeWayOut(SmallTerminalWayOut(), SmallTerminalAsks());
   out_.clear();
   renderer_.Update(screen, out_);
+  if (renderer_.ShapedTheCursor()) NoteCursorShaped();
   if (out_.empty()) return;
   WriteAll(kOutput, out_);
 }

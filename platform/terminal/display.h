@@ -15,7 +15,11 @@ namespace pc {
 
 class TerminalDisplay final : public Display {
  public:
-  TerminalDisplay(TerminalMode mode, ColourDepth depth, TerminalKind kind);
+  TerminalDisplay(TerminalMode mode, ColourDepth depth, TerminalKind kind, TerminalCharset charset);
+
+  // Another colour depth, which the terminal told late: the next flush draws the whole page
+  // in it. Whether it changed.
+  bool SetColourDepth(ColourDepth depth);
 
   void Flush(const ScreenState& screen) override;
   // In screen mode, false while the terminal is smaller than the page.
@@ -32,6 +36,7 @@ class TerminalDisplay final : public Display {
   void ReadTerminalSize();
 
   TerminalMode mode_;
+  ColourDepth depth_;
   Renderer renderer_;
   std::string out_;
 };

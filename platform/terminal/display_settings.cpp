@@ -1,6 +1,10 @@
 #include "platform/terminal/display_settings.h"
 
+#include <cctype>
 #include <cstdlib>
+#include <langinfo.h>
+#include <locale.h>
+#include <string>
 #include <string_view>
 
 namespace pc {
@@ -51,5 +55,24 @@ TerminalKind TerminalKindFromTerm(const char* term) {
 }
 
 TerminalKind TerminalKindChosen() { return TerminalKindFromTerm(std::getenv("TERM")); }
+
+TerminalCharset TerminalCharsetOfCodeset(const char* codeset) {
+  // glibc names it UTF-8; other C libraries write utf8 or UTF8.
+  std::string_view name = ValueOf(codeset);
+  std::string letters;
+  for (char c : name)
+    if (c != '-') letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return letters == "utf8" ? TerminalCharset::kUtf8 : TerminalCharset::kAscii;
+}
+
+TerminalCharset TerminalCharsetChosen() {
+  // The locale as setlocale(LC_CTYPE, "") would make it, without changing the program's own;
+  // a locale that is not installed leaves the C locale, whose set is ASCII.
+  locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) return TerminalCharset::kAscii;
+  TerminalCharset charset = TerminalCharsetOfCodeset(nl_langinfo_l(CODESET, locale));
+  freelocale(locale);
+  return charset;
+}
 
 }  // namespace pc

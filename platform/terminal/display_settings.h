@@ -1,5 +1,6 @@
 // What the settings say of the display: the adapter (DOS_DISPLAY, NO_COLOR) and the
-// terminal's colours (DOS_DISPLAY, COLORTERM, TERM, XTERM_VERSION) and family (TERM).
+// terminal's colours (DOS_DISPLAY, COLORTERM, TERM, XTERM_VERSION), family (TERM) and
+// character set (the locale: terminal_kind.h).
 //
 // The colours are the exact VGA palette as 24-bit colour, or the terminal's 16 ANSI colours.
 // The settings decide first, then what the terminal says of itself in its variables; where

@@ -9,6 +9,7 @@
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
 #include "platform/pc_keys.h"
+#include "platform/terminal/query.h"
 #include "platform/terminal/signals.h"
 #include "platform/video.h"
 
@@ -117,6 +118,7 @@ bool TerminalKeys::TakeKey() {
     }
     DecodedKey decoded = DecodeKey(pending_, !EscTimeoutPassed(), kind_, backspace_);
     if (decoded.outcome == DecodeOutcome::kNeedMore) return false;
+    if (decoded.outcome == DecodeOutcome::kDropped) TakeTerminalAnswer(std::string_view(pending_).substr(0, decoded.length));
     pending_.erase(0, decoded.length);
     if (decoded.outcome == DecodeOutcome::kKey) {
       KeyTyped(decoded.key);

@@ -2,7 +2,6 @@
 // services and the start of DOS.
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <string_view>
 #include <termios.h>
 #include <unistd.h>
@@ -27,20 +26,26 @@ namespace {
 
 constexpr const char* kNeedsTerminal = "this program needs a terminal on its standard input and output";
 
-// What the screen learns of the terminal at start: the 24-bit colour of the VGA palette
-// where the settings, the terminal's variables or the terminal itself say it is shown, and the
-// cursor style to give back. `typed` receives keys typed while the terminal was asked.
-ColourDepth LearnTerminal(TerminalKind kind, bool monochrome, std::string& typed) {
+TerminalCharset charsetInUse = TerminalCharset::kUtf8;
+TerminalDisplay* screenDisplay = nullptr;
+
+// The terminal's answer that it shows 24-bit colour, which may come after the first screen:
+// the page is drawn again in the VGA palette, at once, even while the program waits for a key.
+void OnAnswersTold(const StartAnswers& answers) {
+  if (answers.trueColour && screenDisplay != nullptr && screenDisplay->SetColourDepth(ColourDepth::kTrueColour))
+    WakeKeyWait();
+}
+
+// The screen's colours at start, and what it asks the terminal without waiting: whether it
+// shows 24-bit colour, where neither the settings nor the terminal's variables say, and its
+// cursor style, to give back (the Linux console's has no style).
+ColourDepth AskTerminalAtStart(TerminalKind kind, bool monochrome) {
   ColourPromise promise = monochrome ? ColourPromise::kAnsi16 : ColourPromiseOf(ColourVariablesChosen());
   StartQuestions questions;
   questions.trueColour = promise == ColourPromise::kAskTheTerminal;
-  questions.cursorStyle = kind == TerminalKind::kXterm;  // the Linux console's has no style
-  if (!questions.trueColour && !questions.cursorStyle) return ColourDepth::kAnsi16;
-  StartAnswers answers = AskTerminal(questions, 0, 1);
-  typed = answers.typed;
-  SetNormalCursorStyle(answers.cursorStyle);
-  bool trueColour = promise == ColourPromise::kTrueColour || (questions.trueColour && answers.trueColour);
-  return trueColour ? ColourDepth::kTrueColour : ColourDepth::kAnsi16;
+  questions.cursorStyle = kind == TerminalKind::kXterm;
+  if (questions.trueColour || questions.cursorStyle) AskTerminal(questions, 1, &OnAnswersTold);
+  return promise == ColourPromise::kTrueColour ? ColourDepth::kTrueColour : ColourDepth::kAnsi16;
 }
 
 // What the terminal's two backspace bytes mean: its Backspace key sends the byte the tty's
@@ -71,6 +76,8 @@ void RedrawNow() { FlushScreen(); }
 
 }  // namespace
 
+TerminalCharset TerminalCharsetInUse() { return charsetInUse; }
+
 void StartTerminalMachine(TerminalMode mode) {
   // A drive mapping that cannot be used stops the program before the terminal changes.
   StopOnUnusableSettings(mode == TerminalMode::kTeletype);  // FENOX prints; Loxtrim never does
@@ -81,19 +88,21 @@ void StartTerminalMachine(TerminalMode mode) {
     std::exit(1);
   }
   TerminalKind kind = TerminalKindChosen();
-  BackspaceBytes backspace = BackspaceBytesOf(mode, kind);
+  charsetInUse = TerminalCharsetChosen();
   bool monochrome = MonochromeChosen();
 
   InstallTerminalSignalHandlers();
   std::atexit(&RestoreAtExit);
   SetEndHandler(&EndTerminalProgram);
-  EnterProgramMode(mode, kind, inputIsTerminal);
+  // Started in the background (loxtrim &), the program touches the terminal once it is given it.
+  WaitUntilForeground();
+  BackspaceBytes backspace = BackspaceBytesOf(mode, kind);
+  EnterProgramMode(mode, kind, charsetInUse, inputIsTerminal);
 
-  std::string typed;
-  ColourDepth depth = mode == TerminalMode::kScreen ? LearnTerminal(kind, monochrome, typed) : ColourDepth::kAnsi16;
-  static TerminalDisplay display(mode, depth, kind);
+  ColourDepth depth = mode == TerminalMode::kScreen ? AskTerminalAtStart(kind, monochrome) : ColourDepth::kAnsi16;
+  static TerminalDisplay display(mode, depth, kind, charsetInUse);
+  if (mode == TerminalMode::kScreen) screenDisplay = &display;
   static TerminalKeys keys(inputIsTerminal, kind, &RedrawNow, backspace);
-  keys.Unread(typed);
   static HostClock clock;
   static TerminalSpeaker speaker(display);
   InstallHostMachine(keys, clock, speaker, display, monochrome);

@@ -6,7 +6,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/cp437.h"
 #include "platform/host/write.h"
+#include "platform/terminal/query.h"
 
 namespace pc {
 namespace {
@@ -69,6 +71,9 @@ struct ModeState {
   bool setLineDiscipline = false;
   int terminal = -1;  // where the mode sequences go: the terminal of standard input
   volatile sig_atomic_t cursorStyle = 0;  // the terminal's own (DECSCUSR), 0 its default
+  volatile sig_atomic_t cursorStyleTold = 0;
+  volatile sig_atomic_t cursorShaped = 0;  // the program has set a style of its own
+  bool returnToAscii = false;  // the terminal may be left in the line-drawing set
   termios normal{};
   termios program{};
   ModeSequences sequences = kNoSequences;
@@ -99,12 +104,19 @@ void Send(const char* sequence) {
   if (modes.terminal >= 0) WriteAll(modes.terminal, sequence, std::strlen(sequence));
 }
 
-// Puts back the cursor style the terminal had before the program. Safe in a signal handler.
+// Puts back the cursor style the terminal had before the program, where the terminal told it
+// or the program changed it. Safe in a signal handler.
 void SendCursorStyle() {
   if (!modes.sequences.restoresCursorStyle) return;
+  if (!modes.cursorStyleTold && !modes.cursorShaped) return;
   char sequence[] = "\x1B[0 q";
   sequence[2] = static_cast<char>('0' + modes.cursorStyle);
   Send(sequence);
+}
+
+// Leaves the terminal in ASCII, wherever a glyph of the line-drawing set was cut short.
+void SendAscii() {
+  if (modes.returnToAscii && modes.terminal >= 0) WriteAll(modes.terminal, kSelectAscii);
 }
 
 // The first of standard output and standard error that is the terminal standard input reads
@@ -121,14 +133,15 @@ int OutputToInputTerminal() {
 
 }  // namespace
 
-void EnterProgramMode(TerminalMode mode, TerminalKind kind, bool inputIsTerminal) {
+void EnterProgramMode(TerminalMode mode, TerminalKind kind, TerminalCharset charset, bool inputIsTerminal) {
   if (modes.entered) return;
+  modes.returnToAscii = charset == TerminalCharset::kAscii;
   if (mode == TerminalMode::kScreen) {
     modes.sequences = kind == TerminalKind::kLinuxConsole ? kLinuxConsoleSequences : kScreenSequences;
     modes.terminal = kOutput;
-  } else if (inputIsTerminal && kind == TerminalKind::kXterm) {
+  } else if (inputIsTerminal && (kind == TerminalKind::kXterm || modes.returnToAscii)) {
     // The Linux console sends Alt as an Esc prefix already.
-    modes.sequences = kTeletypeSequences;
+    if (kind == TerminalKind::kXterm) modes.sequences = kTeletypeSequences;
     modes.terminal = OutputToInputTerminal();
   }
   modes.setLineDiscipline = inputIsTerminal && tcgetattr(kInput, &modes.normal) == 0;
@@ -137,40 +150,66 @@ void EnterProgramMode(TerminalMode mode, TerminalKind kind, bool inputIsTerminal
   ReenterProgramMode();
 }
 
+bool InTerminalForeground() {
+  pid_t foreground = tcgetpgrp(kInput);
+  return foreground < 0 || foreground == getpgrp();  // no terminal of its own: nothing to wait for
+}
+
 void LeaveProgramMode() {
+  // From the background a write or a change of mode would stop the program or draw on the
+  // shell's screen: the terminal is the shell's.
+  if (!InTerminalForeground()) return;
   if (modes.handedOver) {
     modes.handedOver = 0;
     Send(modes.sequences.leaveHandedOver);
     return;
   }
   if (!modes.on) return;
+  // The answers still on their way would reach the shell, echoed; they are read first.
+  if (modes.setLineDiscipline) AwaitLastAnswers(kInput);
   modes.on = 0;
   SendCursorStyle();
+  SendAscii();
   Send(modes.sequences.leave);
   if (modes.setLineDiscipline) tcsetattr(kInput, TCSANOW, &modes.normal);
 }
 
 void HandOverTerminal() {
-  if (!modes.on) return;
+  if (!modes.on || !InTerminalForeground()) return;
+  if (modes.setLineDiscipline) AwaitLastAnswers(kInput);
   modes.on = 0;
   modes.handedOver = 1;
   SendCursorStyle();
+  SendAscii();
   Send(modes.sequences.handOver);
   if (modes.setLineDiscipline) tcsetattr(kInput, TCSANOW, &modes.normal);
 }
 
 void ReenterProgramMode() {
-  if (!modes.entered || modes.on) return;
+  if (!modes.entered || modes.on || !InTerminalForeground()) return;
   modes.handedOver = 0;
   if (modes.setLineDiscipline) tcsetattr(kInput, TCSANOW, &modes.program);
   Send(modes.sequences.enter);
   modes.on = 1;
 }
 
+void RetakeTerminal() {
+  if (!modes.entered || !InTerminalForeground()) return;
+  if (!modes.on) {
+    ReenterProgramMode();
+    return;
+  }
+  if (modes.setLineDiscipline) tcsetattr(kInput, TCSANOW, &modes.program);
+}
+
 bool ProgramModeIsOn() { return modes.on != 0; }
 
 void SetNormalCursorStyle(int style) {
-  if (style >= 0 && style <= 6) modes.cursorStyle = style;
+  if (style < 0 || style > 6) return;
+  modes.cursorStyle = style;
+  modes.cursorStyleTold = 1;
 }
+
+void NoteCursorShaped() { modes.cursorShaped = 1; }
 
 }  // namespace pc

@@ -43,7 +43,14 @@ ColourDepth ColourDepthFromColorterm(const char* colorterm) {
   return value == "truecolor" || value == "24bit" ? ColourDepth::kTrueColour : ColourDepth::kAnsi16;
 }
 
-Renderer::Renderer(ColourDepth depth, TerminalKind kind) : depth_(depth), kind_(kind) {}
+Renderer::Renderer(ColourDepth depth, TerminalKind kind, TerminalCharset charset)
+    : depth_(depth), kind_(kind), charset_(charset) {}
+
+void Renderer::SetColourDepth(ColourDepth depth) {
+  if (depth == depth_) return;
+  depth_ = depth;
+  Invalidate();
+}
 
 void Renderer::SetTerminalSize(int columns, int rows) {
   columns_ = columns;
@@ -134,6 +141,55 @@ void Renderer::ClearTerminal(std::string& out) {
   out += "\x1B[0m\x1B[2J";
   style_ = Style{};
   styleKnown_ = true;
+  if (charset_ == TerminalCharset::kAscii) {
+    out += kSelectAscii;  // whatever another program left
+    lineDrawing_ = false;
+  }
+}
+
+GlyphSet Renderer::SetOf(uint8_t code) const {
+  return charset_ == TerminalCharset::kUtf8 ? GlyphSet::kEither : GlyphSetOf(Cp437AsciiGlyph(code));
+}
+
+std::size_t Renderer::GlyphLength(uint8_t code) const {
+  return charset_ == TerminalCharset::kUtf8 ? Cp437Glyph(code).size() : 1;
+}
+
+void Renderer::AppendGlyph(uint8_t code, std::string& out) {
+  if (charset_ == TerminalCharset::kUtf8) {
+    out += Cp437Glyph(code);
+    return;
+  }
+  AsciiGlyph glyph = Cp437AsciiGlyph(code);
+  GlyphSet set = GlyphSetOf(glyph);
+  if (set != GlyphSet::kEither && (set == GlyphSet::kLineDrawing) != lineDrawing_) {
+    lineDrawing_ = set == GlyphSet::kLineDrawing;
+    out += lineDrawing_ ? kSelectLineDrawing : kSelectAscii;
+  }
+  out += glyph.character;
+}
+
+void Renderer::EndInAscii(std::string& out) {
+  if (!lineDrawing_) return;
+  out += kSelectAscii;
+  lineDrawing_ = false;
+}
+
+std::size_t Renderer::SwitchesLength(const ScreenState& screen, int from, int to, int row, GlyphSet then) const {
+  if (charset_ == TerminalCharset::kUtf8) return 0;
+  std::size_t length = 0;
+  bool lineDrawing = lineDrawing_;
+  auto pass = [&](GlyphSet set) {
+    if (set == GlyphSet::kEither || (set == GlyphSet::kLineDrawing) == lineDrawing) return;
+    lineDrawing = set == GlyphSet::kLineDrawing;
+    length += lineDrawing ? kSelectLineDrawing.size() : kSelectAscii.size();
+  };
+  for (int column = from; column < to; ++column) {
+    std::size_t offset = PageOffset(column, row);
+    pass(SetOf(ShownCharacter(screen, page_[offset], page_[offset + 1])));
+  }
+  pass(then);
+  return length;
 }
 
 void Renderer::DrawCells(const ScreenState& screen, bool everything, std::string& out) {
@@ -150,7 +206,7 @@ void Renderer::DrawCells(const ScreenState& screen, bool everything, std::string
       // A cleared terminal already shows blanks in its own colours.
       if (everything && (character == ' ' || character == 0) && style == Style{}) continue;
       if (shortest_)
-        Reach(screen, column, row, &style, out);
+        Reach(screen, column, row, &style, SetOf(character), out);
       else
         MoveTo(column, row, out);
       WriteCell(screen, column, row, out);
@@ -161,17 +217,18 @@ void Renderer::DrawCells(const ScreenState& screen, bool everything, std::string
 void Renderer::WriteCell(const ScreenState& screen, int column, int row, std::string& out) {
   std::size_t offset = PageOffset(column, row);
   SetStyle(StyleOf(page_[offset + 1], screen.monochrome), out);
-  out += Cp437Glyph(ShownCharacter(screen, page_[offset], page_[offset + 1]));
+  AppendGlyph(ShownCharacter(screen, page_[offset], page_[offset + 1]), out);
   // After the last column the terminal's cursor stays put or waits to wrap: not known.
   cursorColumn_ = column < kScreenColumns ? column + 1 : -1;
 }
 
-void Renderer::Reach(const ScreenState& screen, int column, int row, const Style* next, std::string& out) {
+void Renderer::Reach(const ScreenState& screen, int column, int row, const Style* next, GlyphSet nextSet,
+                     std::string& out) {
   if ((cursorColumn_ == column && cursorRow_ == row) || !styleKnown_) {
     MoveTo(column, row, out);
     return;
   }
-  std::size_t bestCost = MoveLength(cursorColumn_, cursorRow_, column, row);
+  std::size_t bestCost = MoveLength(cursorColumn_, cursorRow_, column, row) + SwitchesLength(screen, column, column, row, nextSet);
   if (next != nullptr) bestCost += SgrLength(style_, *next);
   int bestStart = column;
   // The cells from `start` to the one before `column` as the terminal shows them: their glyphs
@@ -183,11 +240,12 @@ void Renderer::Reach(const ScreenState& screen, int column, int row, const Style
     if (static_cast<std::size_t>(column - start) >= bestCost) break;  // a byte a cell at least
     std::size_t offset = PageOffset(start, row);
     Style look = StyleOf(page_[offset + 1], screen.monochrome);
-    run += Cp437Glyph(ShownCharacter(screen, page_[offset], page_[offset + 1])).size();
+    run += GlyphLength(ShownCharacter(screen, page_[offset], page_[offset + 1]));
     if (followed) run += SgrLength(look, following);
     following = look;
     followed = true;
-    std::size_t cost = MoveLength(cursorColumn_, cursorRow_, start, row) + SgrLength(style_, look) + run;
+    std::size_t cost = MoveLength(cursorColumn_, cursorRow_, start, row) + SgrLength(style_, look) + run +
+                       SwitchesLength(screen, start, column, row, nextSet);
     if (cost < bestCost) {
       bestCost = cost;
       bestStart = start;
@@ -211,9 +269,10 @@ void Renderer::ShowCursor(const ScreenState& screen, std::string& out) {
       out += block ? "\x1B[1 q" : "\x1B[3 q";  // blinking, as the PC's cursor blinks
     }
     cursorBlock_ = block;
+    shapedCursor_ = true;
   }
   if (shortest_)
-    Reach(screen, screen.cursorColumn, screen.cursorRow, nullptr, out);
+    Reach(screen, screen.cursorColumn, screen.cursorRow, nullptr, GlyphSet::kAscii, out);
   else
     MoveTo(screen.cursorColumn, screen.cursorRow, out);
   if (cursorVisible_ != 1) out += "\x1B[?25h";
@@ -272,6 +331,7 @@ void Renderer::Update(const ScreenState& screen, std::string& out) {
   shown_ = Shown::kPage;
   monochromePage_ = screen.monochrome;
   ShowCursor(screen, out);
+  EndInAscii(out);
 }
 
 void Renderer::ShowForAnotherProgram(const ScreenState& screen, std::string& out) {
@@ -283,11 +343,12 @@ void Renderer::ShowForAnotherProgram(const ScreenState& screen, std::string& out
       uint8_t character = screen.page[offset];
       if (character == ' ' || character == 0) continue;
       MoveTo(column, row, out);
-      out += Cp437Glyph(character);
+      AppendGlyph(character, out);
       cursorColumn_ = column < kScreenColumns ? column + 1 : -1;
     }
   }
   MoveTo(screen.cursorColumn, screen.cursorRow, out);
+  EndInAscii(out);
   Invalidate();
 }
 

@@ -7,6 +7,7 @@ namespace pc {
 
 void Renderer::Print(const ScreenState& screen, std::string& out) {
   styleKnown_ = false;  // the terminal may be in any state when the listing starts
+  lineDrawing_ = false;
   for (int row = 1; row <= kScreenRows; ++row) {
     const uint8_t* cells = screen.page + static_cast<std::size_t>(row - 1) * kScreenColumns * 2;
     auto shown = [&](int column) {
@@ -20,8 +21,9 @@ void Renderer::Print(const ScreenState& screen, std::string& out) {
     while (last > 0 && (shown(last) == ' ' || shown(last) == 0) && style(last) == Style{}) --last;
     for (int column = 1; column <= last; ++column) {
       SetStyle(style(column), out);
-      out += Cp437Glyph(shown(column));
+      AppendGlyph(shown(column), out);
     }
+    EndInAscii(out);
     if (styleKnown_ && !(style_ == Style{})) {
       out += "\x1B[0m";
       style_ = Style{};

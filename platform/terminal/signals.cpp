@@ -12,12 +12,16 @@
 namespace pc {
 namespace {
 
-// The catchable signals whose default action ends the program. The crashes are among them:
-// the terminal is restored before the core is dumped. SIGPIPE is not: it is ignored, so that a
-// write to a pipe whose reader has gone fails (EPIPE) and the program decides what follows.
+// The catchable signals whose default action ends the program, beside the real-time ones
+// (SIGRTMIN to SIGRTMAX, numbered at run time). The crashes are among them: the terminal is
+// restored before the core is dumped. SIGPIPE is not: it is ignored, so that a write to a
+// pipe whose reader has gone fails (EPIPE) and the program decides what follows.
 constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,   SIGFPE,
                                   SIGUSR1, SIGSEGV, SIGUSR2,   SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ,
                                   SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
+// The catchable signals whose default action stops the program: from the keyboard or from
+// outside (TSTP), and for reading or changing the terminal from the background (TTIN, TTOU).
+constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 // Signals that a user sends from the keyboard, and that a program running in the
 // foreground with us receives as well.
 constexpr int kKeyboardSignals[] = {SIGINT, SIGQUIT};
@@ -26,10 +30,18 @@ struct SignalState {
   volatile sig_atomic_t otherProgramRunning = 0;
   volatile sig_atomic_t resizeRequested = 0;
   volatile sig_atomic_t redrawRequested = 0;
+  volatile sig_atomic_t waitingForForeground = 0;
+  volatile sig_atomic_t continues = 0;  // counts every continue
   int wakePipe[2] = {-1, -1};
 };
 
 SignalState signals;
+
+// A handler that returns leaves errno as the interrupted code had it.
+struct KeptErrno {
+  int saved = errno;
+  ~KeptErrno() { errno = saved; }
+};
 
 void Wake() {
   if (signals.wakePipe[1] < 0) return;
@@ -66,20 +78,48 @@ void OnResize(int) {
   Wake();
 }
 
-void OnContinue(int) {
-  if (signals.otherProgramRunning) return;
-  ReenterProgramMode();
+// The terminal taken again and the whole page asked for.
+void TakeTerminalBack() {
+  RetakeTerminal();
   signals.redrawRequested = 1;
   Wake();
 }
 
+void OnContinue(int) {
+  KeptErrno kept;
+  signals.continues = signals.continues + 1;
+  // A continue while the program already waits for the foreground only ends one wait.
+  if (signals.otherProgramRunning || signals.waitingForForeground) return;
+  WaitUntilForeground();
+  TakeTerminalBack();
+}
+
 void Install(int signal, void (*handler)(int));
 
+// Stops the program by SIGTTOU's own action, whatever its handler, until it is continued.
+void StopAsTheTerminalWould() {
+  struct sigaction own {}, before {};
+  own.sa_handler = SIG_DFL;
+  sigemptyset(&own.sa_mask);
+  sigaction(SIGTTOU, &own, &before);
+  sigset_t stop, mask;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTTOU);
+  sigprocmask(SIG_UNBLOCK, &stop, &mask);
+  raise(SIGTTOU);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  sigaction(SIGTTOU, &before, nullptr);
+}
+
 void OnStop(int signal) {
-  LeaveProgramMode();
+  KeptErrno kept;
+  LeaveProgramMode();  // from the background, the terminal was given back before
   SetDefault(signal);
   raise(signal);  // stops here until continued
   Install(signal, &OnStop);
+  // The process group of a program whose parent is in no shell's session is not stopped by
+  // these signals: the program goes on, and needs its terminal.
+  if (!signals.otherProgramRunning && !ProgramModeIsOn()) TakeTerminalBack();
 }
 
 void Install(int signal, void (*handler)(int)) {
@@ -118,10 +158,31 @@ void InstallTerminalSignalHandlers() {
   OpenWakePipe();
   for (int signal : kEndingSignals)
     if (!StartedIgnored(signal)) Install(signal, &OnEndingSignal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+    if (!StartedIgnored(signal)) Install(signal, &OnEndingSignal);
   Ignore(SIGPIPE);
   Install(SIGWINCH, &OnResize);
   Install(SIGCONT, &OnContinue);
-  if (!StartedIgnored(SIGTSTP)) Install(SIGTSTP, &OnStop);
+  for (int signal : kStopSignals)
+    if (!StartedIgnored(signal)) Install(signal, &OnStop);
+}
+
+void WaitUntilForeground() {
+  if (InTerminalForeground()) return;
+  signals.waitingForForeground = 1;
+  while (!InTerminalForeground()) {
+    // Stopped as the terminal stops a program that touches it from the background: the shell
+    // shows the job stopped, and its fg continues it, which it does not do for a running job.
+    sig_atomic_t continues = signals.continues;
+    StopAsTheTerminalWould();
+    if (signals.continues != continues) continue;
+    // Not stopped: a process group that no shell controls. Any signal is a reason to look again.
+    sigset_t now;
+    sigprocmask(SIG_BLOCK, nullptr, &now);
+    sigdelset(&now, SIGCONT);
+    sigsuspend(&now);
+  }
+  signals.waitingForForeground = 0;
 }
 
 void SetOtherProgramRunning(bool running) { signals.otherProgramRunning = running ? 1 : 0; }
@@ -134,6 +195,8 @@ void DrainSignalWakes() {
   while (read(signals.wakePipe[0], bytes, sizeof bytes) > 0) {
   }
 }
+
+void WakeKeyWait() { Wake(); }
 
 bool TakeResizeRequest() {
   if (!signals.resizeRequested) return false;

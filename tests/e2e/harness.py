@@ -210,7 +210,8 @@ class Terminal:
 
     command: a list of arguments (run directly) or a string (run by /bin/sh -c).
     env: settings for the program; a value of None removes the variable. NO_COLOR, DOS_DISPLAY
-        and COLORTERM are removed unless given, so that a test sees the same colours anywhere.
+        and COLORTERM are removed unless given, so that a test sees the same colours anywhere,
+        and LC_ALL is C.UTF-8 unless given, so that it sees the same glyphs.
     extended_keys: tmux's option: "on" forwards modified keys in their extended forms once the
         program asks for them (as the screen programs do), "always" forwards them anyway.
     """
@@ -220,7 +221,7 @@ class Terminal:
         self.columns, self.rows = columns, rows
         self.socket = "e2e-%d-%d-%d" % (os.getpid(), next(_sockets), int(time.time() * 1000) % 100000)
         self.target = "e2e:0.0"
-        settings = {"NO_COLOR": None, "DOS_DISPLAY": None, "COLORTERM": None, "TMUX": None}
+        settings = {"NO_COLOR": None, "DOS_DISPLAY": None, "COLORTERM": None, "TMUX": None, "LC_ALL": "C.UTF-8"}
         settings.update(env or {})
         argv = ["env"]
         argv += ["-u%s" % name for name, value in settings.items() if value is None]

@@ -1,7 +1,11 @@
-"""SIGINT, SIGTERM and SIGHUP in a real terminal, during Loxtrim's canvas, during a FENOX copy
-of a large file and during a FENOX line input: the terminal is back in its normal mode (stty -g
-before and after), the program ends by the signal, and an interrupted copy leaves its source
-as it was and at most a partial target that holds the source's first bytes."""
+"""Signals in a real terminal. Every signal that ends a program, for each program: the terminal
+is back in its normal mode (stty -g before and after), on its main screen with the cursor
+shown, and the program ended by the signal; SIGINT, SIGTERM and SIGHUP during Loxtrim's canvas,
+a FENOX copy of a large file and a FENOX line input, where an interrupted copy leaves its source
+as it was and at most a partial target that holds the source's first bytes. Every signal that
+stops a program, under a shell with job control: the shell's screen while stopped, and after fg
+the keys act as in raw mode again; continued in the background, the program stays off the
+terminal, stopped, until fg."""
 import hashlib
 import os
 import shlex
@@ -13,6 +17,9 @@ import harness
 from harness import Terminal
 
 SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
+# The signals that end a program, as the shell names them; and those that stop it.
+ENDING = ("TERM", "HUP", "INT", "QUIT", "USR1", "USR2", "ALRM", "RTMIN", "RTMAX")
+STOPPING = ("TTIN", "TTOU", "TSTP")
 TITLE = "** Loxtrim V1.3 Vistaform Utility **"
 # Large enough that a copy takes seconds; sparse, so that only its marked blocks take room.
 BIG_SIZE = 1_900_000_000
@@ -155,6 +162,154 @@ def test_a_signal_during_a_line_input_gives_the_terminal_back(build):
             terminal.kill("fenox", number)
             check_terminal_restored(terminal, root, number, "line input, signal %d" % number)
         assert os.listdir(os.path.join(root, "floppy")) == [], "nothing was copied"
+
+
+def number_of(name):
+    return getattr(signal, "SIG" + name)
+
+
+class Program:
+    """One of the two programs as the signal tables run it: its command, how to tell that it
+    waits for a key, a key that acts only in raw mode (and what shows that it acted), the key
+    that ends it, and whether it draws on a screen of its own, which must be gone once the
+    terminal is given back (a teletype's lines stay)."""
+
+    def __init__(self, name, argv, ready, raw_key, acted, quit_key, own_screen, env=None, cwd=None):
+        self.name, self.argv, self.ready, self.raw_key, self.acted = name, argv, ready, raw_key, acted
+        self.quit_key, self.own_screen, self.env, self.cwd = quit_key, own_screen, env or {}, cwd
+
+    def command(self):
+        return " ".join(shlex.quote(a) for a in self.argv)
+
+
+def programs(build):
+    """Loxtrim, whose 5 answers "File not loaded." in raw mode (a tty in cooked mode would
+    echo it and wait for a line), and FENOX, whose space goes on to the next entry at once."""
+    root = harness.temporary_directory()
+    work, _, env = fenox_over(root)
+    for name in ("alpha.txt", "beta.txt"):
+        with open(os.path.join(work, name), "wb") as f:
+            f.write(name.encode())
+    return [
+        Program("loxtrim", [build.program("loxtrim")], TITLE, "5", "File not loaded.", "q", True, cwd=root),
+        Program("fenox", [build.program("fenox"), "-?"], "C:ALPHA   .TXT", " ", "C:BETA    .TXT", "x", False,
+                env=env, cwd=work),
+    ]
+
+
+def test_every_ending_signal_gives_each_program_the_terminal_back(build):
+    for program in programs(build):
+        directory = harness.temporary_directory()
+        d = shlex.quote(directory)
+        # One run per signal in one shell, each between two `stty -g`; after each the shell
+        # shows a marker and waits for a line, so that the test sees the terminal in between.
+        script = ("for s in {names}; do printf '\033[H\033[2J'; stty -g > {d}/before-$s; {p}; echo $? > {d}/status-$s; "
+                  "stty -g > {d}/after-$s; printf 'ended-%s\r\n' $s; read line; done; echo all-ended").format(
+                      names=" ".join(ENDING), d=d, p=program.command())
+        with Terminal(script, env=program.env, cwd=program.cwd) as terminal:
+            previous = None
+            for name in ENDING:
+                terminal.wait_until(lambda s: program.ready in s and terminal.pids(program.name) not in ([], previous),
+                                    "%s before SIG%s" % (program.name, name))
+                previous = terminal.pids(program.name)
+                terminal.kill(program.name, number_of(name))
+                screen = terminal.wait_for_text("ended-" + name)
+                what = "%s, SIG%s" % (program.name, name)
+                assert terminal._pane("#{alternate_on} #{cursor_flag}") == "0 1", \
+                    "%s: the alternate screen or the hidden cursor is left:\n%s" % (what, screen)
+                assert not (program.own_screen and program.ready in screen), \
+                    "%s: the program's screen is left:\n%s" % (what, screen)
+                terminal.send_keys("Enter")
+            terminal.wait_for_text("all-ended")
+        for name in ENDING:
+            what = "%s, SIG%s" % (program.name, name)
+            with open(os.path.join(directory, "status-" + name)) as f:
+                assert f.read().strip() == str(128 + number_of(name)), "%s: not ended by the signal" % what
+            with open(os.path.join(directory, "before-" + name)) as f, open(os.path.join(directory, "after-" + name)) as g:
+                before, after = f.read(), g.read()
+            assert before == after, "%s left the terminal in another mode:\n%s\n%s" % (what, before, after)
+
+
+def job_shell(program):
+    """An interactive bash with job control, which reports a job's stop at once (set -b)."""
+    terminal = Terminal(["bash", "--norc", "--noprofile", "-i"], env=dict(program.env, PS1="$ ", HISTFILE="/dev/null"),
+                        cwd=program.cwd)
+    terminal.wait_for_text("$")
+    terminal.send_text("set -b")
+    terminal.send_keys("Enter")
+    return terminal
+
+
+def run_command(terminal, command):
+    terminal.send_text(command)
+    terminal.send_keys("Enter")
+
+
+def check_stopped(terminal, program, stops, what):
+    """The shell has reported the program's stop number `stops`, on its own screen."""
+    screen = terminal.wait_until(lambda s: str(s).count("Stopped") >= stops, "%s stopped" % what)
+    assert not (program.own_screen and program.ready in screen), "%s: the program's screen is left:\n%s" % (what, screen)
+    assert terminal._pane("#{alternate_on} #{cursor_flag}") == "0 1", "%s: the alternate screen or the hidden cursor is left" % what
+    return screen
+
+
+def check_raw_after_fg(terminal, program, what):
+    """After fg, ctrl/C is a key for Loxtrim, and the program's raw key acts at once."""
+    run_command(terminal, "fg")
+    if program.name == "loxtrim":
+        terminal.wait_for_text(program.ready)
+        terminal.send_keys("C-c")
+    terminal.send_text(program.raw_key)
+    terminal.wait_for_text(program.acted)
+    assert terminal.pids(program.name), "%s ended after fg" % what
+
+
+def test_a_stopping_signal_gives_the_terminal_back_and_fg_takes_it_again(build):
+    for program in programs(build):
+        for name in STOPPING:
+            what = "%s, SIG%s" % (program.name, name)
+            directory = harness.temporary_directory()
+            with job_shell(program) as terminal:
+                run_command(terminal, "stty -g > %s/before; %s; stty -g > %s/after"
+                            % (shlex.quote(directory), program.command(), shlex.quote(directory)))
+                terminal.wait_for_text(program.ready)
+                terminal.kill(program.name, number_of(name))
+                check_stopped(terminal, program, 1, what)
+                check_raw_after_fg(terminal, program, what)
+                terminal.send_text(program.quit_key)
+                after = harness.wait_for_file(os.path.join(directory, "after"))
+                assert after == harness.wait_for_file(os.path.join(directory, "before")), what
+
+
+def process_state(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        return f.read().rsplit(")", 1)[1].split()[0]
+
+
+def test_in_the_background_the_program_stays_off_the_terminal_until_fg(build):
+    program = programs(build)[0]
+    with job_shell(program) as terminal:
+        # Continued in the background after a stop.
+        run_command(terminal, program.command())
+        terminal.wait_for_text(program.ready)
+        [pid] = terminal.pids(program.name)
+        terminal.kill(program.name, signal.SIGTSTP)
+        check_stopped(terminal, program, 1, "stopped")
+        run_command(terminal, "bg")
+        check_stopped(terminal, program, 2, "continued in the background")
+        assert process_state(pid) == "T", "waiting in the background means stopped, not running"
+        run_command(terminal, "echo still-the-shell")
+        screen = terminal.wait_for_text("still-the-shell")
+        assert program.ready not in screen, screen
+        check_raw_after_fg(terminal, program, "fg after bg")
+        terminal.send_text(program.quit_key)
+        terminal.wait_until(lambda s: not terminal.pids(program.name), "the end")
+        # Started in the background.
+        run_command(terminal, "clear; %s &" % program.command())
+        check_stopped(terminal, program, 1, "started in the background")
+        check_raw_after_fg(terminal, program, "fg after a start in the background")
+        terminal.send_text(program.quit_key)
+        terminal.wait_until(lambda s: not terminal.pids(program.name), "the end")
 
 
 if __name__ == "__main__":

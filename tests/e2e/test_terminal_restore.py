@@ -61,14 +61,19 @@ def test_normal_mode_is_back_after_the_program_is_killed(build):
             check_restored(terminal, directory, 128 + number)
 
 
-# Every catchable signal whose default action ends a program, by its name for the shell.
+# Every catchable signal whose default action ends a program, by its name for the shell; the
+# real-time signals by the first and the last.
 ENDING_SIGNALS = ["HUP", "INT", "QUIT", "ILL", "TRAP", "ABRT", "BUS", "FPE", "USR1", "SEGV", "USR2", "ALRM",
-                  "TERM", "STKFLT", "XCPU", "XFSZ", "VTALRM", "PROF", "IO", "PWR", "SYS"]
+                  "TERM", "STKFLT", "XCPU", "XFSZ", "VTALRM", "PROF", "IO", "PWR", "SYS", "RTMIN", "RTMIN+1",
+                  "RTMAX-1", "RTMAX"]
 # Python names a few of them otherwise, or not at all.
 SIGNAL_NUMBERS = {"IO": signal.SIGIO, "STKFLT": getattr(signal, "SIGSTKFLT", 16), "PWR": getattr(signal, "SIGPWR", 30)}
 
 
 def signal_number(name):
+    if name.startswith("RTMIN") or name.startswith("RTMAX"):
+        base = signal.SIGRTMIN if name.startswith("RTMIN") else signal.SIGRTMAX
+        return base + int(name[5:] or 0)
     return SIGNAL_NUMBERS.get(name) or getattr(signal, "SIG" + name)
 
 
@@ -131,15 +136,25 @@ def test_another_program_gets_the_terminal_in_normal_mode_on_the_page_and_the_pa
 
 
 def test_a_stopped_program_gives_the_terminal_back_until_it_continues(build):
-    with Terminal([build.program("screen_fixture")]) as terminal:
+    """Stopped from outside under a shell with job control: the shell's screen while stopped,
+    the page and the keyboard protocols again after fg."""
+    with Terminal(["bash", "--norc", "--noprofile", "-i"], env={"PS1": "$ ", "HISTFILE": "/dev/null"}) as terminal:
+        terminal.wait_for_text("$")
+        terminal.send_text(shlex.quote(build.program("screen_fixture")))
+        terminal.send_keys("Enter")
         terminal.wait_for_text("ready")
         terminal.kill("screen_fixture", signal.SIGTSTP)
-        terminal.wait_until(lambda s: "ready" not in s, "the shell's screen")
-        terminal.kill("screen_fixture", signal.SIGCONT)
+        screen = terminal.wait_for_text("Stopped")
+        assert "ready" not in screen, screen
+        assert terminal._pane("#{alternate_on}") == "0"
+        terminal.send_text("fg")
+        terminal.send_keys("Enter")
         screen = terminal.wait_for_text("ready")
         assert screen.text(1).startswith("│┤╡╢"), screen
         terminal.send_keys("C-Enter")
         terminal.wait_for_text("#1 10,0,4")
+        terminal.send_keys("q")
+        terminal.wait_until(lambda s: not terminal.pids("screen_fixture"), "the fixture's end")
 
 
 def test_bracketed_paste_is_off_again_however_the_program_ends(build):

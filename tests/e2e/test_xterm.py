@@ -1,7 +1,8 @@
 """Both programs in a real xterm, with real X key events: Loxtrim's exact VGA colours although
 xterm drops COLORTERM, its keyboard protocol (Ctrl+Enter in a field), the shell of key 8 on a
-page in xterm's own colours; FENOX's Backspace in both settings of xterm's backarrow key, its
-Ctrl+H and its Alt keys; and xterm's modes as they were after each program."""
+page in xterm's own colours, its frames in single lines from the line-drawing set in a locale
+that is not UTF-8; FENOX's Backspace in both settings of xterm's backarrow key, its Ctrl+H and
+its Alt keys; and xterm's modes as they were after each program."""
 import os
 import shlex
 import sys
@@ -154,6 +155,43 @@ def test_loxtrim_and_fenox_in_a_default_xterm(build):
     before, after = mode_answers(root, "before-fenox"), mode_answers(root, "after-fenox")
     assert after == before, (before, after)
     assert b"\x1b[?1036;2$y" in after and b"\x1b[?1039;1$y" in after, after
+
+
+def lines_at_edges(term, picture, column, row):
+    """How many lines of a cell's glyph reach each of its edges: left, right, top, bottom."""
+    width, height = term.cell_width, term.cell_height
+    pixels = term.cell_pixels(picture, column, row)
+    _, foreground = term.cell_colours(picture, column, row)
+
+    def runs(edge):
+        count, inside = 0, False
+        for pixel in edge:
+            if pixel == foreground and not inside:
+                count += 1
+            inside = pixel == foreground
+        return count
+
+    def at(x, y):
+        return pixels[y * width + x]
+
+    return (runs([at(0, y) for y in range(height)]), runs([at(width - 1, y) for y in range(height)]),
+            runs([at(x, 0) for x in range(width)]), runs([at(x, height - 1) for x in range(width)]))
+
+
+def test_loxtrim_frames_its_menu_with_single_lines_in_a_locale_without_utf8(build):
+    root = harness.temporary_directory()
+    with xterm.XServer() as server, xterm.XTerm(server, "LC_ALL=C " + q(build.program("loxtrim")), cwd=root) as term:
+        picture = term.wait_for_picture(menu_shown(term), "Loxtrim's menu")
+        check_menu_colours(term, picture)
+        # The double frame's corner, top and side, each a single line to the cell's edges.
+        assert lines_at_edges(term, picture, X1, Y1) == (0, 1, 0, 1), lines_at_edges(term, picture, X1, Y1)
+        assert lines_at_edges(term, picture, X1 + 5, Y1) == (1, 1, 0, 0), lines_at_edges(term, picture, X1 + 5, Y1)
+        assert lines_at_edges(term, picture, X1, Y1 + 5) == (0, 0, 1, 1), lines_at_edges(term, picture, X1, Y1 + 5)
+        term.keys("q")
+        term.wait_for_end()
+        log = term.log()
+    assert all(b < 0x80 for b in log), "a byte above 0x7F reached xterm"
+    assert b"\x1b(0" in log and log.rfind(b"\x1b(0") < log.rfind(b"\x1b(B"), "xterm is left in the line-drawing set"
 
 
 def fenox_walk_back(term, expected_backs, *, back_keys):

@@ -130,11 +130,19 @@ TEST(KeyDecoder, KeypadFiveIsTheCursorPadsCentreKey) {
   EXPECT_TRUE(DecodeAll("\x1B[G").empty());     // elsewhere no key
 }
 
+// Every form of answer to the screen's questions at start, and to others, whenever it comes:
+// after keys, before them, cut across reads. The whole answer is one dropped sequence, which
+// the key source hands to the questions.
 TEST(KeyDecoder, TheTerminalsAnswersToQueriesAreNoKeys) {
-  for (std::string answer : {"\x1BP1$r0;38:2::1:2:3m\x1B\\", "\x1BP>|XTerm(379)\x1B\\", "\x1BP0$r\x1B\\",
-                             "\x1BP1+r524742\a", "\x1B[?64;1;2;6;9;15;22c", "\x1B[>41;379;0c",
-                             "\x1B[?1036;2$y", "\x1B[>4;0m"}) {
+  for (std::string answer : {"\x1BP1$r0;38:2::1:2:3m\x1B\\", "\x1BP1$r0;38;2;1;2;3m\x1B\\", "\x1BP1$r38:2:1:2:3m\a",
+                             "\x1BP1$r2 q\x1B\\", "\x1BP1$r5 q\a", "\x1BP0$r0 q\x1B\\", "\x1BP>|XTerm(379)\x1B\\",
+                             "\x1BP0$r\x1B\\", "\x1BP1+r524742\a", "\x1B[?64;1;2;6;9;15;22c", "\x1B[?1;2c",
+                             "\x1B[>41;379;0c", "\x1B[?1036;2$y", "\x1B[>4;0m"}) {
     EXPECT_EQ(DecodeAll("a" + answer + "b"), (std::vector<KeyEvent>{Chr('a'), Chr('b')})) << Visible(answer);
+    EXPECT_EQ(DecodeAll("\x1B[A" + answer + answer), (std::vector<KeyEvent>{Ext(72)})) << Visible(answer);
+    DecodedKey whole = DecodeKey(answer + "b", true);
+    EXPECT_EQ(whole.outcome, DecodeOutcome::kDropped) << Visible(answer);
+    EXPECT_EQ(whole.length, answer.size()) << Visible(answer);
     for (std::size_t length = 1; length < answer.size(); ++length)
       EXPECT_EQ(DecodeKey(answer.substr(0, length), true).outcome, DecodeOutcome::kNeedMore)
           << Visible(answer) << " cut after " << length << " bytes";

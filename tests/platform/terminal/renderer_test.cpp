@@ -28,11 +28,20 @@ std::string Update(Renderer& renderer, const Page& page) {
 struct Shown {
   Renderer renderer;
   explicit Shown(const Page& page, ColourDepth depth = ColourDepth::kAnsi16,
-                 TerminalKind kind = TerminalKind::kXterm)
-      : renderer(depth, kind) {
+                 TerminalKind kind = TerminalKind::kXterm, TerminalCharset charset = TerminalCharset::kUtf8)
+      : renderer(depth, kind, charset) {
     Update(renderer, page);
   }
 };
+
+constexpr TerminalCharset kAscii = TerminalCharset::kAscii;
+
+// The first byte above 0x7F, or -1.
+int FirstHighByte(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (static_cast<uint8_t>(bytes[i]) >= 0x80) return static_cast<int>(i);
+  return -1;
+}
 
 std::size_t Count(const std::string& text, std::string_view what) {
   std::size_t n = 0;
@@ -177,6 +186,7 @@ TEST(ScriptedTerminalTest, RefusesMovesThatAWiderTerminalPlacesElsewhere) {
       {"X", false},                   // before the first move nothing is known
       {"\x1B[3;5H\x1B[76C", false},  // off the page
       {"\x1B[3;5H\n", false},        // a line feed depends on the line-feed mode
+      {"\x1B[3;5H\x1B(A", false},     // a set other than ASCII and the line-drawing set
   };
   for (const Case& c : cases) {
     ScriptedTerminal terminal;
@@ -191,11 +201,19 @@ TEST(ScriptedTerminalTest, RefusesMovesThatAWiderTerminalPlacesElsewhere) {
   EXPECT_EQ(terminal.Cell(4, 2).style, (TerminalStyle{{TerminalColour::kAnsi, 15}, {}, false, false, false, false}));
   EXPECT_EQ(terminal.CursorColumn(), 5);
   EXPECT_FALSE(terminal.CursorVisible());
+  // The line-drawing set shows lines for its characters, and the letters again after ASCII.
+  ASSERT_TRUE(terminal.Apply("\x1B[1;1H\x1B(0lqA_x\x1B(Bq"));
+  EXPECT_EQ(terminal.Cell(1, 1).glyph + terminal.Cell(2, 1).glyph + terminal.Cell(3, 1).glyph +
+                terminal.Cell(4, 1).glyph + terminal.Cell(5, 1).glyph + terminal.Cell(6, 1).glyph,
+            "┌─A\u00A0│q");
+  EXPECT_FALSE(terminal.LineDrawing());
+  ASSERT_TRUE(terminal.Apply("\x1B(0"));
+  EXPECT_TRUE(terminal.LineDrawing());
 }
 
 // What a terminal shows once a fresh renderer has drawn `page` whole.
-ScriptedTerminal DrawnWhole(const Page& page, ColourDepth depth) {
-  Renderer renderer(depth, TerminalKind::kXterm);
+ScriptedTerminal DrawnWhole(const Page& page, ColourDepth depth, TerminalCharset charset = TerminalCharset::kUtf8) {
+  Renderer renderer(depth, TerminalKind::kXterm, charset);
   ScriptedTerminal terminal;
   EXPECT_TRUE(terminal.Apply(Update(renderer, page))) << terminal.Error();
   return terminal;
@@ -209,16 +227,20 @@ TEST(Renderer, EveryUpdateBringsTheTerminalToThePageInEveryColourDepthAndOnMonoc
     const char* name;
     ColourDepth depth;
     bool monochrome;
+    TerminalCharset charset;
   } modes[] = {
-      {"16 colours", ColourDepth::kAnsi16, false},
-      {"24-bit colour", ColourDepth::kTrueColour, false},
-      {"monochrome", ColourDepth::kTrueColour, true},
+      {"16 colours", ColourDepth::kAnsi16, false, TerminalCharset::kUtf8},
+      {"24-bit colour", ColourDepth::kTrueColour, false, TerminalCharset::kUtf8},
+      {"monochrome", ColourDepth::kTrueColour, true, TerminalCharset::kUtf8},
+      {"16 colours in ASCII", ColourDepth::kAnsi16, false, kAscii},
+      {"24-bit colour in ASCII", ColourDepth::kTrueColour, false, kAscii},
+      {"monochrome in ASCII", ColourDepth::kTrueColour, true, kAscii},
   };
   for (const Mode& mode : modes) {
     std::mt19937 random(1985);
     Page page(mode.monochrome);
     for (std::size_t i = 1; i < kPageBytes; i += 2) page.bytes[i] = 0x17;
-    Renderer renderer(mode.depth, TerminalKind::kXterm);
+    Renderer renderer(mode.depth, TerminalKind::kXterm, mode.charset);
     ScriptedTerminal terminal;
     ASSERT_TRUE(terminal.Apply(Update(renderer, page))) << terminal.Error();
     for (int update = 0; update < 300; ++update) {
@@ -231,9 +253,13 @@ TEST(Renderer, EveryUpdateBringsTheTerminalToThePageInEveryColourDepthAndOnMonoc
       page.screen.cursorColumn = static_cast<int>(random() % kScreenColumns) + 1;
       page.screen.cursorRow = static_cast<int>(random() % kScreenRows) + 1;
       page.screen.cursorVisible = random() % 4 != 0;
-      ASSERT_TRUE(terminal.Apply(Update(renderer, page))) << mode.name << ", update " << update << ": "
-                                                          << terminal.Error();
-      ScriptedTerminal whole = DrawnWhole(page, mode.depth);
+      std::string out = Update(renderer, page);
+      ASSERT_TRUE(terminal.Apply(out)) << mode.name << ", update " << update << ": " << terminal.Error();
+      if (mode.charset == kAscii) {
+        ASSERT_EQ(FirstHighByte(out), -1) << mode.name << ", update " << update;
+        ASSERT_FALSE(terminal.LineDrawing()) << mode.name << ", update " << update << " left the line-drawing set";
+      }
+      ScriptedTerminal whole = DrawnWhole(page, mode.depth, mode.charset);
       for (int row = 1; row <= kScreenRows; ++row)
         for (int column = 1; column <= kScreenColumns; ++column)
           ASSERT_EQ(terminal.Cell(column, row), whole.Cell(column, row))
@@ -271,6 +297,114 @@ TEST(Renderer, GlyphsComeFromCodePage437) {
   page.Put(4, 1, 0xFE, 0x07);
   page.Put(5, 1, 0xFF, 0x07);
   EXPECT_EQ(Update(shown.renderer, page), "\x1B[2G☺╔■\u00A0\x1B[1G");
+}
+
+// What a terminal shows in the line-drawing set for the characters that the glyphs use.
+std::string LineDrawingShown(char character) {
+  switch (character) {
+    case 'a': return "▒";
+    case 'j': return "┘";
+    case 'k': return "┐";
+    case 'l': return "┌";
+    case 'm': return "└";
+    case 'n': return "┼";
+    case 'q': return "─";
+    case 't': return "├";
+    case 'u': return "┤";
+    case 'v': return "┴";
+    case 'w': return "┬";
+    case 'x': return "│";
+    default: return "?";
+  }
+}
+
+TEST(Renderer, AnAsciiTerminalShowsEveryGlyphAsItsAsciiCharacterOrLine) {
+  Page page;
+  for (int code = 0; code < 256; ++code)
+    page.Put(1 + code % 64, 1 + code / 64, static_cast<uint8_t>(code), static_cast<uint8_t>(0x07 + (code % 3) * 0x10));
+  for (ColourDepth depth : {ColourDepth::kAnsi16, ColourDepth::kTrueColour}) {
+    Renderer renderer(depth, TerminalKind::kXterm, kAscii);
+    std::string out = Update(renderer, page);
+    EXPECT_EQ(FirstHighByte(out), -1);
+    ScriptedTerminal terminal;
+    ASSERT_TRUE(terminal.Apply(out)) << terminal.Error();
+    EXPECT_FALSE(terminal.LineDrawing());
+    for (int code = 0; code < 256; ++code) {
+      AsciiGlyph glyph = Cp437AsciiGlyph(static_cast<uint8_t>(code));
+      std::string expected = glyph.lineDrawing ? LineDrawingShown(glyph.character) : std::string(1, glyph.character);
+      EXPECT_EQ(terminal.Cell(1 + code % 64, 1 + code / 64).glyph, expected) << "code " << code;
+    }
+  }
+}
+
+TEST(Renderer, AnAsciiTerminalGetsFramesInTheLineDrawingSetAndIsLeftInAscii) {
+  Page page;
+  Shown shown(page, ColourDepth::kAnsi16, TerminalKind::kXterm, kAscii);
+  page.Put(2, 1, "\xC9\xCD\xBB", 0x07);  // ╔═╗, drawn with single lines
+  EXPECT_EQ(Update(shown.renderer, page), "\x1B[2G\x1B(0lqk\x1B[1G\x1B(B");
+  // Moves and capitals between lines keep the set; a lower-case letter needs ASCII.
+  page.Put(2, 2, "\xBA A \xBA" "b\xB3", 0x07);
+  EXPECT_EQ(Update(shown.renderer, page), "\x1B[2;2H\x1B(0x\x1B[4GA\x1B[6Gx\x1B(Bb\x1B(0x\x1B[H\x1B(B");
+  // A whole redraw starts from ASCII, whatever another program left.
+  shown.renderer.Invalidate();
+  EXPECT_EQ(Update(shown.renderer, page).rfind("\x1B[0m\x1B[2J\x1B(B", 0), 0u);
+  // A UTF-8 terminal gets the glyphs, and no switch.
+  Page same = page;
+  Renderer utf8(ColourDepth::kAnsi16, TerminalKind::kXterm);
+  std::string whole = Update(utf8, same);
+  EXPECT_NE(whole.find("╔═╗"), std::string::npos) << whole;
+  EXPECT_EQ(whole.find("\x1B("), std::string::npos) << whole;
+}
+
+// The shortest encoding counts the switches: an unchanged cell is written again rather than
+// moved over only where its set costs no more than the move.
+TEST(Renderer, AnAsciiTerminalsShortestEncodingCountsTheSwitchesOfSet) {
+  struct Cell {
+    int column;
+    uint8_t character;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Cell> before;  // on row 3 of a page of blanks in white on blue (0x1F)
+    std::vector<Cell> after;
+    int cursorColumn;  // on row 3 after the change; before it, the cursor is at (1, 25)
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a blank between two lines is written in the line-drawing set", {{10, 0xB3}, {12, 0xB3}},
+       {{10, 0xC4}, {12, 0xC4}}, 13, "\x1B[3;10H\x1B(0q q\x1B(B"},
+      {"a letter between two lines is moved over: writing it takes two switches", {{10, 0xB3}, {11, 'x'}, {12, 0xB3}},
+       {{10, 0xC4}, {12, 0xC4}}, 13, "\x1B[3;10H\x1B(0q\x1B[Cq\x1B(B"},
+      {"a line before the cursor is moved over from ASCII", {{10, 'a'}, {11, 0xB3}}, {{10, 'c'}}, 12,
+       "\x1B[3;10Hc\x1B[C"},
+      {"two letters between lines are written in ASCII", {{10, 'a'}, {11, 'x'}, {12, 'y'}, {13, 'b'}},
+       {{10, 'c'}, {13, 'd'}}, 14, "\x1B[3;10Hcxyd"},
+  };
+  for (const Case& c : cases) {
+    Page page;
+    for (std::size_t i = 1; i < kPageBytes; i += 2) page.bytes[i] = 0x1F;
+    for (const Cell& cell : c.before) page.Put(cell.column, 3, cell.character, 0x1F);
+    page.screen.cursorColumn = 1;
+    page.screen.cursorRow = 25;
+    Shown shown(page, ColourDepth::kTrueColour, TerminalKind::kXterm, kAscii);
+    for (const Cell& cell : c.after) page.Put(cell.column, 3, cell.character, 0x1F);
+    page.screen.cursorColumn = c.cursorColumn;
+    page.screen.cursorRow = 3;
+    EXPECT_EQ(Update(shown.renderer, page), c.bytes) << c.what;
+  }
+}
+
+TEST(Renderer, ALateColourDepthRedrawsThePageOnce) {
+  Page page;
+  page.Put(2, 1, 'A', 0x1F);
+  Shown shown(page);
+  shown.renderer.SetColourDepth(ColourDepth::kAnsi16);
+  EXPECT_EQ(Update(shown.renderer, page), "") << "the same depth changes nothing";
+  shown.renderer.SetColourDepth(ColourDepth::kTrueColour);
+  std::string out = Update(shown.renderer, page);
+  EXPECT_EQ(out.rfind("\x1B[0m\x1B[2J", 0), 0u) << out;
+  EXPECT_NE(out.find("38;2;255;255;255;48;2;0;0;170"), std::string::npos) << out;
+  EXPECT_EQ(Update(shown.renderer, page), "");
 }
 
 TEST(Renderer, MonochromeShowsIntenseUnderlineReverseAndBlink) {
@@ -391,6 +525,27 @@ TEST(Renderer, AnotherProgramsUseOfTheTerminalMeansAFullRedraw) {
   std::string out = Update(shown.renderer, page);
   EXPECT_EQ(Count(out, "X"), kScreenColumns * kScreenRows);
   EXPECT_NE(out.find("\x1B[?25h"), std::string::npos);
+}
+
+TEST(Renderer, AnAsciiTerminalHandedToAnotherProgramIsLeftInAscii) {
+  Page page;
+  page.Put(1, 1, "\xC9\xCD", 0x4E);
+  Shown shown(page, ColourDepth::kAnsi16, TerminalKind::kXterm, kAscii);
+  std::string out;
+  shown.renderer.ShowForAnotherProgram(page.screen, out);
+  EXPECT_NE(out.find("\x1B(0lq"), std::string::npos) << out;
+  EXPECT_TRUE(out.ends_with("\x1B(B")) << out;
+  EXPECT_EQ(FirstHighByte(out), -1);
+}
+
+TEST(Renderer, TheCursorsShapeIsToldOnceAnUpdateHasSetIt) {
+  Page page;
+  page.screen.cursorVisible = false;
+  Shown shown(page);
+  EXPECT_FALSE(shown.renderer.ShapedTheCursor());
+  page.screen.cursorVisible = true;
+  Update(shown.renderer, page);
+  EXPECT_TRUE(shown.renderer.ShapedTheCursor());
 }
 
 TEST(Renderer, AnotherProgramGetsThePagesCharactersInTheTerminalsOwnColours) {
