@@ -117,22 +117,32 @@ def test_a_signal_in_the_canvas_gives_the_terminal_back(build):
                 "the canvas is still shown after signal %d:\n%s" % (number, screen)
 
 
-def test_a_signal_during_a_copy_leaves_the_source_whole_and_at_most_a_partial_target(build):
+def growing_new_file(floppy):
+    """The path of the hidden new file a copy writes into B:, once it is there."""
+    for name in os.listdir(floppy):
+        if name.startswith(".BIG.DAT."):
+            return os.path.join(floppy, name)
+    return None
+
+
+def test_a_signal_during_a_copy_leaves_the_source_whole_and_no_new_file(build):
     for number in SIGNALS:
         root = harness.temporary_directory()
         work, floppy, env = fenox_over(root)
         source = os.path.join(work, "big.dat")
         before = make_big_file(source)
         source_time = os.stat(source).st_mtime_ns
-        target = os.path.join(floppy, "BIG.DAT")
         with in_shell([build.program("fenox"), "-?"], root, cwd=work, env=env) as terminal:
             terminal.wait_for_text("C:BIG     .DAT")
             terminal.send_text("cb:")
             terminal.send_keys("Enter")
             terminal.wait_for_text("Copying C:\\WORK\\BIG")
-            # The signal comes while the target is growing.
+            # The signal comes while the copy's hidden new file is growing.
             deadline = time.monotonic() + 10
-            while not (os.path.exists(target) and os.path.getsize(target) >= 16 * MARK):
+            while True:
+                growing = growing_new_file(floppy)
+                if growing is not None and os.path.exists(growing) and os.path.getsize(growing) >= 16 * MARK:
+                    break
                 assert time.monotonic() < deadline, "the copy never started:\n%s" % terminal.capture()
                 time.sleep(0.005)
             terminal.kill("fenox", number)
@@ -141,9 +151,7 @@ def test_a_signal_during_a_copy_leaves_the_source_whole_and_at_most_a_partial_ta
         assert os.path.getsize(source) == BIG_SIZE and os.stat(source).st_mtime_ns == source_time
         assert digest(source) == before, "signal %d damaged the source" % number
         left = sorted(os.listdir(floppy))
-        assert left in ([], ["BIG.DAT"]), "signal %d left %s" % (number, left)
-        if left:
-            assert is_prefix_of(target, source), "signal %d left a target that is not the source's start" % number
+        assert left == [], "signal %d left %s" % (number, left)
         shutil.rmtree(root, ignore_errors=True)
 
 
