@@ -2,7 +2,7 @@
 is back in its normal mode (stty -g before and after), on its main screen with the cursor
 shown, and the program ended by the signal; SIGINT, SIGTERM and SIGHUP during Loxtrim's canvas,
 a FENOX copy of a large file and a FENOX line input, where an interrupted copy leaves its source
-as it was and at most a partial target that holds the source's first bytes. Every signal that
+as it was and no file in the target's directory: its hidden new file is removed. Every signal that
 stops a program, under a shell with job control: the shell's screen while stopped, and after fg
 the keys act as in raw mode again; continued in the background, the program stays off the
 terminal, stopped, until fg."""
@@ -78,17 +78,6 @@ def make_big_file(path):
             f.seek(offset)
             f.write(os.urandom(MARK))
     return digest(path)
-
-
-def is_prefix_of(part, whole):
-    """The file `part` holds the first bytes of `whole`, and no more than it."""
-    with open(part, "rb") as p, open(whole, "rb") as w:
-        while True:
-            block = p.read(1 << 22)
-            if not block:
-                return True
-            if w.read(len(block)) != block:
-                return False
 
 
 def fenox_over(root):
