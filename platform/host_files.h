@@ -15,6 +15,7 @@ namespace pc {
 enum class HostError {
   kNone,
   kNotFound,       // no such entry, or a directory on the way is missing
+  kNameTooLong,    // the path or one of its names is longer than the host takes
   kNotDirectory,   // a directory was expected
   kIsDirectory,    // a file was expected
   kNotRegular,     // a fifo, device, socket or broken link where a file was expected

@@ -10,7 +10,8 @@ namespace {
 ErrorCode EntryError(pc::HostError error) {
   switch (error) {
     case pc::HostError::kNotFound: return kFileNotFound;
-    case pc::HostError::kNotDirectory: return kPathNotFound;
+    case pc::HostError::kNotDirectory:
+    case pc::HostError::kNameTooLong: return kPathNotFound;
     case pc::HostError::kCrossDevice: return kNotSameDevice;
     default: return kAccessDenied;
   }

@@ -22,7 +22,8 @@ constexpr uint64_t kLargestPosition = 0x7FFFFFFF;
 ErrorCode OpenError(pc::HostError error) {
   switch (error) {
     case pc::HostError::kNotFound: return kFileNotFound;
-    case pc::HostError::kNotDirectory: return kPathNotFound;
+    case pc::HostError::kNotDirectory:
+    case pc::HostError::kNameTooLong: return kPathNotFound;
     case pc::HostError::kTooManyOpen: return kTooManyOpenFiles;
     case pc::HostError::kNoMemory: return kNotEnoughMemory;
     default: return kAccessDenied;

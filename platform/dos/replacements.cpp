@@ -14,7 +14,8 @@ namespace {
 ErrorCode ReplacementError(pc::HostError error) {
   switch (error) {
     case pc::HostError::kNotFound:
-    case pc::HostError::kNotDirectory: return kPathNotFound;
+    case pc::HostError::kNotDirectory:
+    case pc::HostError::kNameTooLong: return kPathNotFound;
     case pc::HostError::kTooManyOpen: return kTooManyOpenFiles;
     case pc::HostError::kNoMemory: return kNotEnoughMemory;
     default: return kAccessDenied;

@@ -1,7 +1,9 @@
 #include "platform/host_file_io.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 
 #include "platform/host/unfinished_files.h"
@@ -180,24 +182,26 @@ bool SameHostFile(const std::string& first, const std::string& second) {
          a.device == b.device && a.inode == b.inode;
 }
 
-std::string_view HostErrorText(HostError error) {
-  switch (error) {
-    case HostError::kNone: return "done";
-    case HostError::kNotFound: return "no such file or directory";
-    case HostError::kNotDirectory: return "a part of the path is not a directory";
-    case HostError::kIsDirectory: return "is a directory";
-    case HostError::kNotRegular: return "not a regular file";
-    case HostError::kExists: return "the name is taken";
-    case HostError::kAccessDenied: return "permission denied";
-    case HostError::kNoSpace: return "no space left on the disk";
-    case HostError::kTooManyOpen: return "too many open files";
-    case HostError::kNoMemory: return "out of memory";
-    case HostError::kCrossDevice: return "on another file system";
-    case HostError::kUnsupported: return "not supported by the file system";
-    case HostError::kIoError: return "input/output error";
-    case HostError::kInvalid: return "invalid argument";
-  }
-  return "failed";
+std::string HostErrorText(HostError error) {
+  // The system's own words, as its tools print them, for the host error behind each outcome.
+  static constexpr struct {
+    HostError error;
+    int number;
+  } kErrnos[] = {
+      {HostError::kNotFound, ENOENT},    {HostError::kNameTooLong, ENAMETOOLONG},
+      {HostError::kNotDirectory, ENOTDIR}, {HostError::kIsDirectory, EISDIR},
+      {HostError::kExists, EEXIST},      {HostError::kAccessDenied, EACCES},
+      {HostError::kNoSpace, ENOSPC},     {HostError::kTooManyOpen, EMFILE},
+      {HostError::kNoMemory, ENOMEM},    {HostError::kCrossDevice, EXDEV},
+      {HostError::kUnsupported, EOPNOTSUPP}, {HostError::kIoError, EIO},
+      {HostError::kInvalid, EINVAL},
+  };
+  if (error == HostError::kNone) return "Success";
+  // A fifo, a device, a socket or a link that leads nowhere: the system has no word of its own.
+  if (error == HostError::kNotRegular) return "Not a regular file";
+  for (const auto& known : kErrnos)
+    if (known.error == error) return std::strerror(known.number);
+  return std::strerror(EIO);
 }
 
 }  // namespace pc

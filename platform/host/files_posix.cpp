@@ -41,7 +41,7 @@ constexpr ErrnoName kErrnoNames[] = {
     {ENFILE, HostError::kTooManyOpen},   {ENOMEM, HostError::kNoMemory},
     {EXDEV, HostError::kCrossDevice},    {EINVAL, HostError::kInvalid},
     {EBADF, HostError::kInvalid},        {ENOSYS, HostError::kUnsupported},
-    {EOPNOTSUPP, HostError::kUnsupported}, {ENAMETOOLONG, HostError::kNotFound},
+    {EOPNOTSUPP, HostError::kUnsupported}, {ENAMETOOLONG, HostError::kNameTooLong},
 };
 
 HostError FromErrno(int number) {

@@ -121,7 +121,7 @@ struct Refusal {
 
 TEST(MakeCommand, AScreenFileThatDoesNotLoadIsNamedOnOneLineAndNothingIsWritten) {
   const Refusal cases[] = {
-      {"no file", "", "no such file or directory"},
+      {"no file", "", "No such file or directory"},
       {"a short file", std::string(50, 'B'), "not a valid screen file"},
       {"a wrong marker", HeaderRecord(1, 80, 0, 25, 1, "ValidScreenfile"), "not a valid screen file"},
       {"a length that is not whole records", HeaderRecord(1, 80, 0, 25, 1) + "xyz", "not a valid screen file"},
@@ -142,8 +142,8 @@ TEST(MakeCommand, ADirectoryOrAFifoIsNoScreenFile) {
   Disk t;
   t.disk.MakeDirectory("DIR.DAT");
   t.disk.MakeFifo("PIPE.DAT");
-  EXPECT_EQ(t.Make({"--make", "@DIR.DAT"}).message, "loxtrim: " + t.disk.HostPath("DIR.DAT") + ": is a directory");
-  EXPECT_EQ(t.Make({"--make", "@PIPE.DAT"}).message, "loxtrim: " + t.disk.HostPath("PIPE.DAT") + ": not a regular file");
+  EXPECT_EQ(t.Make({"--make", "@DIR.DAT"}).message, "loxtrim: " + t.disk.HostPath("DIR.DAT") + ": Is a directory");
+  EXPECT_EQ(t.Make({"--make", "@PIPE.DAT"}).message, "loxtrim: " + t.disk.HostPath("PIPE.DAT") + ": Not a regular file");
 }
 
 TEST(MakeCommand, NeverWritesOverTheScreenFileItself) {
@@ -165,8 +165,9 @@ TEST(MakeCommand, AnOutputThatCannotBeMadeIsNamedWithTheReason) {
   t.disk.MakeFile("SCREEN.DAT", UnsortedScreenFile());
   t.disk.MakeDirectory("OUT");
   const std::pair<std::string, std::string> cases[] = {
-      {"OUT", "is a directory"},
-      {"NODIR/X.INC", "no such file or directory"},
+      {"OUT", "Is a directory"},
+      {"NODIR/X.INC", "No such file or directory"},
+      {std::string(300, 'X') + ".INC", "File name too long"},
   };
   for (const auto& [output, reason] : cases) {
     const CommandResult result = t.Make({"--make", "@SCREEN.DAT", "--output", "@" + output});

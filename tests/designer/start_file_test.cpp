@@ -91,7 +91,7 @@ TEST(StartFile, AFileThatCannotBeLoadedOrNamedInTheLoadFieldIsRefusedWithTheReas
   t.disk.MakeFile("work/BAD.DAT", "short");
   t.disk.MakeFile("work/deeper/levels/SCREEN.DAT", TwoObjects());
   const std::pair<std::string, std::string> cases[] = {
-      {"work/NONE.DAT", "no such file or directory"},
+      {"work/NONE.DAT", "No such file or directory"},
       {"work/BAD.DAT", "not a valid screen file"},
       {"work/deeper/levels/SCREEN.DAT",
        "its DOS path DEEPER\\LEVELS\\SCREEN.DAT is longer than the 14 characters of the Load field; start loxtrim "

@@ -82,7 +82,7 @@ def test_make_writes_the_include_file_beside_the_screen_file_and_keeps_an_old_on
 
     done = run(build, "--make", "SCREEN.DAT", "--output", "no/such/dir/X.INC", cwd=directory)
     assert done.returncode == 1, done
-    assert done.stderr == b"loxtrim: no/such/dir/X.INC: cannot be written: no such file or directory\n", done.stderr
+    assert done.stderr == b"loxtrim: no/such/dir/X.INC: cannot be written: No such file or directory\n", done.stderr
     assert sorted(os.listdir(directory)) == ["BROKEN.DAT", "BROKEN.INC", "SCREEN.DAT", "SCREEN.INC"]
 
 
@@ -130,7 +130,7 @@ def test_a_named_screen_file_opens_the_designer_on_it_and_f10_leads_to_the_menu(
 def test_a_screen_file_that_does_not_load_stops_before_the_terminal_is_touched(build):
     directory = harness.temporary_directory()
     write(os.path.join(directory, "BAD.DAT"), b"nothing of a screen file")
-    for name, reason in (("BAD.DAT", "not a valid screen file"), ("NONE.DAT", "no such file or directory")):
+    for name, reason in (("BAD.DAT", "not a valid screen file"), ("NONE.DAT", "No such file or directory")):
         done = run(build, name, cwd=directory)
         assert (done.returncode, done.stdout) == (1, b""), done
         assert done.stderr == ("loxtrim: %s: %s\n" % (name, reason)).encode(), done.stderr
