@@ -25,8 +25,6 @@ CommandResult MakeIncludeFile(const CommandLine& line);
 // --show: the design as the canvas draws it, in the format asked for.
 CommandResult ShowDesign(const CommandLine& line, bool outputIsTerminal);
 
-// The file's own name at the end of a host path.
-std::string_view FileNameOf(std::string_view path);
 // The include file's default path: the screen file's with the extension .INC.
 std::string DefaultIncludePath(std::string_view screenPath);
 // The procedure's default name: the screen file's base name as a Pascal identifier of at

@@ -12,11 +12,6 @@ constexpr std::size_t kLoadFieldWidth = 14;
 
 }  // namespace
 
-std::string_view FileNameOf(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 CommandResult RunCommand(const CommandLine& line, bool outputIsTerminal) {
   switch (line.mode) {
     case LoxtrimMode::kMake: return MakeIncludeFile(line);

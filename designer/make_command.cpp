@@ -7,6 +7,7 @@
 #include "designer/design_table.h"
 #include "designer/include_generator.h"
 #include "designer/include_generator_text.h"
+#include "platform/host_paths.h"
 #include "platform/host_file_io.h"
 
 namespace {
@@ -49,14 +50,14 @@ CommandResult Failed(int status, std::string message) { return CommandResult{sta
 }  // namespace
 
 std::string DefaultIncludePath(std::string_view screenPath) {
-  const std::string_view name = FileNameOf(screenPath);
+  const std::string_view name = pc::HostNameOf(screenPath);
   const std::string_view directory = screenPath.substr(0, screenPath.size() - name.size());
   return std::string(directory) + std::string(BaseOf(name)) + std::string(kIncludeExtension);
 }
 
 std::string DefaultProcedureName(std::string_view screenPath) {
   std::string name;
-  for (char c : BaseOf(FileNameOf(screenPath))) name.push_back(IdentifierCharacter(c) ? c : '_');
+  for (char c : BaseOf(pc::HostNameOf(screenPath))) name.push_back(IdentifierCharacter(c) ? c : '_');
   if (name.empty()) name = kNamelessProcedure;
   if (name[0] >= '0' && name[0] <= '9') name.insert(0, 1, '_');
   if (name.size() > kProcNameWidth) name.resize(kProcNameWidth);

@@ -3,6 +3,7 @@
 #include "designer/canvas.h"
 #include "designer/command_modes.h"
 #include "designer/menu.h"
+#include "platform/host_paths.h"
 #include "platform/console.h"
 #include "platform/page_picture.h"
 #include "toolkit/windows.h"
@@ -18,7 +19,7 @@ CommandResult ShowDesign(const CommandLine& line, bool outputIsTerminal) {
   RedrawDesign();
   const pc::ScreenState screen = pc::CurrentScreen();
   const PictureFormat format = line.formatGiven ? line.format : outputIsTerminal ? PictureFormat::kAnsi : PictureFormat::kText;
-  const std::string_view title = FileNameOf(line.screenFile);
+  const std::string_view title = pc::HostNameOf(line.screenFile);
   switch (format) {
     case PictureFormat::kText: result.output = pc::PageText(screen); break;
     case PictureFormat::kAnsi: result.output = pc::PageAnsi(screen); break;

@@ -68,13 +68,6 @@ void NoteRemoved(const std::string& hostDirectory, std::string_view shortName) {
 
 void ForgetDirectories() { directories.clear(); }
 
-std::string JoinHostPath(std::string_view directory, std::string_view name) {
-  std::string path(directory);
-  if (path.empty() || path.back() != '/') path.push_back('/');
-  path.append(name);
-  return path;
-}
-
 uint8_t AttributesOf(std::string_view hostName, const pc::HostEntryInfo& info) {
   uint8_t attributes = 0;
   if (!hostName.empty() && hostName.front() == '.') attributes |= kHidden;

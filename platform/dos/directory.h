@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/dos/name_table.h"
+#include "platform/host_paths.h"
 #include "platform/host_files.h"
 
 namespace dos {
@@ -32,9 +33,6 @@ void NoteRemoved(const std::string& hostDirectory, std::string_view shortName);
 
 // Forgets every table: a new run names its directories afresh.
 void ForgetDirectories();
-
-// `directory` + '/' + `name`, without doubling the separator after the host root.
-std::string JoinHostPath(std::string_view directory, std::string_view name);
 
 // The DOS attributes of an entry: a name starting with '.' is hidden, a file the user may
 // not write is read-only, anything that is neither a file nor a directory is a system entry,

@@ -6,6 +6,7 @@
 
 #include "platform/dos/directory.h"
 #include "platform/dos_paths.h"
+#include "platform/host_paths.h"
 #include "platform/machine.h"
 
 namespace dos {
@@ -34,17 +35,11 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::string HostPathOf(const std::vector<std::string>& components) {
-  std::string path;
-  for (const std::string& component : components) path += "/" + component;
-  return path.empty() ? "/" : path;
-}
-
 // A drive's directory given relative to the start-up directory, or absolute, made absolute.
 // Pre: `workingDirectory` is known when `path` is relative.
 std::string AbsoluteHostPath(std::string_view path, std::string_view workingDirectory) {
-  if (!path.empty() && path.front() == '/') return HostPathOf(HostComponents(path));
-  return HostPathOf(HostComponents(std::string(workingDirectory) + "/" + std::string(path)));
+  if (!path.empty() && path.front() == '/') return pc::HostPathOf(pc::HostComponents(path));
+  return pc::HostPathOf(pc::HostComponents(std::string(workingDirectory) + "/" + std::string(path)));
 }
 
 // The DOS names of the host directories below `root` down to `below`, when each is there and
@@ -56,14 +51,14 @@ bool DosFormOf(const std::string& root, const std::vector<std::string>& below, s
     const DirectoryEntry* entry = PresentHostEntry(hostPath, component);
     if (entry == nullptr || entry->shortName.empty()) return false;
     dosForm.push_back(entry->shortName);
-    hostPath = JoinHostPath(hostPath, component);
+    hostPath = pc::JoinHostPath(hostPath, component);
   }
   return DirectoryText(dosForm).size() <= kMaxDirectoryText;
 }
 
 // Makes the start-up directory the current directory of a drive whose root holds it.
 void StartInWorkingDirectory(Drive& drive, const std::vector<std::string>& working) {
-  std::vector<std::string> root = HostComponents(drive.hostRoot);
+  std::vector<std::string> root = pc::HostComponents(drive.hostRoot);
   if (root.size() > working.size() || !std::equal(root.begin(), root.end(), working.begin())) return;
   std::vector<std::string> below(working.begin() + static_cast<std::ptrdiff_t>(root.size()), working.end());
   std::vector<std::string> dosForm;
@@ -128,14 +123,14 @@ void MapDefaultDrive(const std::vector<std::string>& working) {
   if (DosFormOf("/", working, dosForm)) {
     drive.current = std::move(dosForm);
   } else {
-    drive.hostRoot = HostPathOf(working);
+    drive.hostRoot = pc::HostPathOf(working);
   }
 }
 
 // The start-up directory, absolute and without "." or ".."; empty when it no longer exists.
 std::string WorkingDirectoryOf(const Settings& settings) {
   if (settings.hostWorkingDirectory.empty()) return {};
-  return HostPathOf(HostComponents(settings.hostWorkingDirectory));
+  return pc::HostPathOf(pc::HostComponents(settings.hostWorkingDirectory));
 }
 
 // The drive a service means: 0 is the default drive, 1 is A.
@@ -152,7 +147,7 @@ std::string DriveSettingProblem(const Settings& settings, pc::HostFiles& files) 
 void ResetDrives(const Settings& settings) {
   table = DriveTable{};
   std::string workingDirectory = WorkingDirectoryOf(settings);
-  std::vector<std::string> working = HostComponents(workingDirectory);
+  std::vector<std::string> working = pc::HostComponents(workingDirectory);
   // A setting that cannot be used never falls back to the host root: the program stops.
   if (std::string problem = DriveSettingProblem(settings, *pc::CurrentMachine().files); !problem.empty())
     pc::EndProgramWithMessage(1, problem);
@@ -194,22 +189,6 @@ Drive* DiskDrive(int index) {
 }
 
 uint8_t DefaultDriveIndex() { return table.defaultDrive; }
-
-std::vector<std::string> HostComponents(std::string_view path) {
-  std::vector<std::string> components;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = std::min(path.find('/', start), path.size());
-    std::string_view part = path.substr(start, end - start);
-    if (part == "..") {
-      if (!components.empty()) components.pop_back();
-    } else if (!part.empty() && part != ".") {
-      components.emplace_back(part);
-    }
-    start = end + 1;
-  }
-  return components;
-}
 
 std::string DirectoryText(const std::vector<std::string>& components) {
   std::string text;

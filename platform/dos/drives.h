@@ -37,10 +37,6 @@ void ForgetDrives();
 Drive* DiskDrive(int index);
 uint8_t DefaultDriveIndex();
 
-// The directories of a host path from the root down, with "." and ".." taken as they read:
-// {"home", "x"} for "/home/./y/../x".
-std::vector<std::string> HostComponents(std::string_view path);
-
 // "SUB\DIR" for the components {"SUB", "DIR"}.
 std::string DirectoryText(const std::vector<std::string>& components);
 

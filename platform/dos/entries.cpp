@@ -2,6 +2,7 @@
 #include "platform/dos.h"
 #include "platform/dos_paths.h"
 #include "platform/host_files.h"
+#include "platform/host_paths.h"
 #include "platform/machine.h"
 
 namespace dos {
@@ -43,7 +44,7 @@ ErrorCode MoveToNewName(const ResolvedPath& from, const ResolvedPath& to, pc::Ho
   if (to.newHostNames.empty()) return kAccessDenied;  // every spelling is another entry's host name
   const std::string& hostName = to.newHostNames.front();
   // A host name made meanwhile by someone else is refused, never replaced.
-  pc::HostError error = pc::CurrentFiles().RenameNoReplace(from.HostPath(), JoinHostPath(to.hostDirectory, hostName));
+  pc::HostError error = pc::CurrentFiles().RenameNoReplace(from.HostPath(), pc::JoinHostPath(to.hostDirectory, hostName));
   if (error != pc::HostError::kNone) return EntryError(error);
   NoteRemoved(from.hostDirectory, from.Entry().shortName);
   NoteAdded(to.hostDirectory, hostName, to.name.field, type);

@@ -8,6 +8,7 @@
 #include "platform/dos/handles.h"
 #include "platform/dos_paths.h"
 #include "platform/host_files.h"
+#include "platform/host_paths.h"
 #include "platform/machine.h"
 
 namespace dos {
@@ -68,7 +69,7 @@ pc::HostError EmptyExisting(const ResolvedPath& resolved, const pc::HostEntryInf
 // the host does not have either. kExists when another program made them all meanwhile.
 pc::HostError CreateNew(const ResolvedPath& resolved, int& hostFile, std::string& hostPath) {
   for (const std::string& hostName : resolved.newHostNames) {
-    hostPath = JoinHostPath(resolved.hostDirectory, hostName);
+    hostPath = pc::JoinHostPath(resolved.hostDirectory, hostName);
     pc::HostError error = pc::CurrentFiles().Create(hostPath, true, hostFile);
     if (error == pc::HostError::kExists) continue;
     if (error == pc::HostError::kNone)

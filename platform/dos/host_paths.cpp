@@ -7,6 +7,7 @@
 #include "platform/dos/directory.h"
 #include "platform/dos/drives.h"
 #include "platform/host_files.h"
+#include "platform/host_paths.h"
 #include "platform/machine.h"
 
 namespace dos {
@@ -27,7 +28,7 @@ bool DosComponents(const std::string& root, const std::vector<std::string>& belo
     std::string name = ShortNameIn(hostPath, component);
     if (name.empty()) return false;
     names.push_back(std::move(name));
-    hostPath = JoinHostPath(hostPath, component);
+    hostPath = pc::JoinHostPath(hostPath, component);
   }
   return true;
 }
@@ -43,13 +44,12 @@ std::string Joined(std::vector<std::string>::const_iterator from, std::vector<st
 
 ErrorCode DosPathOfHostFile(std::string_view hostPath, std::string& dosPath) {
   dosPath.clear();
-  const std::size_t slash = hostPath.rfind('/');
-  const std::string name(slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1));
+  const std::string name(pc::HostNameOf(hostPath));
   if (name.empty() || name == "." || name == "..") return kFileNotFound;
-  const std::string directory = slash == std::string_view::npos ? "." : slash == 0 ? "/" : std::string(hostPath.substr(0, slash));
+  const std::string directory = pc::HostDirectoryOf(hostPath);
   std::string canonical;
   if (pc::CurrentFiles().CanonicalPath(directory, canonical) != pc::HostError::kNone) return kPathNotFound;
-  const std::vector<std::string> place = HostComponents(canonical);
+  const std::vector<std::string> place = pc::HostComponents(canonical);
   const std::string shortName = ShortNameIn(canonical, name);
   bool reached = false;
   const int defaultDrive = DefaultDriveIndex();
@@ -59,7 +59,7 @@ ErrorCode DosPathOfHostFile(std::string_view hostPath, std::string& dosPath) {
     Drive* drive = DiskDrive(index);
     std::string root;
     if (drive == nullptr || pc::CurrentFiles().CanonicalPath(drive->hostRoot, root) != pc::HostError::kNone) continue;
-    const std::vector<std::string> rootComponents = HostComponents(root);
+    const std::vector<std::string> rootComponents = pc::HostComponents(root);
     if (rootComponents.size() > place.size() || !std::equal(rootComponents.begin(), rootComponents.end(), place.begin()))
       continue;
     std::vector<std::string> names;

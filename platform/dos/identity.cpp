@@ -12,7 +12,7 @@ namespace {
 // '\' or names only a drive is its directory. A name is looked up as a new one is: the
 // directory is read again only when the host has one of its spellings, so that the check
 // before every file of a mass copy costs no reading of a large target directory.
-ErrorCode HostPathOf(std::string_view path, std::string& hostPath) {
+ErrorCode HostPathNamed(std::string_view path, std::string& hostPath) {
   ResolvedPath resolved;
   if (ErrorCode error = ResolvePath(path, NameUse::kCheck, resolved)) return error;
   if (!resolved.hasName) {
@@ -29,8 +29,8 @@ ErrorCode HostPathOf(std::string_view path, std::string& hostPath) {
 ErrorCode SameFile(std::string_view first, std::string_view second, bool& same) {
   same = false;
   std::string firstHost, secondHost;
-  if (ErrorCode error = HostPathOf(first, firstHost)) return error;
-  if (ErrorCode error = HostPathOf(second, secondHost)) return error;
+  if (ErrorCode error = HostPathNamed(first, firstHost)) return error;
+  if (ErrorCode error = HostPathNamed(second, secondHost)) return error;
   pc::HostFiles& files = *pc::CurrentMachine().files;
   pc::HostEntryInfo firstInfo, secondInfo;
   if (files.Stat(firstHost, firstInfo) != pc::HostError::kNone ||

@@ -4,6 +4,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos/drives.h"
+#include "platform/host_paths.h"
 #include "platform/machine.h"
 
 namespace dos {
@@ -104,7 +105,7 @@ ErrorCode WalkDirectories(uint8_t driveIndex, const std::vector<std::string>& co
   for (const std::string& component : components) {
     const DirectoryEntry* entry = nullptr;
     if (PresentEntry(hostPath, component, true, entry) != kSuccess) return kPathNotFound;
-    hostPath = JoinHostPath(hostPath, entry->hostName);
+    hostPath = pc::JoinHostPath(hostPath, entry->hostName);
   }
   return kSuccess;
 }
@@ -113,7 +114,7 @@ ErrorCode WalkDirectories(uint8_t driveIndex, const std::vector<std::string>& co
 bool HostHasAny(const std::string& hostDirectory, const std::vector<std::string>& hostNames) {
   pc::HostEntryInfo info;
   for (const std::string& hostName : hostNames)
-    if (pc::CurrentFiles().Stat(JoinHostPath(hostDirectory, hostName), info) == pc::HostError::kNone) return true;
+    if (pc::CurrentFiles().Stat(pc::JoinHostPath(hostDirectory, hostName), info) == pc::HostError::kNone) return true;
   return false;
 }
 
@@ -126,8 +127,8 @@ bool IsDirectory(const std::string& hostPath) {
 }  // namespace
 
 std::string ResolvedPath::HostPath() const {
-  if (Exists()) return JoinHostPath(hostDirectory, Entry().hostName);
-  return JoinHostPath(hostDirectory, newHostNames.empty() ? name.given : newHostNames.front());
+  if (Exists()) return pc::JoinHostPath(hostDirectory, Entry().hostName);
+  return pc::JoinHostPath(hostDirectory, newHostNames.empty() ? name.given : newHostNames.front());
 }
 
 ErrorCode ResolvePath(std::string_view path, NameUse use, ResolvedPath& resolved) {

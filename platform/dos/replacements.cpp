@@ -6,6 +6,7 @@
 #include "platform/dos/handles.h"
 #include "platform/dos_paths.h"
 #include "platform/host_file_io.h"
+#include "platform/host_paths.h"
 #include "platform/machine.h"
 
 namespace dos {
@@ -76,7 +77,7 @@ ErrorCode CreateReplacement(std::string_view path, ReplaceRule rule, uint16_t& h
   pending.shortName = resolved.name.field;
   pending.rule = rule;
   pending.link = pending.link && rule == ReplaceRule::kLinkedFile;
-  std::string hostPath = JoinHostPath(resolved.hostDirectory, pending.hostName);
+  std::string hostPath = pc::JoinHostPath(resolved.hostDirectory, pending.hostName);
   if (pc::HostError error = pc::BeginHostReplacement(hostPath, LinkRuleOf(rule), rule == ReplaceRule::kLinkItself,
                                                      pending.host);
       error != pc::HostError::kNone)

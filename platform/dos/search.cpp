@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/dos/dates.h"
 #include "platform/dos_paths.h"
+#include "platform/host_paths.h"
 #include "platform/machine.h"
 
 namespace dos {
@@ -98,7 +99,7 @@ bool TryEntry(Search& search, const DirectoryEntry& entry, FindData& block) {
   if (!entry.present || entry.shortName.empty() || ListedAsLeftOut(entry, search.attributes)) return false;
   if (!MatchesTemplate(entry.shortName, search.searchTemplate)) return false;
   pc::HostEntryInfo info;
-  if (pc::CurrentMachine().files->Stat(JoinHostPath(search.hostDirectory, entry.hostName), info) !=
+  if (pc::CurrentMachine().files->Stat(pc::JoinHostPath(search.hostDirectory, entry.hostName), info) !=
       pc::HostError::kNone)
     return false;  // gone since the listing
   uint8_t attribute = AttributesOf(entry.hostName, info);

@@ -7,23 +7,13 @@
 #include <cstdio>
 
 #include "platform/host/unfinished_files.h"
+#include "platform/host_paths.h"
 #include "platform/machine.h"
 
 namespace pc {
 namespace {
 
 constexpr int kTempNameTries = 64;
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The longest part of the entry's name that the hidden name keeps, so that it fits the host's
 // limit on a name.
@@ -37,8 +27,8 @@ std::string TempPathBeside(const std::string& target, int attempt) {
   static uint32_t counter = 0;
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, ".%08X", (seed + ++counter) * 2654435761u + static_cast<uint32_t>(attempt));
-  const std::string directory = DirectoryOf(target);
-  return (directory == "/" ? "" : directory) + "/." + NameOf(target).substr(0, kLongestNameKept) + suffix;
+  const std::string directory = HostDirectoryOf(target);
+  return (directory == "/" ? "" : directory) + "/." + std::string(HostNameOf(target)).substr(0, kLongestNameKept) + suffix;
 }
 
 // Makes the hidden new file beside `entry`.
@@ -142,7 +132,7 @@ HostError CommitHostReplacement(HostReplacement& replacement, bool flush) {
       return error;
     }
   }
-  return flush ? CurrentFiles().SyncDirectory(DirectoryOf(replacement.entry)) : HostError::kNone;
+  return flush ? CurrentFiles().SyncDirectory(HostDirectoryOf(replacement.entry)) : HostError::kNone;
 }
 
 void AbandonHostReplacement(HostReplacement& replacement) {

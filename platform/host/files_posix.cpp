@@ -20,6 +20,7 @@
 #include "platform/host/services.h"
 #include "platform/host/write_behind.h"
 #include "platform/host_files.h"
+#include "platform/host_paths.h"
 
 namespace pc {
 namespace {
@@ -79,13 +80,6 @@ HostEntryType TypeOf(unsigned char type) {
     case DT_UNKNOWN: return HostEntryType::kUnknown;
     default: return HostEntryType::kOther;
   }
-}
-
-// The directory part of a path ("/" for an entry of the root).
-std::string DirectoryPart(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 int SyncDescriptor(int fd) {
@@ -386,7 +380,7 @@ class PosixFiles final : public HostFiles {
   HostError MayReplace(const std::string& path) override {
     struct stat entry, directory;
     if (::lstat(path.c_str(), &entry) != 0) return LastError();
-    if (::stat(DirectoryPart(path).c_str(), &directory) != 0) return LastError();
+    if (::stat(HostDirectoryOf(path).c_str(), &directory) != 0) return LastError();
     // The superuser may replace anything a sticky directory holds.
     bool owner = Me().user == 0 || entry.st_uid == Me().user || directory.st_uid == Me().user;
     return (directory.st_mode & S_ISVTX) == 0 || owner ? HostError::kNone : HostError::kAccessDenied;
@@ -485,7 +479,7 @@ class PosixFiles final : public HostFiles {
       ::close(source);
       return error;
     }
-    std::string directory = DirectoryPart(to);
+    std::string directory = HostDirectoryOf(to);
     std::string temporary;
     int target = -1;
     for (int attempt = 0; attempt < 100 && target < 0; ++attempt) {

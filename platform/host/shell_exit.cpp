@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/host/write.h"
+#include "platform/host_paths.h"
 
 extern char** environ;
 
@@ -17,11 +18,6 @@ constexpr std::string_view kExit = "exit";
 // Ends the here-document that carries the user's ENV into the ENV file.
 constexpr std::string_view kEnvEnd = "__DOS_SHELL_ENV__";
 constexpr const char* kDefaultTemporaryDirectory = "/tmp";
-
-std::string_view BaseName(std::string_view path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
 
 // 'text' for a POSIX shell, taken as it stands.
 std::string SingleQuoted(std::string_view text) {
@@ -50,7 +46,7 @@ std::string_view NameOf(std::string_view entry) { return entry.substr(0, entry.f
 }  // namespace
 
 ShellFamily ShellFamilyOf(std::string_view hostPath) {
-  std::string_view name = BaseName(hostPath);
+  std::string_view name = HostNameOf(hostPath);
   if (name == "bash") return ShellFamily::kBash;
   for (std::string_view posix : {"sh", "dash", "ash", "posh"})
     if (name == posix) return ShellFamily::kPosix;

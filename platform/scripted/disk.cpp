@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "platform/dos.h"
+#include "platform/host_paths.h"
 
 namespace pc {
 namespace {
@@ -71,8 +72,7 @@ std::string ScriptedDisk::HostPath(std::string_view relative) const {
 }
 
 void ScriptedDisk::MakeParents(std::string_view relative) const {
-  std::size_t slash = relative.rfind('/');
-  if (slash != std::string_view::npos) MakeDirectory(relative.substr(0, slash));
+  if (relative.find('/') != std::string_view::npos) MakeDirectory(HostDirectoryOf(relative));
 }
 
 void ScriptedDisk::MakeDirectory(std::string_view relative) const {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/host_paths.h"
+
 namespace pc {
 
 void FaultyHostFiles::FailCall(HostCall call, HostError error, int occurrence) {
@@ -74,15 +76,9 @@ HostError FaultyHostFiles::Enter(HostCall call) {
 
 namespace {
 
-std::string LastComponent(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-std::string DirectoryPart(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 bool Among(const std::vector<std::string>& directories, const std::string& path) {
-  return std::find(directories.begin(), directories.end(), DirectoryPart(path)) != directories.end();
+  return std::find(directories.begin(), directories.end(), HostDirectoryOf(path)) != directories.end();
 }
 
 }  // namespace
@@ -104,7 +100,7 @@ HostError FaultyHostFiles::DirectoryRefuses(const std::string& from, const std::
 
 void FaultyHostFiles::Opened(int file, const std::string& path) {
   if (readsLimited_) bytesRead_[file] = 0;
-  if (auto reported = reportedSizes_.find(LastComponent(path)); reported != reportedSizes_.end())
+  if (auto reported = reportedSizes_.find(std::string(HostNameOf(path))); reported != reportedSizes_.end())
     openSizes_[file] = reported->second;
 }
 
@@ -121,7 +117,7 @@ HostError FaultyHostFiles::StatDirectory(const std::string& path, HostDirectoryS
 HostError FaultyHostFiles::Stat(const std::string& path, HostEntryInfo& info) {
   if (HostError error = Enter(HostCall::kStat); error != HostError::kNone) return error;
   HostError error = inner_.Stat(path, info);
-  if (auto reported = reportedSizes_.find(LastComponent(path));
+  if (auto reported = reportedSizes_.find(std::string(HostNameOf(path)));
       error == HostError::kNone && reported != reportedSizes_.end())
     info.size = reported->second;
   return error;
@@ -141,7 +137,7 @@ HostError FaultyHostFiles::Open(const std::string& path, HostAccess access, int&
 
 HostError FaultyHostFiles::Create(const std::string& path, bool exclusive, int& file) {
   if (HostError error = Enter(HostCall::kCreate); error != HostError::kNone) return error;
-  if (auto failing = failingCreates_.find(LastComponent(path)); failing != failingCreates_.end())
+  if (auto failing = failingCreates_.find(std::string(HostNameOf(path))); failing != failingCreates_.end())
     return failing->second;
   if (Among(closedDirectories_, path) && (exclusive || !EntryExists(path))) return HostError::kAccessDenied;
   HostError error = inner_.Create(path, exclusive, file);
