@@ -88,8 +88,6 @@ class HostFiles {
   virtual HostError StatDirectory(const std::string& path, HostDirectoryStamp& stamp) = 0;
   // Follows links; a broken or looping link is an entry of kind kOther, not an error.
   virtual HostError Stat(const std::string& path, HostEntryInfo& info) = 0;
-  // The path of the file a chain of symbolic links ends in (the path itself when it is none).
-  virtual HostError LinkTarget(const std::string& path, std::string& target) = 0;
 
   // Opens an existing regular file. Anything else is refused at once (a fifo never blocks).
   virtual HostError Open(const std::string& path, HostAccess access, int& file) = 0;

@@ -18,7 +18,6 @@ enum class HostCall {
   kListDirectory,
   kStatDirectory,
   kStat,
-  kLinkTarget,
   kOpen,
   kCreate,
   kRead,
@@ -79,7 +78,6 @@ class FaultyHostFiles final : public HostFiles {
   HostError ListDirectory(const std::string& path, HostListing& listing) override;
   HostError StatDirectory(const std::string& path, HostDirectoryStamp& stamp) override;
   HostError Stat(const std::string& path, HostEntryInfo& info) override;
-  HostError LinkTarget(const std::string& path, std::string& target) override;
   HostError Open(const std::string& path, HostAccess access, int& file) override;
   HostError Create(const std::string& path, bool exclusive, int& file) override;
   HostError Read(int file, void* buffer, std::size_t count, std::size_t& done) override;

@@ -218,13 +218,6 @@ class PosixFiles final : public HostFiles {
     return HostError::kNone;
   }
 
-  HostError LinkTarget(const std::string& path, std::string& target) override {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr) return LastError();
-    target = resolved;
-    return HostError::kNone;
-  }
-
   HostError Open(const std::string& path, HostAccess access, int& file) override {
     int fd = OpenRetrying(path.c_str(), OpenFlags(access), 0);
     if (fd < 0) return LastError();

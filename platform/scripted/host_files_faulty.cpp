@@ -123,11 +123,6 @@ HostError FaultyHostFiles::Stat(const std::string& path, HostEntryInfo& info) {
   return error;
 }
 
-HostError FaultyHostFiles::LinkTarget(const std::string& path, std::string& target) {
-  if (HostError error = Enter(HostCall::kLinkTarget); error != HostError::kNone) return error;
-  return inner_.LinkTarget(path, target);
-}
-
 HostError FaultyHostFiles::Open(const std::string& path, HostAccess access, int& file) {
   if (HostError error = Enter(HostCall::kOpen); error != HostError::kNone) return error;
   HostError error = inner_.Open(path, access, file);

@@ -276,7 +276,7 @@ TEST(PosixHostFiles, AListingTellsEachEntrysTypeAndADirectoryStampChangesWithIt)
   EXPECT_TRUE(info.link);
   EXPECT_EQ(info.kind, HostKind::kRegular);
   std::string target;
-  ASSERT_EQ(files.LinkTarget(disk.HostPath("link"), target), HostError::kNone);
+  ASSERT_EQ(files.CanonicalPath(disk.HostPath("link"), target), HostError::kNone);
   char real[4096];
   ASSERT_NE(::realpath(disk.HostPath("file").c_str(), real), nullptr);
   EXPECT_EQ(target, real);
