@@ -109,6 +109,7 @@ uint16_t UpdateCrc(const uint8_t* buffer, int count, uint16_t crc) {
 }
 
 bool ChecksumOpenFile(int handle, uint8_t* buffer, uint16_t& crc) {
+  FlushConsole();  // the checksum of a large file takes a while: what was said so far shows now
   for (;;) {
     int got = ReadFile(handle, buffer, kFileBlockSize);
     if (got < 0) return false;

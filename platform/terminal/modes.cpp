@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/host/write.h"
+#include "platform/standard_output.h"
 
 namespace pc {
 namespace {
@@ -138,6 +139,7 @@ void EnterProgramMode(TerminalMode mode, TerminalKind kind, bool inputIsTerminal
 }
 
 void LeaveProgramMode() {
+  FlushStandardOutputInSignalHandler();  // what the program wrote comes before the terminal is given back
   if (modes.handedOver) {
     modes.handedOver = 0;
     Send(modes.sequences.leaveHandedOver);

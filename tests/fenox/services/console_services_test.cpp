@@ -50,11 +50,17 @@ TEST(PutStringTest, WritesEachLineEndAsLineFeedThenCarriageReturn) {
   EXPECT_EQ(fenox.machine.stdoutBytes, "one\n\rtwo\n\r");
 }
 
-TEST(PutStringTest, WritesAWholeStringWithOneCall) {
+TEST(PutStringTest, StringsGoToTheHostInOneBlockBeforeAKeyIsRead) {
   CountedFenox fenox;
   PutString("\t\tPath = 'C:\\'\n");
+  PutString("[ ]\b\b");
+  PutChar('x');
+  EXPECT_EQ(fenox.streams.stdoutWrites, 0) << "nothing goes out while FENOX writes";
+  fenox.machine.TypeAhead("k");
+  EXPECT_EQ(GetKey(), 'k');
   EXPECT_EQ(fenox.streams.stdoutWrites, 1);
   EXPECT_EQ(fenox.streams.printerWrites, 0);
+  EXPECT_EQ(fenox.machine.stdoutBytes, "\t\tPath = 'C:\\'\n\r[ ]\b\bx");
 }
 
 TEST(PutStringTest, CopiesTheSameBytesToThePrinterWithOneMoreCall) {

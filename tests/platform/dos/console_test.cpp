@@ -23,6 +23,8 @@ TEST(DosConsole, DisplayOutputAndThePrinterGetEachByteUnchanged) {
   EXPECT_EQ(machine.printerBytes, "\x0Cx");
 }
 
+// Standard output is handed to the host in blocks: a lost write is known once its block went
+// out, and from then on nothing more is taken.
 TEST(DosConsole, StandardOutputThatLosesAWriteTakesNothingMoreAndSaysWhy) {
   pc::ScriptedMachine machine;
   pc::ScriptedDisk disk;
@@ -33,16 +35,21 @@ TEST(DosConsole, StandardOutputThatLosesAWriteTakesNothingMoreAndSaysWhy) {
   EXPECT_EQ(WriteFile(kStdout, "ab", 2, done), kSuccess);
   EXPECT_EQ(done, 2);
   EXPECT_EQ(WriteFile(kStdout, "cde", 3, done), kSuccess);
-  EXPECT_EQ(done, 0);  // a device that fails takes nothing, as a full disk takes less
+  EXPECT_EQ(done, 3);  // taken into the block
+  EXPECT_EQ(machine.stdoutWrites, 0);
+  FlushConsole();
+  EXPECT_EQ(machine.stdoutWrites, 1) << "both writes in one block";
   EXPECT_EQ(StandardOutputFailure(), "No space left on device");
   machine.stdoutRoom = 100;  // room again: the output stays lost, so that nothing follows a gap
   DisplayOutput('f');
   EXPECT_EQ(WriteFile(kStdout, "g", 1, done), kSuccess);
-  EXPECT_EQ(done, 0);
+  EXPECT_EQ(done, 0);  // a device that fails takes nothing, as a full disk takes less
+  FlushConsole();
   EXPECT_EQ(machine.stdoutBytes, "abc");
   disk.StartDos();  // a new run
   EXPECT_EQ(StandardOutputFailure(), "");
   DisplayOutput('h');
+  FlushConsole();
   EXPECT_EQ(machine.stdoutBytes, "abch");
 }
 
