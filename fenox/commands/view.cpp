@@ -1,5 +1,6 @@
 #include "fenox/commands/view.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -166,15 +167,34 @@ bool ShowControlByte(char c, char previous, ViewPage& page, Gathered& out) {
   return true;
 }
 
-// The end of a full page: with paging a form feed to the printer, or [More] and a key.
-void EndViewPage(ViewPage& page, Gathered& out) {
+// The end of a full page: with paging a form feed to the printer, or [More] and a key. True
+// when a key was read.
+bool EndViewPage(ViewPage& page, Gathered& out) {
   page.lines = 0;
-  if (!page.paging) return;
+  if (!page.paging) return false;
   HandOver(out);
-  if (page.printer)
+  if (page.printer) {
     PrinterChar(kFormFeed);
-  else
-    WaitAtMore();
+    return false;
+  }
+  WaitAtMore();
+  return true;
+}
+
+// From `from` on, the bytes that show as they are, as many as `quiet` checks cover, into
+// `out`; returns where they end. Each counts one quiet check.
+int ShowPrintableRun(const uint8_t* bytes, int from, int to, long& quiet, Gathered& out) {
+  const int end = from + static_cast<int>(std::min<long>(quiet, to - from));
+  char* shown = out.bytes + out.length;
+  int at = from;
+  for (; at < end; ++at) {
+    const char c = static_cast<char>(bytes[at] & 0x7F);
+    if (!PrintableInView(c)) break;
+    *shown++ = c;
+  }
+  out.length += static_cast<std::size_t>(at - from);
+  quiet -= at - from;
+  return at;
 }
 
 // The bytes of the file as text, until its end, a ctrl/Z or a key that ends the view.
@@ -183,6 +203,11 @@ void ShowText(ShownFile& file, ViewPage& page, Gathered& out) {
   long quiet = 0;
   for (int got = NextBlock(file); got > 0; got = NextBlock(file)) {
     for (int i = 0; i < got; ++i) {
+      // Most bytes show as they are, and most checks need not ask: those go at once.
+      const int runEnd = ShowPrintableRun(file.buffer, i, got, quiet, out);
+      if (runEnd > i) previous = static_cast<char>(file.buffer[runEnd - 1] & 0x7F);
+      i = runEnd;
+      if (i == got) break;
       const char c = static_cast<char>(file.buffer[i] & 0x7F);
       if (PrintableInView(c)) {
         out.bytes[out.length++] = c;
@@ -190,10 +215,7 @@ void ShowText(ShownFile& file, ViewPage& page, Gathered& out) {
         return;
       }
       previous = c;
-      if (page.lines >= page.length) {
-        EndViewPage(page, out);
-        quiet = 0;  // a key may have been read: the next check looks again
-      }
+      if (page.lines >= page.length && EndViewPage(page, out)) quiet = 0;  // the next check looks again
       if (AbortAfterByte(quiet, out)) return;
     }
     HandOver(out);

@@ -17,8 +17,10 @@ constexpr int64_t kAskIntervalNanoseconds = 2'000'000;
 // the rate the program has been checking.
 constexpr int64_t kQuietSpanNanoseconds = 250'000;
 // A grant of such checks at most doubles from one to the next (and this many more), so that a
-// program that suddenly checks much less often still sees a key soon.
+// program that suddenly checks much less often still sees a key soon; and it never passes the
+// most.
 constexpr long kQuietGrowth = 64;
+constexpr long kMostQuietChecks = 1L << 20;
 // A check soon after one that asked the host and found nothing, with the clock read in
 // between (or the picture switched off), belongs to a loop that waits for a key.
 constexpr int64_t kWaitingLoopNanoseconds = 2'000'000;
@@ -67,11 +69,14 @@ void ForgetQuietChecks() {
   asking.quiet = 0;
 }
 
-// The program is about to read what the buffer holds: its next check asks the host again.
+// The program is about to read what the buffer holds: its next check asks the host again, and
+// the rate of its checks is measured afresh.
 void KeyFound() {
   ForgetQuietChecks();
   asking.asked = false;
   asking.foundNothing = false;
+  asking.looked = false;
+  asking.lastGrant = 0;
 }
 
 // Something is in the buffer and the program may have it; a paste at its head is dropped
@@ -93,7 +98,8 @@ void GrantQuietChecks(int64_t now) {
     const int64_t span = std::min(kQuietSpanNanoseconds, untilAsk);
     const double rate = static_cast<double>(asking.checksSinceLook) / static_cast<double>(elapsed);
     const double wanted = rate * static_cast<double>(span);
-    grant = static_cast<long>(std::min(wanted, static_cast<double>(2 * asking.lastGrant + kQuietGrowth)));
+    const long most = std::min(2 * asking.lastGrant + kQuietGrowth, kMostQuietChecks);
+    grant = static_cast<long>(std::min(wanted, static_cast<double>(most)));
   }
   asking.quiet = grant;
   asking.lastGrant = grant;
