@@ -79,8 +79,8 @@ class ScriptedMachine final : public KeySource,
   ScriptedMachine& operator=(const ScriptedMachine&) = delete;
 
   // ---- Keys. Each queued key is either typed ahead (KeyPending sees it at once, as keys
-  // typed while the program works) or typed when asked (only a blocking read takes it, as a
-  // person who waits for the prompt; KeyPending does not see it).
+  // typed while the program works) or typed when asked (only a blocking read or a program's
+  // wait for a key takes it, as a person who waits for the prompt; KeyPending does not see it).
   //
   // The typist types into the BIOS keyboard buffer (keyboard.h). A key typed ahead is typed
   // when the program looks for a key and has none to read, and also while the program pauses

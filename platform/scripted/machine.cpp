@@ -227,7 +227,15 @@ void ScriptedMachine::Wait() {
 
 void ScriptedMachine::WaitUpTo(int milliseconds) {
   limitedWaits.push_back(milliseconds);
-  Poll();
+  ++keyAsks;
+  // The program waits for the user: what is typed when asked comes now too.
+  if (EventsInBuffer() > 0 && PageFits()) return;
+  if (!queue_.empty() && queue_.front().kind != Item::kEndOfInput) {
+    typingMilliseconds_ = 0;
+    TakeHead();
+    return;
+  }
+  CountEmptyPoll();
 }
 
 int64_t ScriptedMachine::Nanoseconds() {
