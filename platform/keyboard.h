@@ -53,9 +53,10 @@ std::size_t EventsInBuffer();
 
 // ---- For the programs: single keys. A paste never reaches these.
 
-// True when a key code is ready to be read (the second half of an extended key counts).
-// Flushes the screen and standard output when the host was asked and had nothing, since the
-// program is then waiting.
+// True when a key code is ready to be read (the second half of an extended key counts). The
+// host is asked at most every few milliseconds; between its answers the buffer tells. Flushes
+// the screen and standard output when the host was asked and had nothing, since the program is
+// then waiting.
 bool KeyPending();
 
 // Reads one key code, waiting for a key when none is pending.
@@ -78,8 +79,10 @@ KeyStreamEvent ReadKeyOrPaste();
 
 // ---- For long work that checks for a key after every item.
 
-// How many key checks from now on are sure to find no key: the host is not asked again before
-// they are made. Taking them counts them as made. 0 when a key may be there.
+// How many key checks from now on are sure to find no key, for a command that checks after
+// every byte of long work: the host is not asked again before they are made, at the rate the
+// program has been checking. Taking them counts them as made; a command that then waits for
+// the host (reads a file) takes none across the wait. 0 when a key may be there.
 long TakeQuietKeyChecks();
 
 // ---- For the clock.

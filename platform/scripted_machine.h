@@ -123,6 +123,8 @@ class ScriptedMachine final : public KeySource,
   // ---- The clock.
   void SetTime(TimeOfDay time);
   void AdvanceSeconds(int seconds);
+  // Moves the monotonic clock on: the time the program's work took.
+  void AdvanceNanoseconds(int64_t nanoseconds) { nanoseconds_ += nanoseconds; }
   TimeOfDay Time() const { return now_; }
 
   // ---- What was recorded.

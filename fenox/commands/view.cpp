@@ -200,8 +200,8 @@ int ShowPrintableRun(const uint8_t* bytes, int from, int to, long& quiet, Gather
 // The bytes of the file as text, until its end, a ctrl/Z or a key that ends the view.
 void ShowText(ShownFile& file, ViewPage& page, Gathered& out) {
   char previous = 0;
-  long quiet = 0;
   for (int got = NextBlock(file); got > 0; got = NextBlock(file)) {
+    long quiet = 0;  // a read may have taken a while: the first check of a block looks again
     for (int i = 0; i < got; ++i) {
       // Most bytes show as they are, and most checks need not ask: those go at once.
       const int runEnd = ShowPrintableRun(file.buffer, i, got, quiet, out);
@@ -317,8 +317,8 @@ bool StartDumpLine(uint32_t address, const char (&characters)[kDumpLineBytes], D
 uint32_t DumpBytes(ShownFile& file, char (&characters)[kDumpLineBytes], DumpPage& page, Gathered& out) {
   const std::string header = AsPutStringWrites(kDumpHeader);
   uint32_t address = kFirstAddress;
-  long quiet = 0;
   for (int got = NextBlock(file); got > 0; got = NextBlock(file)) {
+    long quiet = 0;  // a read may have taken a while: the first check of a block looks again
     for (int i = 0; i < got; ++i) {
       const uint8_t byte = file.buffer[i];
       if (address % kDumpLineBytes == 0 && !StartDumpLine(address, characters, page, header, out)) quiet = 0;

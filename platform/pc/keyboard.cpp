@@ -13,12 +13,11 @@ namespace {
 
 // The checks of long work ask the host for keys at most this often.
 constexpr int64_t kAskIntervalNanoseconds = 2'000'000;
-// Between two asks, checks are counted as made without a look at the clock for this long, at
-// the rate the program has been checking.
+// Checks granted as quiet to a command that checks after every byte last about this long, at
+// the rate it has been checking.
 constexpr int64_t kQuietSpanNanoseconds = 250'000;
-// A grant of such checks at most doubles from one to the next (and this many more), so that a
-// program that suddenly checks much less often still sees a key soon; and it never passes the
-// most.
+// A grant at most doubles from one to the next (and this many more), so that a command that
+// suddenly checks much less often still sees a key soon; and it never passes the most.
 constexpr long kQuietGrowth = 64;
 constexpr long kMostQuietChecks = 1L << 20;
 // A check soon after one that asked the host and found nothing, with the clock read in
@@ -39,11 +38,10 @@ struct Asking {
   int64_t lastAsk = 0;
   bool foundNothing = false;  // the last ask found no key
   bool clockRead = false;     // the time of day was read since the last ask
-  long quiet = 0;             // checks still sure to find no key; the buffer is empty meanwhile
-  long lastGrant = 0;
-  bool looked = false;  // lastLook holds a time
-  int64_t lastLook = 0;
-  long checksSinceLook = 0;  // the quiet checks granted at the look counted as made
+  long lastGrant = 0;         // the quiet checks last granted
+  bool looked = false;        // lastLook holds a time
+  int64_t lastLook = 0;       // when the last grant was made
+  long checksSinceLook = 0;   // the checks made since, the granted ones counted as made
 };
 
 KeyboardState keyboard;
@@ -63,16 +61,9 @@ bool PageFits() {
   return false;
 }
 
-// Quiet checks not made after all: a key came, or the program did something else.
-void ForgetQuietChecks() {
-  asking.checksSinceLook -= asking.quiet;
-  asking.quiet = 0;
-}
-
 // The program is about to read what the buffer holds: its next check asks the host again, and
 // the rate of its checks is measured afresh.
 void KeyFound() {
-  ForgetQuietChecks();
   asking.asked = false;
   asking.foundNothing = false;
   asking.looked = false;
@@ -88,32 +79,12 @@ bool Readable(bool pastesToo) {
   return !keyboard.buffer.empty();
 }
 
-// Grants the checks that are sure to find no key before the host is asked again, from the
-// rate at which the program has been checking.
-void GrantQuietChecks(int64_t now) {
-  long grant = 0;
-  const int64_t untilAsk = asking.lastAsk + kAskIntervalNanoseconds - now;
-  if (asking.looked && asking.asked && untilAsk > 0) {
-    const int64_t elapsed = std::max<int64_t>(now - asking.lastLook, 1);
-    const int64_t span = std::min(kQuietSpanNanoseconds, untilAsk);
-    const double rate = static_cast<double>(asking.checksSinceLook) / static_cast<double>(elapsed);
-    const double wanted = rate * static_cast<double>(span);
-    const long most = std::min(2 * asking.lastGrant + kQuietGrowth, kMostQuietChecks);
-    grant = static_cast<long>(std::min(wanted, static_cast<double>(most)));
-  }
-  asking.quiet = grant;
-  asking.lastGrant = grant;
-  asking.looked = true;
-  asking.lastLook = now;
-  asking.checksSinceLook = grant;
-}
-
 bool WaitingInALoop(int64_t now) {
   return asking.asked && asking.foundNothing && (asking.clockRead || !CurrentScreen().pictureOn) &&
          now - asking.lastAsk < kWaitingLoopNanoseconds;
 }
 
-// A check that the quiet ones could not answer: the buffer, then the host when it is due.
+// A check for a key: the buffer, then the host when it is due.
 bool LookForKey(bool pastesToo) {
   ++asking.checksSinceLook;
   if (Readable(pastesToo)) {
@@ -122,8 +93,8 @@ bool LookForKey(bool pastesToo) {
   }
   Clock* clock = CurrentMachine().clock;
   KeySource* source = CurrentMachine().keys;
-  const int64_t now = clock != nullptr ? clock->Nanoseconds() : 0;
   if (source == nullptr) return false;
+  const int64_t now = clock != nullptr ? clock->Nanoseconds() : 0;
   if (clock != nullptr && WaitingInALoop(now)) {
     // Nothing to do until a key comes, or the next second for a program that watches the clock.
     FlushScreen();
@@ -134,8 +105,7 @@ bool LookForKey(bool pastesToo) {
   } else if (clock == nullptr || !asking.asked || now - asking.lastAsk >= kAskIntervalNanoseconds) {
     source->Poll();
   } else {
-    GrantQuietChecks(now);
-    return false;
+    return false;  // asked a moment ago: the buffer tells
   }
   asking.asked = true;
   asking.lastAsk = clock != nullptr ? clock->Nanoseconds() : 0;
@@ -146,7 +116,6 @@ bool LookForKey(bool pastesToo) {
   }
   asking.foundNothing = true;
   FlushScreen();  // the program is waiting for a key: show what it made
-  if (clock != nullptr) GrantQuietChecks(asking.lastAsk);
   return false;
 }
 
@@ -178,36 +147,20 @@ bool KeyTyped(const KeyEvent& key) {
   if (keyboard.typedKeys >= kKeyBufferKeys) return false;
   keyboard.buffer.push_back(KeyStreamEvent{false, key, {}});
   ++keyboard.typedKeys;
-  ForgetQuietChecks();
   return true;
 }
 
 void TextPasted(std::string_view text) {
   keyboard.buffer.push_back(KeyStreamEvent{true, {}, std::string(text)});
-  ForgetQuietChecks();
 }
 
 std::size_t KeysInBuffer() { return keyboard.typedKeys; }
 
 std::size_t EventsInBuffer() { return keyboard.buffer.size(); }
 
-bool KeyPending() {
-  if (keyboard.scanPending) return true;
-  if (asking.quiet > 0) {
-    --asking.quiet;
-    return false;
-  }
-  return LookForKey(false);
-}
+bool KeyPending() { return keyboard.scanPending || LookForKey(false); }
 
-bool KeyOrPastePending() {
-  if (keyboard.scanPending) return true;
-  if (asking.quiet > 0) {
-    --asking.quiet;
-    return false;
-  }
-  return LookForKey(true);
-}
+bool KeyOrPastePending() { return keyboard.scanPending || LookForKey(true); }
 
 KeyEvent ReadKeyEvent() {
   if (keyboard.scanPending) {
@@ -242,15 +195,27 @@ KeyStreamEvent ReadKeyOrPaste() {
 uint8_t LastShiftState() { return keyboard.shift; }
 
 long TakeQuietKeyChecks() {
-  if (keyboard.scanPending) return 0;
-  const long quiet = asking.quiet;
-  asking.quiet = 0;
-  return quiet;
+  Clock* clock = CurrentMachine().clock;
+  if (keyboard.scanPending || !keyboard.buffer.empty() || clock == nullptr || !asking.asked) return 0;
+  const int64_t now = clock->Nanoseconds();
+  const int64_t untilAsk = asking.lastAsk + kAskIntervalNanoseconds - now;
+  long grant = 0;
+  if (asking.looked && untilAsk > 0) {
+    // As many checks as the program makes in a short while, at the rate it made them since the
+    // last grant.
+    const int64_t elapsed = std::max<int64_t>(now - asking.lastLook, 1);
+    const double rate = static_cast<double>(asking.checksSinceLook) / static_cast<double>(elapsed);
+    const double wanted = rate * static_cast<double>(std::min(kQuietSpanNanoseconds, untilAsk));
+    const long most = std::min(2 * asking.lastGrant + kQuietGrowth, kMostQuietChecks);
+    grant = static_cast<long>(std::min(wanted, static_cast<double>(most)));
+  }
+  asking.lastGrant = grant;
+  asking.looked = true;
+  asking.lastLook = now;
+  asking.checksSinceLook = grant;
+  return grant;
 }
 
-void NoteClockRead() {
-  asking.clockRead = true;
-  ForgetQuietChecks();
-}
+void NoteClockRead() { asking.clockRead = true; }
 
 }  // namespace pc

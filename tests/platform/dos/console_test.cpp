@@ -146,6 +146,52 @@ TEST(DosConsole, TheKeyPastTheLimitBeepsAndIsNotTaken) {
   EXPECT_EQ(machine.stdoutBytes, "\a\a\r");
 }
 
+// A paste in a line: its printable characters as far as they fit, echoed as one piece, with one
+// beep when some did not fit; its control characters dropped, so that only a key ends the line.
+TEST(DosConsole, APasteGoesIntoTheLineWithoutItsControlCharactersAndNeverEndsIt) {
+  struct Case {
+    const char* what;
+    const char* before;  // typed
+    const char* pasted;
+    const char* after;  // typed
+    uint8_t maximum;
+    const char* line;
+    const char* echo;
+  } cases[] = {
+      {"a name with its line end", "", "b:\\sub\r\n", "\r", 78, "b:\\sub", "b:\\sub\r"},
+      {"after typed characters, edited after", "ab", "cd\tef", "\bg\r", 78, "abcdeg", "abcdef\b \bg\r"},
+      {"a paste longer than the room", "", "abcdefgh", "\r", 5, "abcd", "abcd\a\r"},
+      {"a paste of nothing but line ends", "x", "\r\n\r\n", "\r", 78, "x", "x\r"},
+      {"bytes from 0x80 up are characters", "", "caf\x82", "\r", 78, "caf\x82", "caf\x82\r"},
+  };
+  for (const Case& c : cases) {
+    for (bool whileWaiting : {false, true}) {
+      pc::ScriptedMachine machine;
+      machine.TypeWhenAsked(c.before);
+      if (whileWaiting)
+        machine.PasteWhenAsked(c.pasted);
+      else
+        machine.Paste(c.pasted);
+      machine.TypeWhenAsked(c.after);
+      EXPECT_EQ(LineOf(c.maximum), c.line) << c.what;
+      FlushConsole();
+      EXPECT_EQ(machine.stdoutBytes, c.echo) << c.what;
+    }
+  }
+}
+
+TEST(DosConsole, APasteIsNoKeyForAReadWithoutEchoNorAWaitingKey) {
+  pc::ScriptedMachine machine;
+  machine.Paste("yes\r");
+  EXPECT_FALSE(KeyWaiting());
+  machine.Paste("yes\r");
+  machine.TypeWhenAsked("n");
+  EXPECT_EQ(ReadKeyNoEcho(), 'n');
+  machine.PasteWhenAsked("\x03");  // a ctrl/C in a paste ends nothing
+  machine.TypeWhenAsked("k");
+  EXPECT_EQ(ReadKeyNoEcho(), 'k');
+}
+
 TEST(DosConsole, FromAFileOrPipeALineEndsAtCrOrLfAndCrLfCountsOnce) {
   pc::ScriptedMachine machine({.stdinIsTerminal = false});
   machine.TypeAhead("one\r\ntwo\nthree\r\r\nk");
