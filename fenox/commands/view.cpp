@@ -181,18 +181,45 @@ bool EndViewPage(ViewPage& page, Gathered& out) {
   return true;
 }
 
+// Eight bytes at a time, bit 7 cleared: whether all of them show as they are (0x20 to 0x7E, or
+// a tab). Adding 0x60 to a byte sets its high bit when it is 0x20 or more, adding 0x7F when it
+// is not 0; no sum carries into the next byte.
+constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+bool AllShowAsTheyAre(uint64_t sevenBits) {
+  const uint64_t notControl = (sevenBits + kEveryByte * 0x60) & kHighBits;
+  const uint64_t notTab = ((sevenBits ^ (kEveryByte * kTab)) + kEveryByte * 0x7F) & kHighBits;
+  const uint64_t notDelete = ((sevenBits ^ (kEveryByte * kDelete)) + kEveryByte * 0x7F) & kHighBits;
+  return ((notControl | (notTab ^ kHighBits)) & notDelete) == kHighBits;
+}
+
 // From `from` on, the bytes that show as they are, as many as `quiet` checks cover, into
 // `out`; returns where they end. Each counts one quiet check.
 int ShowPrintableRun(const uint8_t* bytes, int from, int to, long& quiet, Gathered& out) {
   const int end = from + static_cast<int>(std::min<long>(quiet, to - from));
   char* shown = out.bytes + out.length;
   int at = from;
-  for (; at < end; ++at) {
-    const char c = static_cast<char>(bytes[at] & 0x7F);
-    if (!PrintableInView(c)) break;
-    *shown++ = c;
+  while (at < end) {
+    for (; at + 8 <= end; at += 8, shown += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes + at, sizeof word);
+      word &= kEveryByte * 0x7F;
+      if (!AllShowAsTheyAre(word)) break;
+      std::memcpy(shown, &word, sizeof word);
+    }
+    // A byte that does not show as it is, or the last few: one at a time up to the next word.
+    const int stop = std::min(end, at + 8);
+    for (; at < stop; ++at) {
+      const char c = static_cast<char>(bytes[at] & 0x7F);
+      if (!PrintableInView(c)) {
+        out.length = static_cast<std::size_t>(shown - out.bytes);
+        quiet -= at - from;
+        return at;
+      }
+      *shown++ = c;
+    }
   }
-  out.length += static_cast<std::size_t>(at - from);
+  out.length = static_cast<std::size_t>(shown - out.bytes);
   quiet -= at - from;
   return at;
 }

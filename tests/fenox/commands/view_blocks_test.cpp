@@ -109,6 +109,48 @@ TEST(ViewBlocksTest, AKeyStillEndsAFastViewSoonAfterItCame) {
   }
 }
 
+// The view as its rules say it byte by byte, without paging and with ctrl/Z processing on.
+std::string ViewedByTheRules(const std::string& contents) {
+  std::string shown;
+  char previous = 0;
+  for (char byte : contents) {
+    const char c = static_cast<char>(byte & 0x7F);
+    if (c == '\n') {
+      if (previous != '\r') shown += "\r\n";
+    } else if (c == '\r' || c == 0x0E) {
+      shown += "\r\n";
+    } else if (c == 0x1A) {
+      break;
+    } else if ((c >= 0x20 && c < 0x7F) || c == '\t') {
+      shown += c;
+    }
+    previous = c;
+  }
+  return shown;
+}
+
+// Every byte value in the middle of runs that show as they are, at every place of an eight-byte
+// word, and bytes drawn at random: the view shows what its rules say, the fast way as the slow.
+TEST(ViewBlocksTest, EveryByteShowsInALongRunAsItsRuleSays) {
+  std::string contents;
+  for (int place = 0; place < 8; ++place)
+    for (int value = 0; value < 256; ++value)
+      if ((value & 0x7F) != 0x1A) contents += std::string(static_cast<std::size_t>(8 + place), 'a' + place % 26) + static_cast<char>(value);
+  std::string random = MixedBytes(100'000);
+  for (char& c : random)
+    if ((c & 0x7F) == 0x1A) c = 'z';
+  for (const std::string& file : {contents, random}) {
+    for (bool fast : {false, true}) {
+      const Shown shown = ShowFile(file, "v", fast);
+      const std::string hint = Out("\nUse <CR> or <ESC> to abort, any other key to pause/continue\n\n");
+      const std::size_t start = shown.out.find(hint);
+      ASSERT_NE(start, std::string::npos);
+      const std::string expected = ViewedByTheRules(file) + Out("\n\n");
+      EXPECT_EQ(shown.out.substr(start + hint.size(), expected.size()), expected) << (fast ? "fast" : "slow");
+    }
+  }
+}
+
 TEST(ViewBlocksTest, ADumpPastOneMebibyteShowsSixDigitAddresses) {
   const Shown shown = ShowFile(MixedBytes(0x100000 + 20), "h", true);
   EXPECT_NE(shown.out.find("\n\rFFFF0: "), std::string::npos);
