@@ -1,5 +1,6 @@
-// The scripted backend: a whole emulated PC for tests. Keys are queued by the test, the clock
-// is virtual and moves only when the test moves it, tones, pauses, port writes and program
+// The scripted backend: a whole emulated PC for tests. Keys and pastes are queued by the test,
+// the clocks are virtual and move only as the test says (the time of day when the test moves
+// it, the monotonic clock by a step at each look), tones, pauses, port writes and program
 // starts are recorded, standard output and the printer are captured. Files live in a
 // temporary directory tree made for the test (see scripted_disk.h), reached through the host's
 // files behind a fault injector (`files`) that passes every call on until a test sets a fault.

@@ -203,6 +203,38 @@ TEST(DosConsole, FromAFileOrPipeALineEndsAtCrOrLfAndCrLfCountsOnce) {
   EXPECT_EQ(machine.stdoutBytes, "one\rtwo\rthree\r\r");
 }
 
+// From a pipe a key that has come is waiting; the end of the input is not, and a read there
+// ends the program as ctrl/C does.
+TEST(DosConsole, FromAPipeTheEndOfInputIsNoKeyWaitingAndEndsTheProgramAtARead) {
+  pc::ScriptedMachine machine({.stdinIsTerminal = false});
+  machine.TypeAhead("k");
+  machine.EndOfInput();
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_EQ(ReadKeyNoEcho(), 'k');
+  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyWaiting());
+  try {
+    ReadKeyNoEcho();
+    FAIL() << "the read at the end of input did not end the program";
+  } catch (const pc::ProgramEnded& ended) {
+    EXPECT_EQ(ended.code, pc::kEndOfInputStatus);
+  }
+}
+
+// Each key read asks the key source once, whether a paste came before it or not.
+TEST(DosConsole, AKeyReadAsksTheKeySourceOnce) {
+  pc::ScriptedMachine machine;
+  machine.TypeWhenAsked("ab");
+  EXPECT_EQ(ReadKeyNoEcho(), 'a');
+  EXPECT_EQ(machine.keyAsks, 1);
+  EXPECT_EQ(ReadKeyNoEcho(), 'b');
+  EXPECT_EQ(machine.keyAsks, 2);
+  machine.Paste("pasted");
+  machine.TypeWhenAsked("c");
+  EXPECT_EQ(ReadKeyNoEcho(), 'c');
+  EXPECT_EQ(machine.keyAsks, 4) << "one for the paste, one for the key";
+}
+
 TEST(DosConsole, TheLfAfterALinesCrIsNoKeyWaiting) {
   pc::ScriptedMachine machine({.stdinIsTerminal = false});
   machine.TypeAhead("yes\r\n");
