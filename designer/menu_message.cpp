@@ -5,7 +5,6 @@
 
 #include "platform/console.h"
 #include "platform/dos.h"
-#include "platform/keyboard.h"
 
 void Beep() {
   pc::Sound(800);
@@ -40,8 +39,7 @@ char ReadKeyFrom(const CharSet& allowed, bool foldUpper) {
   pc::WriteText("?");
   pc::MoveCursor(col, row);
   for (;;) {
-    uint8_t key = pc::ReadKey();
-    if (pc::LastKeyWasPasted()) continue;  // a paste is text, never a menu choice or an answer
+    uint8_t key = pc::ReadKey();  // a paste is text, never a menu choice or an answer: never read here
     if (key == 0) key = pc::ReadKey();
     if (foldUpper) key = static_cast<uint8_t>(Capital(static_cast<char>(key)));
     if (allowed.Contains(key)) {

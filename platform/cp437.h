@@ -47,6 +47,23 @@ inline constexpr std::string_view kSelectLineDrawing = "\x1B(0";
 // from 0x80 up become their glyphs; text and the control codes a teletype obeys stay as they
 // are. For an ASCII terminal the text ends in ASCII, whatever set its glyphs needed.
 std::string Cp437TeletypeText(std::string_view bytes, TerminalCharset charset = TerminalCharset::kUtf8);
+
+// The same, byte by byte into a buffer of the caller's, taking no memory (safe in a signal
+// handler): it keeps which set is in force between the bytes.
+class TeletypeGlyphs {
+ public:
+  // The most bytes that one code or the end appends.
+  static constexpr std::size_t kMostBytes = 4;
+  explicit TeletypeGlyphs(TerminalCharset charset) : charset_(charset) {}
+  // Appends the text of `code` at `out`, which has room for kMostBytes; returns its length.
+  std::size_t Append(uint8_t code, char* out);
+  // Appends what puts ASCII back in force, if need be.
+  std::size_t End(char* out);
+
+ private:
+  TerminalCharset charset_;
+  bool lineDrawing_ = false;  // the teletype's text starts and ends in ASCII
+};
 // Whether Cp437TeletypeText changes the bytes.
 bool Cp437NeedsGlyphs(std::string_view bytes);
 

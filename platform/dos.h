@@ -181,16 +181,27 @@ ErrorCode FindNext();
 void DisplayOutput(uint8_t character);
 // 05h: one character to the printer.
 void PrinterOutput(uint8_t character);
-// 08h: one key without echo; an extended key is 0 and then its scan code.
+// 08h: one key without echo; an extended key is 0 and then its scan code. A paste is passed
+// over: the read goes on to the next key.
 uint8_t ReadKeyNoEcho();
-// 0Bh: true when a key is waiting.
+// 0Bh: true when a key is waiting. A paste is no key. Keys from a pipe or a file that have come
+// are waiting keys; the end of the input is not.
 bool KeyWaiting();
+// Not a DOS service: how many 0Bh calls from now on are sure to answer false (the host is asked
+// for keys at most every few milliseconds); taking them counts them as made.
+long KeyChecksWithoutKey();
+// Not a DOS service: standard output is handed to the host in blocks (platform/standard_output.h);
+// this hands over what was written so far, as before long work.
+void FlushConsole();
 // Not a DOS service: why standard output has stopped taking bytes (a full disk, a closed pipe),
-// in the host's words; empty while every byte has gone out. From the first lost byte on,
-// display output and writes to handle 1 are dropped (a write then reports 0 bytes done).
+// in the host's words; empty while every byte has gone out, as far as the blocks handed over
+// tell. From the first lost byte on, display output and writes to handle 1 are dropped (a write
+// then reports 0 bytes done).
 const std::string& StandardOutputFailure();
 // 0Ah: buffered line input with DOS's editing and echo. At most `maximum` - 1 characters can
-// be typed (the last place is the carriage return); `line` receives them without it.
+// be typed (the last place is the carriage return); `line` receives them without it. A paste
+// puts its printable characters into the line as far as they fit (a beep when some do not),
+// drops its control characters and never ends the line.
 void BufferedInput(uint8_t maximum, std::string& line);
 // Not a DOS service: for tests, what the program reads from the console as it gets it: each
 // code that 08h returns (an extended key is two codes, 0 and its scan code) and each line that

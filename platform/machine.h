@@ -40,12 +40,19 @@ struct TimeOfDay {
 class KeySource {
  public:
   virtual ~KeySource() = default;
-  // Hands over the keys that have come; never blocks.
+  // Hands over the keys that have come; never blocks. The end of input is no key: it ends
+  // the program only at a wait.
   virtual void Poll() = 0;
   // Blocks until at least one key has been handed over, or until a signal asked for a redraw
   // (the terminal's size may have changed). At the end of input (a closed pipe) it does not
   // return: the backend ends the program as ctrl/C does.
   virtual void Wait() = 0;
+  // The same, but for at most `milliseconds`: a program that waits for a key while it watches
+  // the clock. By default a poll.
+  virtual void WaitUpTo(int milliseconds) {
+    (void)milliseconds;
+    Poll();
+  }
 };
 
 // The time of day and waiting.
@@ -54,6 +61,10 @@ class Clock {
   virtual ~Clock() = default;
   virtual TimeOfDay Now() = 0;
   virtual void Sleep(int milliseconds) = 0;
+  // A count of nanoseconds that only grows: how long the program took between two looks.
+  virtual int64_t Nanoseconds() = 0;
+  // How long until the second of the time of day changes, 1 to 1000.
+  virtual int MillisecondsToNextSecond() = 0;
 };
 
 // The PC speaker.
@@ -86,6 +97,9 @@ class Streams {
   // 0 when every byte went out, otherwise the host's error number (ENOSPC a full disk, EPIPE
   // a closed pipe); a closed pipe never ends the program.
   virtual int WriteStdout(std::string_view bytes) = 0;
+  // Standard output goes to WriteStdout in blocks; this sees each piece as the program writes
+  // it, before its block goes out (the scripted machine shows it at once).
+  virtual void StdoutWritten(std::string_view bytes) { (void)bytes; }
   // Returns false when the printer cannot take the bytes.
   virtual bool WritePrinter(std::string_view bytes) = 0;
   virtual bool StdinIsTerminal() = 0;

@@ -1,5 +1,6 @@
-// The scripted backend: a whole emulated PC for tests. Keys are queued by the test, the clock
-// is virtual and moves only when the test moves it, tones, pauses, port writes and program
+// The scripted backend: a whole emulated PC for tests. Keys and pastes are queued by the test,
+// the clocks are virtual and move only as the test says (the time of day when the test moves
+// it, the monotonic clock by a step at each look), tones, pauses, port writes and program
 // starts are recorded, standard output and the printer are captured. Files live in a
 // temporary directory tree made for the test (see scripted_disk.h), reached through the host's
 // files behind a fault injector (`files`) that passes every call on until a test sets a fault.
@@ -57,7 +58,14 @@ struct ScriptedOptions {
   bool monochrome = false;
   TimeOfDay startTime{10, 0, 0, 0};
   bool stdinIsTerminal = true;
+  // How far the monotonic clock moves at each look at it. By default far enough that every
+  // check for a key asks for one, as in a slow program; a few microseconds model a fast one,
+  // whose checks ask at most every few milliseconds, and whose waiting loops sleep.
+  int64_t nanosecondsPerClockLook = 1'000'000'000;
 };
+
+// How a program ends at the end of its piped input: as ctrl/C ends it.
+inline constexpr int kEndOfInputStatus = 130;
 
 class ScriptedMachine final : public KeySource,
                               public Clock,
@@ -72,8 +80,8 @@ class ScriptedMachine final : public KeySource,
   ScriptedMachine& operator=(const ScriptedMachine&) = delete;
 
   // ---- Keys. Each queued key is either typed ahead (KeyPending sees it at once, as keys
-  // typed while the program works) or typed when asked (only a blocking read takes it, as a
-  // person who waits for the prompt; KeyPending does not see it).
+  // typed while the program works) or typed when asked (only a blocking read or a program's
+  // wait for a key takes it, as a person who waits for the prompt; KeyPending does not see it).
   //
   // The typist types into the BIOS keyboard buffer (keyboard.h). A key typed ahead is typed
   // when the program looks for a key and has none to read, and also while the program pauses
@@ -98,8 +106,13 @@ class ScriptedMachine final : public KeySource,
   // and finds this mark at the head, the clock moves on by `seconds` and the mark is gone.
   void IdleSeconds(int seconds);
   // A text pasted into the terminal at this point of the key queue, typed ahead: it comes
-  // whole, whatever the buffer holds (its characters in code page 437).
+  // whole, as one event, whatever the buffer holds (its characters in code page 437).
   void Paste(std::string_view text);
+  // The same, pasted only when the program waits for a key (while it waits at a prompt).
+  void PasteWhenAsked(std::string_view text);
+  // The input ends here (a closed pipe, the end of a file): no key comes, and a program that
+  // waits for one ends with kEndOfInputStatus.
+  void EndOfInput();
   // The user resizes the terminal at this point of the key queue: when the program looks for
   // a key (or waits for one) and finds this mark at the head.
   void ResizeTerminal(int columns, int rows);
@@ -111,15 +124,22 @@ class ScriptedMachine final : public KeySource,
   // ---- The clock.
   void SetTime(TimeOfDay time);
   void AdvanceSeconds(int seconds);
+  // Moves the monotonic clock on: the time the program's work took.
+  void AdvanceNanoseconds(int64_t nanoseconds) { nanoseconds_ += nanoseconds; }
   TimeOfDay Time() const { return now_; }
 
   // ---- What was recorded.
   std::vector<ToneEvent> tones;
   std::vector<PortWrite> portWrites;  // filled by OutPort while this machine is installed
   std::vector<ProgramStart> programStarts;
+  // Standard output as the program wrote it: each piece shows at once, and a block that the
+  // host refuses in part takes its refused bytes away again.
   std::string stdoutBytes;
   std::string printerBytes;
   int flushes = 0;
+  int stdoutWrites = 0;  // the blocks handed to the host
+  int keyAsks = 0;       // polls and waits of the key source
+  std::vector<int> limitedWaits;  // the milliseconds of each wait with a limit
   uint16_t programResult = 0;  // what the next Run answers
   bool printerFails = false;   // WritePrinter refuses
   // Standard output takes this many bytes more, then answers stdoutError for every write.
@@ -139,8 +159,11 @@ class ScriptedMachine final : public KeySource,
   // ---- KeySource, Clock, Speaker, Display, Streams, Programs.
   void Poll() override;
   void Wait() override;
+  void WaitUpTo(int milliseconds) override;
   TimeOfDay Now() override { return now_; }
   void Sleep(int milliseconds) override;
+  int64_t Nanoseconds() override;
+  int MillisecondsToNextSecond() override { return (100 - now_.hundredth) * 10; }
   void Tone(int hertz) override;
   void Silence() override;
   void Flush(const ScreenState&) override { ++flushes; }
@@ -148,6 +171,7 @@ class ScriptedMachine final : public KeySource,
   void Suspend() override {}
   void Resume() override {}
   int WriteStdout(std::string_view bytes) override;
+  void StdoutWritten(std::string_view bytes) override;
   bool WritePrinter(std::string_view bytes) override;
   bool StdinIsTerminal() override { return options_.stdinIsTerminal; }
   uint16_t Run(const std::string& hostPath, const std::vector<std::string>& arguments,
@@ -155,7 +179,7 @@ class ScriptedMachine final : public KeySource,
 
  private:
   struct Item {
-    enum Kind { kTypedAhead, kWhenAsked, kIdle, kPaste, kResize };
+    enum Kind { kTypedAhead, kWhenAsked, kIdle, kPaste, kPasteWhenAsked, kResize, kEndOfInput };
     Kind kind = kTypedAhead;
     KeyEvent key;
     int seconds = 0;
@@ -199,6 +223,8 @@ class ScriptedMachine final : public KeySource,
   std::array<uint8_t, kPageBytes> lastPage_{};
   long pollsWithoutProgress_ = 0;
   long pollsWithoutKey_ = 0;
+  int64_t nanoseconds_ = 0;            // the monotonic clock
+  std::size_t stdoutUnwritten_ = 0;    // the last bytes of stdoutBytes, not yet in a block written
 };
 
 }  // namespace pc

@@ -60,8 +60,9 @@ struct ScreenState {
 // The current state, for the display and for tests.
 ScreenState CurrentScreen();
 
-// Asks the installed display to show the current state (the backends call it when the program
-// waits; program code never needs to).
+// Shows what the program made: standard output's block goes to the host (standard_output.h)
+// and the installed display shows the current state. The backends call it when the program
+// waits; program code never needs to.
 void FlushScreen();
 
 // Sets the hardware cursor (the console layer keeps it where its cursor is).

@@ -35,4 +35,15 @@ inline void TypeKeys(pc::ScriptedMachine& machine, std::string_view keys) {
   }
 }
 
+// Types the keys only when the program asks for them, as a user who waits for each prompt.
+inline void TypeKeysWhenAsked(pc::ScriptedMachine& machine, std::string_view keys) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == '\0' && i + 1 < keys.size()) {
+      machine.TypeWhenAskedKey(pc::KeyEvent{0, static_cast<uint8_t>(keys[++i]), 0});
+    } else {
+      machine.TypeWhenAsked(keys.substr(i, 1));
+    }
+  }
+}
+
 }  // namespace typed_keys

@@ -46,19 +46,19 @@ constexpr int kLongestText = 80;
 
 // One key read and acted on, or a pasted text.
 void HandleKey(FieldState& f) {
-  WaitKey(BlankDelay);
-  if (pc::PasteWaiting()) {
-    PasteText(f, pc::TakePastedText());
+  WaitKeyOrPaste(BlankDelay);
+  const pc::KeyStreamEvent next = pc::ReadKeyOrPaste();
+  if (next.pasted) {
+    PasteText(f, next.text);
     ShowField(f);
     return;
   }
-  const uint8_t c = pc::ReadKey();
   ReadShiftKeys();
   if (ClickOn) KeyClick();
-  if (c != 0) {
-    f.key = c;
+  if (next.key.ascii != 0) {
+    f.key = next.key.ascii;
   } else {
-    TranslateExtendedKey(f, pc::ReadKey());
+    TranslateExtendedKey(f, next.key.scan);
   }
   if (f.key == pc::key::kEsc || f.key == pc::key::kEnter || f.key == pc::key::kLineFeed) EndKey(f);
   if (!f.ending) {

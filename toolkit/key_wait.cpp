@@ -4,6 +4,7 @@
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 #include "toolkit/windows.h"
@@ -30,11 +31,12 @@ void SetPicture(uint16_t port, bool on) {
                        : static_cast<uint8_t>(mode & ~pc::kVideoEnableBit));
 }
 
-// Waits for a key; true when the picture had to be switched off meanwhile.
-bool WaitBlanking(uint16_t port, int16_t timeout) {
+// Waits until `pending` says that input is there; true when the picture had to be switched off
+// meanwhile.
+bool WaitBlanking(uint16_t port, int16_t timeout, bool (*pending)()) {
   bool blanked = false;
   const int start = SecondsIntoHour();
-  while (!pc::KeyPressed()) {
+  while (!pending()) {
     if (blanked) continue;
     int now = SecondsIntoHour();
     if (now < start) now += 3600;  // the hour changed
@@ -46,19 +48,27 @@ bool WaitBlanking(uint16_t port, int16_t timeout) {
   return blanked;
 }
 
-}  // namespace
+void DropPendingInput() {
+  while (pc::KeyOrPastePending()) pc::ReadKeyOrPaste();
+}
 
-void WaitKey(int16_t timeout) {
+void WaitFor(int16_t timeout, bool (*pending)()) {
   const uint16_t port = DisplayType == 'M' ? pc::kMonoModePort : pc::kColourModePort;
   for (;;) {
-    if (WaitBlanking(port, timeout)) {
+    if (WaitBlanking(port, timeout, pending)) {
       SetPicture(port, true);
       // The key that woke the screen, and any typed while it was dark, are not for the caller.
-      while (pc::KeyPressed()) pc::ReadKey();
+      DropPendingInput();
     }
-    if (pc::KeyPressed()) return;
+    if (pending()) return;
   }
 }
+
+}  // namespace
+
+void WaitKey(int16_t timeout) { WaitFor(timeout, &pc::KeyPressed); }
+
+void WaitKeyOrPaste(int16_t timeout) { WaitFor(timeout, &pc::KeyOrPastePending); }
 
 void ReadShiftKeys() {
   RightShift = LeftShift = CtrlDown = AltDown = false;

@@ -143,6 +143,7 @@ void UpdateTwoCrcs(const uint8_t* first, const uint8_t* second, int count, uint1
 }
 
 bool ChecksumOpenFile(int handle, uint8_t* buffer, uint16_t& crc) {
+  FlushConsole();  // the checksum of a large file takes a while: what was said so far shows now
   for (;;) {
     int got = ReadFile(handle, buffer, kFileBlockSize);
     if (got < 0) return false;

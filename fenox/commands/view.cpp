@@ -1,6 +1,8 @@
 #include "fenox/commands/view.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -44,9 +46,42 @@ constexpr std::string_view kMissingByte = "   ";
 struct ShownFile {
   int handle = -1;
   uint8_t* buffer = nullptr;
-  int filled = 0;
-  int next = 0;
 };
+
+// What a view or a dump writes, gathered: exactly the bytes that PutChar and PutString would
+// write one by one, handed over with PutBytes before anything else is written or waited for.
+constexpr std::size_t kGatheredBytes = 32 * 1024;
+// Room kept free for what one byte of the file can add (a dump's line end, header and address).
+constexpr std::size_t kRoomPerByte = 256;
+
+struct Gathered {
+  char bytes[kGatheredBytes];
+  std::size_t length = 0;
+};
+
+void Append(Gathered& out, std::string_view bytes) {
+  std::memcpy(out.bytes + out.length, bytes.data(), bytes.size());
+  out.length += bytes.size();
+}
+
+void HandOver(Gathered& out) {
+  if (out.length == 0) return;
+  PutBytes(std::string_view(out.bytes, out.length));
+  out.length = 0;
+}
+
+// The check after every byte: CheckAbort. The checks that are sure to find no key
+// (AbortChecksWithoutKey) are counted in `quiet` without a call. True to end the output.
+bool AbortAfterByte(long& quiet, Gathered& out) {
+  if (quiet > 0) {
+    --quiet;
+    return false;
+  }
+  HandOver(out);
+  if (CheckAbort()) return true;
+  quiet = AbortChecksWithoutKey();
+  return false;
+}
 
 void PrintCommand(std::string_view name, char prefix) {
   PutString(name);
@@ -80,18 +115,10 @@ void CloseShown(ShownFile& file) {
   SweepState.printerActive = false;
 }
 
-// The next byte of the file; false at its end and after a read error.
-bool NextByte(ShownFile& file, uint8_t& byte) {
-  if (file.next == file.filled) {
-    file.filled = ReadFile(file.handle, file.buffer, kViewBlockSize);
-    file.next = 0;
-    if (file.filled <= 0) {
-      file.filled = 0;
-      return false;
-    }
-  }
-  byte = file.buffer[file.next++];
-  return true;
+// The next block of the file; 0 at its end and after a read error.
+int NextBlock(ShownFile& file) {
+  int got = ReadFile(file.handle, file.buffer, kViewBlockSize);
+  return got > 0 ? got : 0;
 }
 
 // ---- View.
@@ -103,27 +130,31 @@ struct ViewPage {
   int lines = 0;
 };
 
-void NewViewLine(ViewPage& page) {
-  ++page.lines;
-  PutChar('\n');
-}
+constexpr std::string_view kViewLineEnd = "\r\n";  // as PutChar writes a newline
 
 bool PrintableInView(char c) { return (c >= 0x20 && c < kDelete) || c == kTab; }
 
-// Shows one byte, bit 7 already cleared; false when the view ends at it.
-bool ShowTextByte(char c, char previous, ViewPage& page) {
+void NewViewLine(ViewPage& page, Gathered& out) {
+  ++page.lines;
+  Append(out, kViewLineEnd);
+}
+
+// Shows a byte that is not printed as it is, bit 7 already cleared; false when the view ends
+// at it.
+bool ShowControlByte(char c, char previous, ViewPage& page, Gathered& out) {
   switch (c) {
     case kLineFeed:
       // The LF of a CR LF pair ends no second line.
-      if (previous != kCarriageReturn) NewViewLine(page);
+      if (previous != kCarriageReturn) NewViewLine(page, out);
       break;
     case kCarriageReturn:
     case kShiftOut:
-      NewViewLine(page);
+      NewViewLine(page, out);
       break;
     case kFormFeed:
       if (page.printer) {
         page.lines = 0;
+        HandOver(out);
         PrinterChar(kFormFeed);
       }
       break;
@@ -131,20 +162,91 @@ bool ShowTextByte(char c, char previous, ViewPage& page) {
       if (SweepState.ctrlZProcessing) return false;
       break;
     default:
-      if (PrintableInView(c)) PutChar(c);
-      break;
+      break;  // other control codes show nothing
   }
   return true;
 }
 
-void EndViewPageWhenFull(ViewPage& page) {
-  if (page.lines < page.length) return;
+// The end of a full page: with paging a form feed to the printer, or [More] and a key. True
+// when a key was read.
+bool EndViewPage(ViewPage& page, Gathered& out) {
   page.lines = 0;
-  if (!page.paging) return;
-  if (page.printer)
+  if (!page.paging) return false;
+  HandOver(out);
+  if (page.printer) {
     PrinterChar(kFormFeed);
-  else
-    WaitAtMore();
+    return false;
+  }
+  WaitAtMore();
+  return true;
+}
+
+// Eight bytes at a time, bit 7 cleared: whether all of them show as they are (0x20 to 0x7E, or
+// a tab). Adding 0x60 to a byte sets its high bit when it is 0x20 or more, adding 0x7F when it
+// is not 0; no sum carries into the next byte.
+constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+bool AllShowAsTheyAre(uint64_t sevenBits) {
+  const uint64_t notControl = (sevenBits + kEveryByte * 0x60) & kHighBits;
+  const uint64_t notTab = ((sevenBits ^ (kEveryByte * kTab)) + kEveryByte * 0x7F) & kHighBits;
+  const uint64_t notDelete = ((sevenBits ^ (kEveryByte * kDelete)) + kEveryByte * 0x7F) & kHighBits;
+  return ((notControl | (notTab ^ kHighBits)) & notDelete) == kHighBits;
+}
+
+// From `from` on, the bytes that show as they are, as many as `quiet` checks cover, into
+// `out`; returns where they end. Each counts one quiet check.
+int ShowPrintableRun(const uint8_t* bytes, int from, int to, long& quiet, Gathered& out) {
+  const int end = from + static_cast<int>(std::min<long>(quiet, to - from));
+  char* shown = out.bytes + out.length;
+  int at = from;
+  while (at < end) {
+    for (; at + 8 <= end; at += 8, shown += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes + at, sizeof word);
+      word &= kEveryByte * 0x7F;
+      if (!AllShowAsTheyAre(word)) break;
+      std::memcpy(shown, &word, sizeof word);
+    }
+    // A byte that does not show as it is, or the last few: one at a time up to the next word.
+    const int stop = std::min(end, at + 8);
+    for (; at < stop; ++at) {
+      const char c = static_cast<char>(bytes[at] & 0x7F);
+      if (!PrintableInView(c)) {
+        out.length = static_cast<std::size_t>(shown - out.bytes);
+        quiet -= at - from;
+        return at;
+      }
+      *shown++ = c;
+    }
+  }
+  out.length = static_cast<std::size_t>(shown - out.bytes);
+  quiet -= at - from;
+  return at;
+}
+
+// The bytes of the file as text, until its end, a ctrl/Z or a key that ends the view.
+void ShowText(ShownFile& file, ViewPage& page, Gathered& out) {
+  char previous = 0;
+  for (int got = NextBlock(file); got > 0; got = NextBlock(file)) {
+    long quiet = 0;  // a read may have taken a while: the first check of a block looks again
+    for (int i = 0; i < got; ++i) {
+      // Most bytes show as they are, and most checks need not ask: those go at once.
+      const int runEnd = ShowPrintableRun(file.buffer, i, got, quiet, out);
+      if (runEnd > i) previous = static_cast<char>(file.buffer[runEnd - 1] & 0x7F);
+      i = runEnd;
+      if (i == got) break;
+      const char c = static_cast<char>(file.buffer[i] & 0x7F);
+      if (PrintableInView(c)) {
+        out.bytes[out.length++] = c;
+      } else if (!ShowControlByte(c, previous, page, out)) {
+        return;
+      }
+      previous = c;
+      if (page.lines >= page.length && EndViewPage(page, out)) quiet = 0;  // the next check looks again
+      if (AbortAfterByte(quiet, out)) return;
+    }
+    HandOver(out);
+  }
 }
 
 // ---- Hex dump.
@@ -156,9 +258,44 @@ struct DumpPage {
   int blocks = 0;
 };
 
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
 char DumpCharacter(uint8_t byte) {
   char c = static_cast<char>(byte & 0x7F);
   return c < 0x20 || c == kDelete ? '.' : c;
+}
+
+// What PutString writes for `text`: each '\n' as LF CR.
+std::string AsPutStringWrites(std::string_view text) {
+  std::string bytes;
+  for (char c : text) {
+    if (c == '\n') {
+      bytes += "\n\r";
+    } else {
+      bytes.push_back(c);
+    }
+  }
+  return bytes;
+}
+
+// An address as PrintHex writes it with width 5 and '0' fill, then ": ".
+void AppendAddress(Gathered& out, uint32_t address) {
+  char digits[8];
+  int count = 0;
+  do {
+    digits[count++] = kHexDigits[address & 0xF];
+    address >>= 4;
+  } while (address != 0);
+  for (int fill = count; fill < 5; ++fill) out.bytes[out.length++] = '0';
+  while (count > 0) out.bytes[out.length++] = digits[--count];
+  Append(out, ": ");
+}
+
+// A byte as PrintHex writes it with width 2 and '0' fill, then PutChar's blank.
+void AppendByte(Gathered& out, uint8_t byte) {
+  out.bytes[out.length++] = kHexDigits[byte >> 4];
+  out.bytes[out.length++] = kHexDigits[byte & 0xF];
+  out.bytes[out.length++] = ' ';
 }
 
 // The character column and the end of a dump line.
@@ -179,19 +316,47 @@ void BreakDumpPage(DumpPage& page) {
   page.blocks = 0;
 }
 
-// What comes before the byte at `address`: the end of the line before it, and at the start of
-// a block the page break and the header.
-void StartDumpByte(uint32_t address, const char (&characters)[kDumpLineBytes], DumpPage& page) {
-  uint32_t column = address % kDumpLineBytes;
-  if (column == 0 && address != kFirstAddress) CloseDumpLine(characters, "\n");
+// What comes before the byte at `address` when it starts a line: the end of the line before
+// it, at the start of a block the page break and the header, and the address. False when the
+// page break may have read a key.
+bool StartDumpLine(uint32_t address, const char (&characters)[kDumpLineBytes], DumpPage& page,
+                   const std::string& header, Gathered& out) {
+  bool quietHolds = true;
+  if (address != kFirstAddress) {
+    Append(out, " =");
+    Append(out, std::string_view(characters, kDumpLineBytes));
+    Append(out, "\n\r");  // as PutString writes a newline
+  }
   if (address % kDumpBlockBytes == 0) {
-    if (address != kFirstAddress && page.paging) BreakDumpPage(page);
-    PutString(kDumpHeader);
+    if (address != kFirstAddress && page.paging) {
+      HandOver(out);
+      BreakDumpPage(page);
+      quietHolds = false;
+    }
+    Append(out, header);
   }
-  if (column == 0) {
-    PrintHex(address, 5, '0');
-    PutString(": ");
+  AppendAddress(out, address);
+  return quietHolds;
+}
+
+// The bytes of the file as dump lines, until its end or a key that ends the dump; the address
+// after the last byte shown.
+uint32_t DumpBytes(ShownFile& file, char (&characters)[kDumpLineBytes], DumpPage& page, Gathered& out) {
+  const std::string header = AsPutStringWrites(kDumpHeader);
+  uint32_t address = kFirstAddress;
+  for (int got = NextBlock(file); got > 0; got = NextBlock(file)) {
+    long quiet = 0;  // a read may have taken a while: the first check of a block looks again
+    for (int i = 0; i < got; ++i) {
+      const uint8_t byte = file.buffer[i];
+      if (address % kDumpLineBytes == 0 && !StartDumpLine(address, characters, page, header, out)) quiet = 0;
+      AppendByte(out, byte);
+      characters[address % kDumpLineBytes] = DumpCharacter(byte);
+      ++address;
+      if (out.length > kGatheredBytes - kRoomPerByte) HandOver(out);
+      if (AbortAfterByte(quiet, out)) return address;
+    }
   }
+  return address;
 }
 
 // The last line keeps the shape of a full one: blanks for the bytes it does not have. An empty
@@ -221,17 +386,13 @@ void ViewFile(int index, char prefix) {
   if (!OpenShown(index, file)) return;
   PutString(kAbortHint);
   PutString("\n");
+  FlushConsole();  // the view may be long: what it said so far shows now
   int length = StartListingPages();
   ViewPage page{prefix == '-', SweepState.printerRequested, length};
-  char previous = 0;
-  uint8_t byte = 0;
-  while (NextByte(file, byte)) {
-    char c = static_cast<char>(byte & 0x7F);
-    if (!ShowTextByte(c, previous, page)) break;
-    previous = c;
-    EndViewPageWhenFull(page);
-    if (CheckAbort()) break;
-  }
+  static Gathered out;
+  out.length = 0;
+  ShowText(file, page, out);
+  HandOver(out);
   PutString("\n\n");
   CloseShown(file);
 }
@@ -241,20 +402,15 @@ void HexDump(int index, char prefix) {
   ShownFile file;
   if (!OpenShown(index, file)) return;
   PutString(kAbortHint);
+  FlushConsole();  // the dump may be long: what it said so far shows now
   StartListingPages();  // the printer copy after '@'; a dump's pages count blocks, not lines
   DumpPage page{prefix == '-', SweepState.printerRequested, 1};
   if (page.printer) page.blocksPerPage = kDumpBlocksPerPrinterPage;
   char characters[kDumpLineBytes];
-  uint32_t address = kFirstAddress;
-  uint8_t byte = 0;
-  while (NextByte(file, byte)) {
-    StartDumpByte(address, characters, page);
-    PrintHex(byte, 2, '0');
-    PutChar(' ');
-    characters[address % kDumpLineBytes] = DumpCharacter(byte);
-    ++address;
-    if (CheckAbort()) break;
-  }
+  static Gathered out;
+  out.length = 0;
+  uint32_t address = DumpBytes(file, characters, page, out);
+  HandOver(out);
   FinishDump(address, characters);
   CloseShown(file);
 }

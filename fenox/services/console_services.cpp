@@ -4,7 +4,6 @@
 
 #include "fenox/services/string_services.h"
 #include "platform/dos.h"
-#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/pc_keys.h"
 
@@ -31,9 +30,25 @@ bool CopyingToPrinter() { return printerFlag != nullptr && *printerFlag; }
 // A copy under way holds the end for a lost output until it has removed its partial target.
 bool outputLossHeld = false;
 
+// Whether a write was lost, as far as the blocks handed over so far tell.
+bool OutputLostSoFar() { return !dos::StandardOutputFailure().empty(); }
+
+[[noreturn]] void EndForLostOutput() {
+  std::string message(kOutputLost);
+  message += dos::StandardOutputFailure();
+  pc::EndProgramWithMessage(kExitOutputLost, message);
+}
+
 // The first lost write to standard output ends FENOX, unless a copy holds the end back.
 void AfterOutput() {
-  if (!outputLossHeld) EndIfOutputLost();
+  if (!outputLossHeld && OutputLostSoFar()) EndForLostOutput();
+}
+
+// Before a key or a line is read: what was written goes out, and a lost write ends FENOX, so
+// that no key typed at a prompt the user could not see is acted on.
+void BeforeInput() {
+  dos::FlushConsole();
+  AfterOutput();
 }
 
 void WriteHandle(uint16_t handle, std::string_view bytes) {
@@ -81,6 +96,14 @@ void PutChar(char c) {
 
 void PrinterChar(char c) { dos::PrinterOutput(static_cast<uint8_t>(c)); }
 
+void PutBytes(std::string_view bytes) {
+  WriteHandle(dos::kStdout, bytes);
+  if (CopyingToPrinter()) WriteHandle(dos::kStdprn, bytes);
+  AfterOutput();
+}
+
+void FlushConsole() { dos::FlushConsole(); }
+
 void PutString(std::string_view text) {
   std::string buffer;
   buffer.reserve(kOutputBufferSize);
@@ -97,27 +120,20 @@ void PutString(std::string_view text) {
   AfterOutput();
 }
 
-// A text pasted into the terminal is no typing: where FENOX reads single keys (a command, an
-// answer, a pause) it is passed over, so that a paste never runs a command; a line prompt
-// takes it whole.
-void DropPastedKeys() { pc::TakePastedText(); }
-
 char GetKey() {
-  DropPastedKeys();
+  BeforeInput();
   return static_cast<char>(dos::ReadKeyNoEcho());
 }
 
-bool KeyWaiting() {
-  DropPastedKeys();
-  return dos::KeyWaiting();
-}
+bool KeyWaiting() { return dos::KeyWaiting(); }
 
 void ReadLine(std::string& line) {
+  BeforeInput();
   dos::BufferedInput(static_cast<uint8_t>(kMaxLineLength + 1), line);
   if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
   dos::DisplayOutput(kCarriageReturn);
   dos::DisplayOutput(kLineFeed);
-  AfterOutput();  // a line typed where its echo was lost is not acted on
+  BeforeInput();  // a line typed where its echo was lost is not acted on
 }
 
 char AskChoice(std::string_view prompt, std::string_view answers) {
@@ -129,13 +145,13 @@ char AskChoice(std::string_view prompt, std::string_view answers) {
   }
 }
 
-bool OutputLost() { return !dos::StandardOutputFailure().empty(); }
+bool OutputLost() {
+  dos::FlushConsole();
+  return OutputLostSoFar();
+}
 
 void EndIfOutputLost() {
-  if (!OutputLost()) return;
-  std::string message(kOutputLost);
-  message += dos::StandardOutputFailure();
-  pc::EndProgramWithMessage(kExitOutputLost, message);
+  if (OutputLost()) EndForLostOutput();
 }
 
 void HoldOutputLoss(bool hold) { outputLossHeld = hold; }
@@ -150,3 +166,5 @@ bool CheckAbort() {
   }
   return EndsOutput(GetKey());
 }
+
+long AbortChecksWithoutKey() { return dos::KeyChecksWithoutKey(); }

@@ -20,12 +20,20 @@ void PrinterChar(char c);
 // A string with one DOS write to standard output, each '\n' written as LF CR; while the
 // printer flag is on, the same bytes with one more write to the printer.
 void PutString(std::string_view text);
+// Bytes exactly as given with one DOS write, and the same to the printer while its flag is on:
+// what PutChar and PutString write, gathered by a command that writes much (a view, a dump).
+void PutBytes(std::string_view bytes);
+// Hands what was written to the host now, before long work (a checksum, a view): the console
+// goes out in blocks, which otherwise wait until FENOX waits for a key.
+void FlushConsole();
 
-// One key without echo; an extended key is 0 and then its scan code on the next call. Keys of
-// a pasted text are passed over by both.
+// One key without echo; an extended key is 0 and then its scan code on the next call. A
+// pasted text is no key: both pass it over. Before a key is read, what was written goes out,
+// and a lost write ends FENOX (OutputLost).
 char GetKey();
 bool KeyWaiting();
-// DOS buffered line input of at most 77 characters with DOS's editing and echo, then CR LF.
+// DOS buffered line input of at most 77 characters with DOS's editing and echo, then CR LF. A
+// pasted text goes into the line without its control characters; a key ends the line.
 void ReadLine(std::string& line);
 // Shows `prompt` and reads keys, upper-cased, until one is among `answers`; every other key
 // rings the bell. The accepted key is returned without echo.
@@ -33,10 +41,15 @@ char AskChoice(std::string_view prompt, std::string_view answers);
 // Between the items of a long output: true to end it. A key other than CR or Esc pauses until
 // the next key.
 bool CheckAbort();
+// How many CheckAbort calls from now on are sure to find no key and return false: the host is
+// asked for keys at most every few milliseconds. A command that checks after every byte skips
+// that many; taking them counts them as made.
+long AbortChecksWithoutKey();
 
 // Standard output that loses a write (a full disk, a closed pipe) ends FENOX at once, with
 // one line on standard error and status 74; nothing that the user could not see is done.
-// True once a write to standard output was lost.
+// True once a write to standard output was lost; what was written goes out first, so that
+// the answer holds for all of it.
 bool OutputLost();
 // Ends FENOX as above when a write was lost; otherwise nothing.
 void EndIfOutputLost();

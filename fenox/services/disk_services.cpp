@@ -1,5 +1,7 @@
 #include "fenox/services/disk_services.h"
 
+#include "fenox/services/console_services.h"
+
 dos::FindData findData;
 
 namespace {
@@ -39,4 +41,7 @@ int DefaultDrive() { return dos::GetDefaultDrive(); }
 
 int SelectDrive(int drive) { return dos::SelectDisk(static_cast<uint8_t>(drive)); }
 
-void EndFenox(int exitCode) { dos::Terminate(static_cast<uint8_t>(exitCode)); }
+void EndFenox(int exitCode) {
+  EndIfOutputLost();  // the last of the output goes out first; a lost write ends with its own status
+  dos::Terminate(static_cast<uint8_t>(exitCode));
+}

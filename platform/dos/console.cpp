@@ -1,6 +1,6 @@
 // The console services: 02h display output, 05h printer output, 08h key without echo, 0Ah
 // buffered line input, 0Bh key waiting. Keys come from the emulated keyboard; output goes to
-// the machine's standard output and printer.
+// the machine's standard output in blocks (standard_output.h) and to its printer.
 #include "platform/dos/console.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/pc_keys.h"
+#include "platform/standard_output.h"
 
 namespace dos {
 namespace {
@@ -19,6 +20,7 @@ namespace {
 constexpr uint8_t kConsoleLineMaximum = 128;
 // How a program ended by ctrl/C exits, as a shell reports an interrupted program.
 constexpr int kBreakExitCode = 130;
+constexpr char kBell = '\a';
 
 struct ConsoleInput {
   bool havePutBack = false;  // a code read to look ahead and given back
@@ -32,18 +34,8 @@ struct ConsoleInput {
 ConsoleInput input;
 ConsoleInputObserver observer;
 
-// Why standard output stopped taking bytes, empty while it takes them. Once it has lost a
-// write it gets no more, so that nothing shows after a gap.
-std::string outputFailure;
-
 // Standard output; false when the bytes are lost.
-bool Echo(std::string_view bytes) {
-  if (!outputFailure.empty()) return false;
-  int error = pc::CurrentMachine().streams->WriteStdout(bytes);
-  if (error == 0) return true;
-  outputFailure = std::strerror(error);
-  return false;
-}
+bool Echo(std::string_view bytes) { return pc::QueueStandardOutput(bytes); }
 
 // The next key code, with the LF of a CR LF line end from a file or pipe dropped.
 uint8_t NextCode(bool& isScan) {
@@ -62,6 +54,24 @@ uint8_t NextCode(bool& isScan) {
   }
   input.scanNext = !isScan && code == 0;
   return code;
+}
+
+// The next key or paste of a line, with the LF of a CR LF line end from a file or pipe
+// dropped. An extended key comes whole, as a key whose character code is 0.
+pc::KeyStreamEvent NextLineEvent() {
+  pc::KeyStreamEvent event;
+  if (input.havePutBack) {
+    input.havePutBack = false;
+    event.key = input.putBackIsScan ? pc::KeyEvent{0, input.putBack, 0} : pc::KeyEvent{input.putBack, 0, 0};
+  } else {
+    event = pc::ReadKeyOrPaste();
+  }
+  if (input.dropLineFeed && !event.pasted) {
+    input.dropLineFeed = false;
+    if (event.key.ascii == pc::key::kLineFeed) event = pc::ReadKeyOrPaste();
+  }
+  input.scanNext = false;
+  return event;
 }
 
 void PutBack(uint8_t code, bool isScan) {
@@ -104,13 +114,38 @@ bool EditLine(uint8_t code, uint8_t maximum, bool fromTerminal, std::string& lin
   return true;  // other control keys are not taken into the line
 }
 
+bool PrintableInLine(char c) { return static_cast<uint8_t>(c) >= 0x20 && c != pc::key::kCtrlBackspace; }
+
+// A pasted text in the line being typed: its printable characters as far as they fit, echoed
+// as one piece, and one beep when some did not fit. Its control characters are dropped, line
+// ends among them, so that only a key of the user's own ends the line.
+void PasteIntoLine(std::string_view text, uint8_t maximum, std::string& line) {
+  const std::size_t start = line.size();
+  bool cut = false;
+  for (char c : text) {
+    if (!PrintableInLine(c)) continue;
+    if (line.size() + 1 >= maximum) {
+      cut = true;
+      break;
+    }
+    line.push_back(c);
+  }
+  Echo(std::string_view(line).substr(start));
+  if (cut) Echo(std::string_view(&kBell, 1));
+}
+
 }  // namespace
 
 void ResetConsoleInput() { input = ConsoleInput{}; }
 
-void ResetConsoleOutput() { outputFailure.clear(); }
+void ResetConsoleOutput() {
+  pc::FlushStandardOutput();
+  pc::ResetStandardOutput();
+}
 
-const std::string& StandardOutputFailure() { return outputFailure; }
+const std::string& StandardOutputFailure() { return pc::StandardOutputLoss(); }
+
+void FlushConsole() { pc::FlushStandardOutput(); }
 
 void DisplayOutput(uint8_t character) {
   char byte = static_cast<char>(character);
@@ -142,17 +177,20 @@ bool KeyWaiting() {
   return true;
 }
 
+long KeyChecksWithoutKey() { return input.havePutBack ? 0 : pc::TakeQuietKeyChecks(); }
+
 void BufferedInput(uint8_t maximum, std::string& line) {
   line.clear();
   if (maximum == 0) return;
   bool fromTerminal = pc::CurrentMachine().streams->StdinIsTerminal();
   for (;;) {
-    bool isScan = false;
-    uint8_t code = NextCode(isScan);
-    if (code == 0) {
-      NextCode(isScan);  // an extended key is read whole and ignored
+    pc::KeyStreamEvent event = NextLineEvent();
+    if (event.pasted) {
+      PasteIntoLine(event.text, maximum, line);
       continue;
     }
+    const uint8_t code = event.key.ascii;
+    if (code == 0) continue;  // an extended key is read whole and ignored
     if (code == pc::key::kCtrlC) EndOnBreak();
     if (!EditLine(code, maximum, fromTerminal, line)) break;
   }
@@ -178,7 +216,11 @@ uint16_t ReadConsoleBytes(void* buffer, uint16_t count) {
 bool WriteConsoleBytes(std::string_view bytes) { return bytes.empty() || Echo(bytes); }
 
 bool WritePrinterBytes(std::string_view bytes) {
-  return bytes.empty() || pc::CurrentMachine().streams->WritePrinter(bytes);
+  if (bytes.empty()) return true;
+  // The printer takes its bytes at once, after standard output's block, so that the two keep
+  // the order they were written in.
+  pc::FlushStandardOutput();
+  return pc::CurrentMachine().streams->WritePrinter(bytes);
 }
 
 }  // namespace dos

@@ -11,12 +11,14 @@ void ResetConsoleInput();
 // Standard output takes bytes again (a new run).
 void ResetConsoleOutput();
 
-// Reads from the keyboard as DOS reads the console device: a whole edited line, ended by CR
-// and LF, handed out in pieces of at most `count` bytes.
+// Reads from the keyboard as DOS reads the console device: a whole edited line (a paste taken
+// into it as 0Ah takes one), ended by CR and LF, handed out in pieces of at most `count` bytes.
 uint16_t ReadConsoleBytes(void* buffer, uint16_t count);
-// Standard output, the bytes exactly as given; false when they are lost.
+// Standard output, the bytes exactly as given, into its block (platform/standard_output.h);
+// false once standard output has lost a write.
 bool WriteConsoleBytes(std::string_view bytes);
-// False when the printer cannot take them.
+// The printer, at once and after what standard output's block holds, so that the two keep the
+// order they were written in. False when the printer cannot take them.
 bool WritePrinterBytes(std::string_view bytes);
 
 }  // namespace dos

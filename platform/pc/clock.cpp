@@ -1,10 +1,14 @@
 #include "platform/clock.h"
 
+#include "platform/keyboard.h"
 #include "platform/video.h"
 
 namespace pc {
 
-TimeOfDay GetTimeOfDay() { return CurrentMachine().clock->Now(); }
+TimeOfDay GetTimeOfDay() {
+  NoteClockRead();
+  return CurrentMachine().clock->Now();
+}
 
 void Pause(int milliseconds) {
   if (milliseconds <= 0) return;

@@ -1,6 +1,7 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <cstring>
 
 namespace pc {
 namespace {
@@ -151,29 +152,44 @@ GlyphSet GlyphSetOf(const AsciiGlyph& glyph) {
   return glyph.character >= 0x5F && glyph.character <= 0x7E ? GlyphSet::kAscii : GlyphSet::kEither;
 }
 
+std::size_t TeletypeGlyphs::Append(uint8_t code, char* out) {
+  if (charset_ == TerminalCharset::kUtf8) {
+    if (code < 0x80) {
+      *out = static_cast<char>(code);
+      return 1;
+    }
+    std::string_view glyph = Cp437Glyph(code);
+    std::memcpy(out, glyph.data(), glyph.size());
+    return glyph.size();
+  }
+  // Below 0x80 the byte itself: the control codes a teletype obeys stay as they are.
+  AsciiGlyph glyph = code < 0x80 ? AsciiGlyph{static_cast<char>(code), false} : Cp437AsciiGlyph(code);
+  GlyphSet set = GlyphSetOf(glyph);
+  std::size_t length = 0;
+  if (set != GlyphSet::kEither && (set == GlyphSet::kLineDrawing) != lineDrawing_) {
+    lineDrawing_ = set == GlyphSet::kLineDrawing;
+    std::string_view select = lineDrawing_ ? kSelectLineDrawing : kSelectAscii;
+    std::memcpy(out, select.data(), select.size());
+    length = select.size();
+  }
+  out[length++] = glyph.character;
+  return length;
+}
+
+std::size_t TeletypeGlyphs::End(char* out) {
+  if (!lineDrawing_) return 0;
+  lineDrawing_ = false;
+  std::memcpy(out, kSelectAscii.data(), kSelectAscii.size());
+  return kSelectAscii.size();
+}
+
 std::string Cp437TeletypeText(std::string_view bytes, TerminalCharset charset) {
   std::string text;
   text.reserve(bytes.size());
-  bool lineDrawing = false;  // the teletype's text starts and ends in ASCII
-  for (char c : bytes) {
-    auto code = static_cast<uint8_t>(c);
-    if (charset == TerminalCharset::kUtf8) {
-      if (code < 0x80)
-        text += c;
-      else
-        text += Cp437Glyph(code);
-      continue;
-    }
-    // Below 0x80 the byte itself: the control codes a teletype obeys stay as they are.
-    AsciiGlyph glyph = code < 0x80 ? AsciiGlyph{c, false} : Cp437AsciiGlyph(code);
-    GlyphSet set = GlyphSetOf(glyph);
-    if (set != GlyphSet::kEither && (set == GlyphSet::kLineDrawing) != lineDrawing) {
-      lineDrawing = set == GlyphSet::kLineDrawing;
-      text += lineDrawing ? kSelectLineDrawing : kSelectAscii;
-    }
-    text += glyph.character;
-  }
-  if (lineDrawing) text += kSelectAscii;
+  TeletypeGlyphs glyphs(charset);
+  char piece[TeletypeGlyphs::kMostBytes];
+  for (char c : bytes) text.append(piece, glyphs.Append(static_cast<uint8_t>(c), piece));
+  text.append(piece, glyphs.End(piece));
   return text;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/keyboard.h"
 
+#include <algorithm>
 #include <deque>
+#include <utility>
 
 #include "platform/pc/emulated_state.h"
 #include "platform/small_terminal.h"
@@ -9,20 +11,41 @@
 namespace pc {
 namespace {
 
-struct BufferedKey {
-  KeyEvent key;
-  bool pasted;
-};
+// The checks of long work ask the host for keys at most this often.
+constexpr int64_t kAskIntervalNanoseconds = 2'000'000;
+// Checks granted as quiet to a command that checks after every byte last about this long, at
+// the rate it has been checking.
+constexpr int64_t kQuietSpanNanoseconds = 250'000;
+// A grant at most doubles from one to the next (and this many more), so that a command that
+// suddenly checks much less often still sees a key soon; and it never passes the most.
+constexpr long kQuietGrowth = 64;
+constexpr long kMostQuietChecks = 1L << 20;
+// A check soon after one that asked the host and found nothing, with the clock read in
+// between (or the picture switched off), belongs to a loop that waits for a key.
+constexpr int64_t kWaitingLoopNanoseconds = 2'000'000;
 
 struct KeyboardState {
-  std::deque<BufferedKey> buffer;
+  std::deque<KeyStreamEvent> buffer;
+  std::size_t typedKeys = 0;
   bool scanPending = false;  // the 0 of an extended key was read; its scan code comes next
   uint8_t pendingScan = 0;
   uint8_t shift = 0;
-  bool lastPasted = false;
+};
+
+// When the host was asked for keys, and how often the program checks for them.
+struct Asking {
+  bool asked = false;  // lastAsk holds a time; false after a read, so that the next check asks
+  int64_t lastAsk = 0;
+  bool foundNothing = false;  // the last ask found no key
+  bool clockRead = false;     // the time of day was read since the last ask
+  long lastGrant = 0;         // the quiet checks last granted
+  bool looked = false;        // lastLook holds a time
+  int64_t lastLook = 0;       // when the last grant was made
+  long checksSinceLook = 0;   // the checks made since, the granted ones counted as made
 };
 
 KeyboardState keyboard;
+Asking asking;
 
 void RecordShift(uint8_t shift) {
   keyboard.shift = shift;
@@ -38,57 +61,113 @@ bool PageFits() {
   return false;
 }
 
-// Lets the key source hand over what has come.
-void PollSource() {
-  if (KeySource* source = CurrentMachine().keys) source->Poll();
+// The program is about to read what the buffer holds: its next check asks the host again, and
+// the rate of its checks is measured afresh.
+void KeyFound() {
+  asking.asked = false;
+  asking.foundNothing = false;
+  asking.looked = false;
+  asking.lastGrant = 0;
 }
 
-// A key is in the buffer and the program may have it.
-bool KeyReadable() {
-  const bool fits = PageFits();
-  return fits && !keyboard.buffer.empty();
+// Something is in the buffer and the program may have it; a paste at its head is dropped
+// first unless `pastesToo`.
+bool Readable(bool pastesToo) {
+  if (!PageFits()) return false;
+  if (!pastesToo)
+    while (!keyboard.buffer.empty() && keyboard.buffer.front().pasted) keyboard.buffer.pop_front();
+  return !keyboard.buffer.empty();
+}
+
+bool WaitingInALoop(int64_t now) {
+  return asking.asked && asking.foundNothing && (asking.clockRead || !CurrentScreen().pictureOn) &&
+         now - asking.lastAsk < kWaitingLoopNanoseconds;
+}
+
+// A check for a key: the buffer, then the host when it is due.
+bool LookForKey(bool pastesToo) {
+  ++asking.checksSinceLook;
+  if (Readable(pastesToo)) {
+    KeyFound();
+    return true;
+  }
+  Clock* clock = CurrentMachine().clock;
+  KeySource* source = CurrentMachine().keys;
+  if (source == nullptr) return false;
+  const int64_t now = clock != nullptr ? clock->Nanoseconds() : 0;
+  if (clock != nullptr && WaitingInALoop(now)) {
+    // Nothing to do until a key comes, or the next second for a program that watches the clock.
+    FlushScreen();
+    if (asking.clockRead)
+      source->WaitUpTo(clock->MillisecondsToNextSecond());
+    else
+      source->Wait();
+  } else if (clock == nullptr || !asking.asked || now - asking.lastAsk >= kAskIntervalNanoseconds) {
+    source->Poll();
+  } else {
+    return false;  // asked a moment ago: the buffer tells
+  }
+  asking.asked = true;
+  asking.lastAsk = clock != nullptr ? clock->Nanoseconds() : 0;
+  asking.clockRead = false;
+  if (Readable(pastesToo)) {
+    KeyFound();
+    return true;
+  }
+  asking.foundNothing = true;
+  FlushScreen();  // the program is waiting for a key: show what it made
+  return false;
+}
+
+// The next event for a read, waiting for one; pastes are passed over unless `pastesToo`.
+KeyStreamEvent NextEvent(bool pastesToo) {
+  while (!Readable(pastesToo)) {
+    FlushScreen();
+    CurrentMachine().keys->Wait();
+  }
+  KeyStreamEvent next = std::move(keyboard.buffer.front());
+  keyboard.buffer.pop_front();
+  if (!next.pasted) {
+    --keyboard.typedKeys;
+    RecordShift(next.key.shift);
+  }
+  KeyFound();
+  return next;
 }
 
 }  // namespace
 
-void ResetKeyboard() { keyboard = KeyboardState{}; }
+void ResetKeyboard() {
+  keyboard = KeyboardState{};
+  asking = Asking{};
+}
 
 bool KeyTyped(const KeyEvent& key) {
   if (!PageFits() && SmallTerminalTakesKey(key)) return false;
-  if (keyboard.buffer.size() >= kKeyBufferKeys) return false;
-  keyboard.buffer.push_back(BufferedKey{key, false});
+  if (keyboard.typedKeys >= kKeyBufferKeys) return false;
+  keyboard.buffer.push_back(KeyStreamEvent{false, key, {}});
+  ++keyboard.typedKeys;
   return true;
 }
 
 void TextPasted(std::string_view text) {
-  for (char c : text) keyboard.buffer.push_back(BufferedKey{KeyEvent{static_cast<uint8_t>(c), 0, 0}, true});
+  keyboard.buffer.push_back(KeyStreamEvent{true, {}, std::string(text)});
 }
 
-std::size_t KeysInBuffer() { return keyboard.buffer.size(); }
+std::size_t KeysInBuffer() { return keyboard.typedKeys; }
 
-bool KeyPending() {
-  if (keyboard.scanPending) return true;
-  PollSource();
-  if (KeyReadable()) return true;
-  FlushScreen();  // the program is waiting for a key: show what it drew
-  return false;
-}
+std::size_t EventsInBuffer() { return keyboard.buffer.size(); }
+
+bool KeyPending() { return keyboard.scanPending || LookForKey(false); }
+
+bool KeyOrPastePending() { return keyboard.scanPending || LookForKey(true); }
 
 KeyEvent ReadKeyEvent() {
   if (keyboard.scanPending) {
     keyboard.scanPending = false;
     return KeyEvent{0, keyboard.pendingScan, keyboard.shift};
   }
-  PollSource();
-  while (!KeyReadable()) {
-    FlushScreen();
-    CurrentMachine().keys->Wait();
-  }
-  const BufferedKey next = keyboard.buffer.front();
-  keyboard.buffer.pop_front();
-  keyboard.lastPasted = next.pasted;
-  RecordShift(next.key.shift);
-  return next.key;
+  return NextEvent(false).key;
 }
 
 uint8_t ReadKeyCode() {
@@ -105,25 +184,38 @@ uint8_t ReadKeyCode() {
   return key.ascii;
 }
 
+KeyStreamEvent ReadKeyOrPaste() {
+  if (keyboard.scanPending) {
+    keyboard.scanPending = false;
+    return KeyStreamEvent{false, KeyEvent{0, keyboard.pendingScan, keyboard.shift}, {}};
+  }
+  return NextEvent(true);
+}
+
 uint8_t LastShiftState() { return keyboard.shift; }
 
-bool LastKeyWasPasted() { return keyboard.lastPasted; }
-
-bool PasteWaiting() {
-  if (keyboard.scanPending) return false;
-  PollSource();
-  return KeyReadable() && keyboard.buffer.front().pasted;
-}
-
-std::string TakePastedText() {
-  std::string text;
-  if (!PasteWaiting()) return text;
-  while (!keyboard.buffer.empty() && keyboard.buffer.front().pasted) {
-    text.push_back(static_cast<char>(keyboard.buffer.front().key.ascii));
-    keyboard.buffer.pop_front();
+long TakeQuietKeyChecks() {
+  Clock* clock = CurrentMachine().clock;
+  if (keyboard.scanPending || !keyboard.buffer.empty() || clock == nullptr || !asking.asked) return 0;
+  const int64_t now = clock->Nanoseconds();
+  const int64_t untilAsk = asking.lastAsk + kAskIntervalNanoseconds - now;
+  long grant = 0;
+  if (asking.looked && untilAsk > 0) {
+    // As many checks as the program makes in a short while, at the rate it made them since the
+    // last grant.
+    const int64_t elapsed = std::max<int64_t>(now - asking.lastLook, 1);
+    const double rate = static_cast<double>(asking.checksSinceLook) / static_cast<double>(elapsed);
+    const double wanted = rate * static_cast<double>(std::min(kQuietSpanNanoseconds, untilAsk));
+    const long most = std::min(2 * asking.lastGrant + kQuietGrowth, kMostQuietChecks);
+    grant = static_cast<long>(std::min(wanted, static_cast<double>(most)));
   }
-  keyboard.lastPasted = true;
-  return text;
+  asking.lastGrant = grant;
+  asking.looked = true;
+  asking.lastLook = now;
+  asking.checksSinceLook = grant;
+  return grant;
 }
+
+void NoteClockRead() { asking.clockRead = true; }
 
 }  // namespace pc

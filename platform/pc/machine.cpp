@@ -5,6 +5,7 @@
 
 #include "platform/pc/emulated_state.h"
 #include "platform/small_terminal.h"
+#include "platform/standard_output.h"
 #include "platform/video.h"
 
 namespace pc {
@@ -23,6 +24,7 @@ void InstallMachine(const Machine& machine, bool monochrome) {
   ResetConsole();
   ResetKeyboard();
   ResetSmallTerminal();
+  ResetStandardOutput();
 }
 
 const Machine& CurrentMachine() { return installed; }
@@ -51,7 +53,7 @@ void SetEndHandler(EndHandler handler) { endHandler = handler; }
 void EndProgram(int code) { EndProgramWithMessage(code, {}); }
 
 void EndProgramWithMessage(int code, std::string_view message) {
-  if (installed.display != nullptr) FlushScreen();
+  FlushScreen();  // standard output first: a message on standard error comes after it
   if (endHandler != nullptr) endHandler(code, message);
   if (!message.empty()) std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
   std::exit(code);

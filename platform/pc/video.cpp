@@ -5,6 +5,7 @@
 
 #include "platform/machine.h"
 #include "platform/pc/emulated_state.h"
+#include "platform/standard_output.h"
 
 namespace pc {
 namespace {
@@ -99,6 +100,7 @@ ScreenState CurrentScreen() {
 }
 
 void FlushScreen() {
+  FlushStandardOutput();
   if (Display* display = CurrentMachine().display) display->Flush(CurrentScreen());
 }
 

@@ -100,6 +100,17 @@ void ScriptedMachine::Paste(std::string_view text) {
   paste.text = text;
   queue_.push_back(paste);
 }
+void ScriptedMachine::PasteWhenAsked(std::string_view text) {
+  Item paste;
+  paste.kind = Item::kPasteWhenAsked;
+  paste.text = text;
+  queue_.push_back(paste);
+}
+void ScriptedMachine::EndOfInput() {
+  Item end;
+  end.kind = Item::kEndOfInput;
+  queue_.push_back(end);
+}
 void ScriptedMachine::ResizeTerminal(int columns, int rows) {
   Item resize;
   resize.kind = Item::kResize;
@@ -176,9 +187,12 @@ void ScriptedMachine::TakeHead() {
       lastTyped_ = item.key;
       break;
     case Item::kPaste:
+    case Item::kPasteWhenAsked:
       TextPasted(item.text);
       typedBefore_ = false;
       break;
+    case Item::kEndOfInput:
+      break;  // never taken: the input stays at its end
     case Item::kIdle:
       AdvanceSeconds(item.seconds);
       break;
@@ -189,9 +203,12 @@ void ScriptedMachine::TakeHead() {
 }
 
 void ScriptedMachine::Poll() {
+  ++keyAsks;
   // The typist waits while the program has a key to read.
-  if (KeysInBuffer() > 0 && PageFits()) return;
-  if (!queue_.empty() && queue_.front().kind != Item::kWhenAsked) {
+  if (EventsInBuffer() > 0 && PageFits()) return;
+  const bool comes = !queue_.empty() && queue_.front().kind != Item::kWhenAsked &&
+                     queue_.front().kind != Item::kPasteWhenAsked && queue_.front().kind != Item::kEndOfInput;
+  if (comes) {
     typingMilliseconds_ = 0;
     TakeHead();
     return;
@@ -200,10 +217,30 @@ void ScriptedMachine::Poll() {
 }
 
 void ScriptedMachine::Wait() {
+  ++keyAsks;
   while (!queue_.empty() && queue_.front().kind == Item::kIdle) TakeHead();
   if (queue_.empty()) throw ScriptExhausted("the program reads a key that the test did not queue");
+  if (queue_.front().kind == Item::kEndOfInput) EndProgram(kEndOfInputStatus);
   typingMilliseconds_ = 0;
   TakeHead();
+}
+
+void ScriptedMachine::WaitUpTo(int milliseconds) {
+  limitedWaits.push_back(milliseconds);
+  ++keyAsks;
+  // The program waits for the user: what is typed when asked comes now too.
+  if (EventsInBuffer() > 0 && PageFits()) return;
+  if (!queue_.empty() && queue_.front().kind != Item::kEndOfInput) {
+    typingMilliseconds_ = 0;
+    TakeHead();
+    return;
+  }
+  CountEmptyPoll();
+}
+
+int64_t ScriptedMachine::Nanoseconds() {
+  nanoseconds_ += options_.nanosecondsPerClockLook;
+  return nanoseconds_;
 }
 
 void ScriptedMachine::TypeDuringPause(int milliseconds) {
@@ -228,10 +265,23 @@ void ScriptedMachine::Sleep(int milliseconds) {
 void ScriptedMachine::Tone(int hertz) { tones.push_back({hertz, 0}); }
 void ScriptedMachine::Silence() { tones.push_back({0, 0}); }
 
+void ScriptedMachine::StdoutWritten(std::string_view bytes) {
+  stdoutBytes.append(bytes);
+  stdoutUnwritten_ += bytes.size();
+}
+
 int ScriptedMachine::WriteStdout(std::string_view bytes) {
+  ++stdoutWrites;
   std::size_t taken = bytes.size() < stdoutRoom ? bytes.size() : stdoutRoom;
-  stdoutBytes.append(bytes.substr(0, taken));
   stdoutRoom -= taken;
+  // A block's bytes showed as they were written, and what the host refused of them goes again;
+  // bytes written here directly show now.
+  const std::size_t shown = std::min(stdoutUnwritten_, bytes.size());
+  stdoutUnwritten_ -= shown;
+  if (taken >= shown)
+    stdoutBytes.append(bytes.substr(shown, taken - shown));
+  else
+    stdoutBytes.resize(stdoutBytes.size() - std::min(shown - taken, stdoutBytes.size()));
   return taken < bytes.size() ? stdoutError : 0;
 }
 

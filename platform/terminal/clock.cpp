@@ -3,13 +3,11 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/terminal/keys.h"
 #include "platform/video.h"
 
 namespace pc {
 
 TimeOfDay HostClock::Now() {
-  NoteClockRead();
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   std::tm local{};
@@ -26,6 +24,19 @@ void HostClock::Sleep(int milliseconds) {
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
     FlushScreen();  // a resize while sleeping redraws at once
   }
+}
+
+int64_t HostClock::Nanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+int HostClock::MillisecondsToNextSecond() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  // Rounded up, so that the clock shows the next second when the wait is over.
+  return static_cast<int>((1'000'000'000 - now.tv_nsec + 999'999) / 1'000'000);
 }
 
 }  // namespace pc

@@ -11,6 +11,10 @@ class HostClock final : public Clock {
   TimeOfDay Now() override;
   // Shows the screen first, then sleeps.
   void Sleep(int milliseconds) override;
+  // The host's monotonic clock.
+  int64_t Nanoseconds() override;
+  // Until the host's real-time clock reaches its next whole second.
+  int MillisecondsToNextSecond() override;
 };
 
 }  // namespace pc

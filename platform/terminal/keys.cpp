@@ -18,14 +18,6 @@ namespace {
 
 constexpr int kInput = 0;
 
-// A program that polls again soon after an empty poll and read the clock in between is
-// waiting for a key in a loop (the toolkit's key wait watches the clock to blank the screen):
-// the poll then waits a little for input instead of spinning. Polls between the items of a
-// listing or the bytes of a view never read the clock, so they stay cheap however little the
-// program prints between them.
-constexpr auto kRepeatedPollInterval = std::chrono::milliseconds(2);
-constexpr int kRepeatedPollWaitMilliseconds = 4;
-
 // A poll takes at most this many reads of what the terminal has sent, so that a flood of
 // input cannot keep the program from running.
 constexpr int kMostReadsPerPoll = 64;
@@ -37,13 +29,15 @@ constexpr std::string_view kPasteEnd = "\x1B[201~";
 // The longest paste taken: far more than any field or line holds.
 constexpr std::size_t kLongestPaste = 4096;
 
-bool clockReadSinceLastPoll = false;
-
 using SteadyClock = std::chrono::steady_clock;
 
-}  // namespace
+// The end of input: the program ends as ctrl/C ends it, its output shown first.
+[[noreturn]] void EndAtEndOfInput() {
+  FlushScreen();
+  EndAsInterrupted();
+}
 
-void NoteClockRead() { clockReadSinceLastPoll = true; }
+}  // namespace
 
 TerminalKeys::TerminalKeys(bool fromTerminal, TerminalKind kind, void (*onWake)(), BackspaceBytes backspace)
     : fromTerminal_(fromTerminal), kind_(kind), backspace_(backspace), onWake_(onWake) {}
@@ -168,47 +162,53 @@ TerminalKeys::Input TerminalKeys::ReadAllInput(int milliseconds) {
   return first;
 }
 
-bool TerminalKeys::PollingRepeatedly() {
-  bool repeated = lastPollWasEmpty_ && clockReadSinceLastPoll &&
-                  SteadyClock::now() - lastEmptyPoll_ < kRepeatedPollInterval;
-  clockReadSinceLastPoll = false;
-  // With the picture switched off the program only watches for the key that lights it again.
-  bool dark = lastPollWasEmpty_ && !CurrentScreen().pictureOn;
-  return repeated || dark;
+void TerminalKeys::PollPipe() {
+  if (EventsInBuffer() > 0) return;  // a key waits already: the rest stay in the pipe
+  while (!TakeRawKey()) {
+    if (inputEnded_) return;
+    Input input = ReadInput(0);
+    if (input == Input::kEnd) {
+      inputEnded_ = true;  // no key: the program ends when it waits for one
+    } else if (input != Input::kBytes) {
+      return;
+    }
+  }
 }
 
 void TerminalKeys::Poll() {
-  if (fromTerminal_) {
-    bool came = HandOver();  // what an Esc timeout held back
-    int wait = came ? 0 : PollingRepeatedly() ? kRepeatedPollWaitMilliseconds : 0;
-    if (!pending_.empty() && !inPaste_) wait = std::min(wait, EscTimeoutLeft());
-    if (ReadAllInput(wait) == Input::kEnd) EndAsInterrupted();
-    if (HandOver() || came) {
-      lastPollWasEmpty_ = false;
-      return;
-    }
-  } else if (PollingRepeatedly()) {
-    // Piped keys are not seen here; a program that polls in a loop only waits a little.
-    poll(nullptr, 0, kRepeatedPollWaitMilliseconds);
+  if (!fromTerminal_) {
+    PollPipe();
+    return;
   }
-  lastPollWasEmpty_ = true;
-  lastEmptyPoll_ = SteadyClock::now();
+  HandOver();  // what an Esc timeout held back
+  if (!inputEnded_ && ReadAllInput(0) == Input::kEnd) inputEnded_ = true;
+  HandOver();
 }
 
-void TerminalKeys::Wait() {
+void TerminalKeys::WaitForKeys(int milliseconds) {
+  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
-    if (HandOver()) break;
-    int wait = pending_.empty() || inPaste_ || !fromTerminal_ ? -1 : EscTimeoutLeft();
+    if (HandOver()) return;
+    int wait = -1;
+    if (milliseconds >= 0) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+      if (left <= 0) return;
+      wait = static_cast<int>(left);
+    }
+    if (fromTerminal_ && !pending_.empty() && !inPaste_) wait = wait < 0 ? EscTimeoutLeft() : std::min(wait, EscTimeoutLeft());
     Input input = ReadInput(wait);
     if (input == Input::kWoken) {
       HandOver();
-      break;
+      return;
     }
     if (input != Input::kEnd) continue;
-    if (pending_.empty() || inputEnded_) EndAsInterrupted();
+    if (pending_.empty() || inputEnded_) EndAtEndOfInput();
     inputEnded_ = true;  // what is left is read first
   }
-  lastPollWasEmpty_ = false;
 }
+
+void TerminalKeys::Wait() { WaitForKeys(-1); }
+
+void TerminalKeys::WaitUpTo(int milliseconds) { WaitForKeys(milliseconds < 0 ? 0 : milliseconds); }
 
 }  // namespace pc

@@ -3,11 +3,12 @@
 // from a sequence; every key that has come is handed over at each poll, so that keys typed
 // while the program works fill the buffer and those beyond it are lost, as on a PC. A pasted
 // text (the terminal's bracketed paste) is taken whole, once its end has come, and handed over
-// as a paste: its characters without the control characters (line ends, tabs, Esc), so that a
-// paste never presses Enter or Esc. From a pipe or a file each byte is a key code (a 0 and the
-// byte after it an extended key), read only when the program asks for one: Poll then hands
-// over nothing, so that piped keys never interrupt a running command. At the end of input the
-// program ends as ctrl/C ends it.
+// as one paste: its characters without the control characters (line ends, tabs, Esc), so that
+// a paste never presses Enter or Esc. From a pipe or a file each byte is a key code (a 0 and the
+// byte after it an extended key), taken one at a time: a poll hands over a key only while the
+// buffer is empty, so that piped keys are never lost, and a key that has come is a waiting key
+// (a script can stop a copy as a user can). The end of input is no key: the program ends as
+// ctrl/C ends it when it waits for a key there.
 #pragma once
 
 #include <chrono>
@@ -33,6 +34,7 @@ class TerminalKeys final : public KeySource {
 
   void Poll() override;
   void Wait() override;
+  void WaitUpTo(int milliseconds) override;
 
  private:
   enum class Input { kBytes, kNothing, kWoken, kEnd };
@@ -52,8 +54,11 @@ class TerminalKeys final : public KeySource {
   bool TakePaste();
   bool EscTimeoutPassed() const;
   int EscTimeoutLeft() const;
-  // Whether this empty poll follows another one soon, with nothing done in between.
-  bool PollingRepeatedly();
+  // Waits up to `milliseconds` (-1: without end) for a key or a paste, or a signal's wake;
+  // ends the program at the end of input.
+  void WaitForKeys(int milliseconds);
+  // A key from a pipe or a file into an empty buffer, when one has come.
+  void PollPipe();
 
   bool fromTerminal_;
   TerminalKind kind_;
@@ -64,13 +69,6 @@ class TerminalKeys final : public KeySource {
   std::string pasted_;    // the paste's characters so far, in code page 437
   bool inputEnded_ = false;
   std::chrono::steady_clock::time_point lastInput_{};
-  std::chrono::steady_clock::time_point lastEmptyPoll_{};
-  bool lastPollWasEmpty_ = false;
 };
-
-// Tells the key source that the program read the clock: an empty poll soon after an empty
-// poll with the clock read in between belongs to a loop that waits for a key, and waits a
-// little for input. Other polls (between the blocks of a copy, the bytes of a view) never wait.
-void NoteClockRead();
 
 }  // namespace pc

@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host/write.h"
+#include "platform/standard_output.h"
 #include "platform/terminal/query.h"
 
 namespace pc {
@@ -156,9 +157,13 @@ bool InTerminalForeground() {
 }
 
 void LeaveProgramMode() {
+  // What the program wrote comes before the terminal is given back; from the background only
+  // where it goes to a file or a pipe.
+  bool foreground = InTerminalForeground();
+  if (foreground || isatty(1) != 1) FlushStandardOutputInSignalHandler();
   // From the background a write or a change of mode would stop the program or draw on the
   // shell's screen: the terminal is the shell's.
-  if (!InTerminalForeground()) return;
+  if (!foreground) return;
   if (modes.handedOver) {
     modes.handedOver = 0;
     Send(modes.sequences.leaveHandedOver);

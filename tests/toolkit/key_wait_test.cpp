@@ -105,6 +105,39 @@ TEST(WaitKey, TheScreenContentIsUnchangedWhenThePictureComesBack) {
   EXPECT_EQ(toolkit_test::PageBytes(), before);
 }
 
+// On a machine whose waits are real, the key wait sleeps between the seconds of its clock
+// instead of polling: the typist's key, typed only once the program waits, reaches it; and the
+// screen still goes dark after the idle time, lit again by a key that is lost.
+TEST(WaitKey, SleepsUntilAKeyOrTheNextSecondAndStillBlanks) {
+  const pc::ScriptedOptions fast{.nanosecondsPerClockLook = 1000};
+  {
+    Toolkit t(fast);
+    t.machine.IdleSeconds(120);
+    t.machine.TypeWhenAsked("x");
+    WaitKey(BlankDelay);
+    EXPECT_EQ(pc::ReadKey(), 'x');
+    EXPECT_FALSE(t.machine.limitedWaits.empty()) << "it slept";
+    EXPECT_LE(t.machine.keyAsks, 6) << "and did not poll";
+    EXPECT_TRUE(t.machine.portWrites.empty());
+  }
+  {
+    Toolkit t(fast);
+    t.machine.IdleSeconds(300);
+    t.machine.TypeWhenAsked("y");
+    t.machine.TypeWhenAsked("z");
+    WaitKey(BlankDelay);
+    EXPECT_EQ(pc::ReadKey(), 'z');
+    EXPECT_EQ(t.machine.portWrites.size(), 2u) << "dark, then lit again";
+    EXPECT_TRUE(pc::CurrentScreen().pictureOn);
+  }
+  {
+    Toolkit t;  // a machine that only polls never sees a key typed when asked
+    t.machine.IdleSeconds(120);
+    t.machine.TypeWhenAsked("x");
+    EXPECT_THROW(WaitKey(BlankDelay), pc::ScriptExhausted);
+  }
+}
+
 struct ShiftCase {
   uint8_t shift;
   bool right, left, ctrl, alt;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fenox/services/console_services.h"
 #include "fenox/table/sweep_state.h"
@@ -50,11 +51,17 @@ TEST(PutStringTest, WritesEachLineEndAsLineFeedThenCarriageReturn) {
   EXPECT_EQ(fenox.machine.stdoutBytes, "one\n\rtwo\n\r");
 }
 
-TEST(PutStringTest, WritesAWholeStringWithOneCall) {
+TEST(PutStringTest, StringsGoToTheHostInOneBlockBeforeAKeyIsRead) {
   CountedFenox fenox;
   PutString("\t\tPath = 'C:\\'\n");
+  PutString("[ ]\b\b");
+  PutChar('x');
+  EXPECT_EQ(fenox.streams.stdoutWrites, 0) << "nothing goes out while FENOX writes";
+  fenox.machine.TypeAhead("k");
+  EXPECT_EQ(GetKey(), 'k');
   EXPECT_EQ(fenox.streams.stdoutWrites, 1);
   EXPECT_EQ(fenox.streams.printerWrites, 0);
+  EXPECT_EQ(fenox.machine.stdoutBytes, "\t\tPath = 'C:\\'\n\r[ ]\b\bx");
 }
 
 TEST(PutStringTest, CopiesTheSameBytesToThePrinterWithOneMoreCall) {
@@ -65,6 +72,58 @@ TEST(PutStringTest, CopiesTheSameBytesToThePrinterWithOneMoreCall) {
   EXPECT_EQ(fenox.machine.printerBytes, "a\n\rb");
   EXPECT_EQ(fenox.streams.stdoutWrites, 1);
   EXPECT_EQ(fenox.streams.printerWrites, 1);
+}
+
+// Writes the printer's bytes down with what standard output had got before them.
+class OrderedStreams final : public pc::Streams {
+ public:
+  explicit OrderedStreams(pc::Streams& inner) : inner_(inner) {}
+  int WriteStdout(std::string_view bytes) override {
+    stdoutSoFar.append(bytes);
+    return inner_.WriteStdout(bytes);
+  }
+  bool WritePrinter(std::string_view bytes) override {
+    printerWrites.push_back({std::string(bytes), stdoutSoFar});
+    return inner_.WritePrinter(bytes);
+  }
+  bool StdinIsTerminal() override { return inner_.StdinIsTerminal(); }
+  struct PrinterWrite {
+    std::string bytes;
+    std::string stdoutBefore;
+  };
+  std::string stdoutSoFar;
+  std::vector<PrinterWrite> printerWrites;
+
+ private:
+  pc::Streams& inner_;
+};
+
+TEST(PrinterCopyTest, ThePrinterGetsEachCopyAfterStandardOutputGotTheSameBytes) {
+  Fenox fenox;
+  OrderedStreams streams{fenox.machine};
+  pc::Machine ordered = pc::CurrentMachine();
+  ordered.streams = &streams;
+  pc::InstallMachine(ordered, false);
+  fenox.StartDos();
+  SweepState.printerActive = true;
+  PutString("one\ntwo");
+  PutChar('\n');
+  PutString("three");
+  ASSERT_EQ(streams.printerWrites.size(), 4u);  // a string, the two bytes of a newline, a string
+  std::string printed;
+  for (const OrderedStreams::PrinterWrite& write : streams.printerWrites) {
+    printed += write.bytes;
+    EXPECT_TRUE(write.stdoutBefore.starts_with(printed)) << write.bytes << " reached the printer first";
+  }
+}
+
+TEST(ConsoleBlocksTest, ASessionWritesOnceBeforeEachKeyItReadsAndOnceAtItsEnd) {
+  Fenox fenox;
+  fenox_test::MakeSampleDirectory(fenox.disk, "work");
+  fenox.StartDos("C=", "work");
+  fenox.machine.TypeWhenAsked("  bx");
+  EXPECT_EQ(fenox.Run({"-?"}), 0);
+  EXPECT_EQ(fenox.machine.stdoutWrites, 4 + 1);
 }
 
 TEST(PutStringTest, WritesAStringLongerThanItsBufferWhole) {

@@ -23,6 +23,8 @@ TEST(DosConsole, DisplayOutputAndThePrinterGetEachByteUnchanged) {
   EXPECT_EQ(machine.printerBytes, "\x0Cx");
 }
 
+// Standard output is handed to the host in blocks: a lost write is known once its block went
+// out, and from then on nothing more is taken.
 TEST(DosConsole, StandardOutputThatLosesAWriteTakesNothingMoreAndSaysWhy) {
   pc::ScriptedMachine machine;
   pc::ScriptedDisk disk;
@@ -33,16 +35,21 @@ TEST(DosConsole, StandardOutputThatLosesAWriteTakesNothingMoreAndSaysWhy) {
   EXPECT_EQ(WriteFile(kStdout, "ab", 2, done), kSuccess);
   EXPECT_EQ(done, 2);
   EXPECT_EQ(WriteFile(kStdout, "cde", 3, done), kSuccess);
-  EXPECT_EQ(done, 0);  // a device that fails takes nothing, as a full disk takes less
+  EXPECT_EQ(done, 3);  // taken into the block
+  EXPECT_EQ(machine.stdoutWrites, 0);
+  FlushConsole();
+  EXPECT_EQ(machine.stdoutWrites, 1) << "both writes in one block";
   EXPECT_EQ(StandardOutputFailure(), "No space left on device");
   machine.stdoutRoom = 100;  // room again: the output stays lost, so that nothing follows a gap
   DisplayOutput('f');
   EXPECT_EQ(WriteFile(kStdout, "g", 1, done), kSuccess);
-  EXPECT_EQ(done, 0);
+  EXPECT_EQ(done, 0);  // a device that fails takes nothing, as a full disk takes less
+  FlushConsole();
   EXPECT_EQ(machine.stdoutBytes, "abc");
   disk.StartDos();  // a new run
   EXPECT_EQ(StandardOutputFailure(), "");
   DisplayOutput('h');
+  FlushConsole();
   EXPECT_EQ(machine.stdoutBytes, "abch");
 }
 
@@ -139,6 +146,52 @@ TEST(DosConsole, TheKeyPastTheLimitBeepsAndIsNotTaken) {
   EXPECT_EQ(machine.stdoutBytes, "\a\a\r");
 }
 
+// A paste in a line: its printable characters as far as they fit, echoed as one piece, with one
+// beep when some did not fit; its control characters dropped, so that only a key ends the line.
+TEST(DosConsole, APasteGoesIntoTheLineWithoutItsControlCharactersAndNeverEndsIt) {
+  struct Case {
+    const char* what;
+    const char* before;  // typed
+    const char* pasted;
+    const char* after;  // typed
+    uint8_t maximum;
+    const char* line;
+    const char* echo;
+  } cases[] = {
+      {"a name with its line end", "", "b:\\sub\r\n", "\r", 78, "b:\\sub", "b:\\sub\r"},
+      {"after typed characters, edited after", "ab", "cd\tef", "\bg\r", 78, "abcdeg", "abcdef\b \bg\r"},
+      {"a paste longer than the room", "", "abcdefgh", "\r", 5, "abcd", "abcd\a\r"},
+      {"a paste of nothing but line ends", "x", "\r\n\r\n", "\r", 78, "x", "x\r"},
+      {"bytes from 0x80 up are characters", "", "caf\x82", "\r", 78, "caf\x82", "caf\x82\r"},
+  };
+  for (const Case& c : cases) {
+    for (bool whileWaiting : {false, true}) {
+      pc::ScriptedMachine machine;
+      machine.TypeWhenAsked(c.before);
+      if (whileWaiting)
+        machine.PasteWhenAsked(c.pasted);
+      else
+        machine.Paste(c.pasted);
+      machine.TypeWhenAsked(c.after);
+      EXPECT_EQ(LineOf(c.maximum), c.line) << c.what;
+      FlushConsole();
+      EXPECT_EQ(machine.stdoutBytes, c.echo) << c.what;
+    }
+  }
+}
+
+TEST(DosConsole, APasteIsNoKeyForAReadWithoutEchoNorAWaitingKey) {
+  pc::ScriptedMachine machine;
+  machine.Paste("yes\r");
+  EXPECT_FALSE(KeyWaiting());
+  machine.Paste("yes\r");
+  machine.TypeWhenAsked("n");
+  EXPECT_EQ(ReadKeyNoEcho(), 'n');
+  machine.PasteWhenAsked("\x03");  // a ctrl/C in a paste ends nothing
+  machine.TypeWhenAsked("k");
+  EXPECT_EQ(ReadKeyNoEcho(), 'k');
+}
+
 TEST(DosConsole, FromAFileOrPipeALineEndsAtCrOrLfAndCrLfCountsOnce) {
   pc::ScriptedMachine machine({.stdinIsTerminal = false});
   machine.TypeAhead("one\r\ntwo\nthree\r\r\nk");
@@ -148,6 +201,38 @@ TEST(DosConsole, FromAFileOrPipeALineEndsAtCrOrLfAndCrLfCountsOnce) {
   EXPECT_EQ(LineOf(78), "");
   EXPECT_EQ(ReadKeyNoEcho(), 'k');
   EXPECT_EQ(machine.stdoutBytes, "one\rtwo\rthree\r\r");
+}
+
+// From a pipe a key that has come is waiting; the end of the input is not, and a read there
+// ends the program as ctrl/C does.
+TEST(DosConsole, FromAPipeTheEndOfInputIsNoKeyWaitingAndEndsTheProgramAtARead) {
+  pc::ScriptedMachine machine({.stdinIsTerminal = false});
+  machine.TypeAhead("k");
+  machine.EndOfInput();
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_EQ(ReadKeyNoEcho(), 'k');
+  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyWaiting());
+  try {
+    ReadKeyNoEcho();
+    FAIL() << "the read at the end of input did not end the program";
+  } catch (const pc::ProgramEnded& ended) {
+    EXPECT_EQ(ended.code, pc::kEndOfInputStatus);
+  }
+}
+
+// Each key read asks the key source once, whether a paste came before it or not.
+TEST(DosConsole, AKeyReadAsksTheKeySourceOnce) {
+  pc::ScriptedMachine machine;
+  machine.TypeWhenAsked("ab");
+  EXPECT_EQ(ReadKeyNoEcho(), 'a');
+  EXPECT_EQ(machine.keyAsks, 1);
+  EXPECT_EQ(ReadKeyNoEcho(), 'b');
+  EXPECT_EQ(machine.keyAsks, 2);
+  machine.Paste("pasted");
+  machine.TypeWhenAsked("c");
+  EXPECT_EQ(ReadKeyNoEcho(), 'c');
+  EXPECT_EQ(machine.keyAsks, 4) << "one for the paste, one for the key";
 }
 
 TEST(DosConsole, TheLfAfterALinesCrIsNoKeyWaiting) {

@@ -73,24 +73,64 @@ TEST(KeyBuffer, TheKeyPressedAfterAHeldKeyComesOnceTheBufferHasRoom) {
   EXPECT_GE(ups, heldBeeps);
 }
 
-TEST(KeyBuffer, APasteComesWholeWhateverTheBufferHolds) {
+TEST(KeyBuffer, APasteIsOneEventThatComesWholeWhateverTheBufferHolds) {
   ScriptedMachine machine;
-  const std::string pasted = "C:\\DESIGNS\\ORDERS\\A-LONG-NAME.DAT and more";
+  const std::string pasted = "C:\\DESIGNS\\ORDERS\\A-LONG-NAME.DAT and more\r\n";
   machine.TypeAhead(std::string(30, 'x'));
   machine.Paste(pasted);
   machine.TypeAhead("k");
   EXPECT_EQ(ReadKeyCode(), 'x');
   Pause(10'000);
-  EXPECT_EQ(ReadWhilePending().substr(0, kKeyBufferKeys), std::string(kKeyBufferKeys, 'x'));
-  // ReadWhilePending read the paste too, key by key; again, taken as one text.
-  machine.Paste(pasted);
-  EXPECT_TRUE(PasteWaiting());
-  EXPECT_EQ(TakePastedText(), pasted);
-  EXPECT_TRUE(LastKeyWasPasted());
-  machine.TypeAhead("k");
-  EXPECT_FALSE(PasteWaiting());
-  EXPECT_EQ(ReadKeyCode(), 'k');
-  EXPECT_FALSE(LastKeyWasPasted());
+  EXPECT_EQ(KeysInBuffer(), kKeyBufferKeys);
+  EXPECT_EQ(EventsInBuffer(), kKeyBufferKeys + 1) << "the paste came after the buffer was full, and the k was lost";
+  for (std::size_t i = 0; i < kKeyBufferKeys; ++i) ASSERT_EQ(ReadKeyCode(), 'x');
+  ASSERT_TRUE(KeyOrPastePending());
+  KeyStreamEvent event = ReadKeyOrPaste();
+  EXPECT_TRUE(event.pasted);
+  EXPECT_EQ(event.text, pasted) << "a paste is handed on as it came, control characters and all";
+  EXPECT_EQ(EventsInBuffer(), 0u);
+}
+
+// Every read of a single key passes a paste over, whether the paste came before the read or
+// while it waited; a line read takes the paste whole, and the key after it next.
+TEST(KeyBuffer, ASingleKeyReadPassesAPasteOverAndALineReadTakesIt) {
+  struct Read {
+    const char* what;
+    KeyStreamEvent (*read)();
+  };
+  const Read singleKeyReads[] = {
+      {"ReadKeyCode", [] { return KeyStreamEvent{false, KeyEvent{ReadKeyCode(), 0, 0}, {}}; }},
+      {"ReadKeyEvent", [] { return KeyStreamEvent{false, ReadKeyEvent(), {}}; }},
+      {"KeyPending, then ReadKeyCode",
+       [] {
+         KeyPending();
+         return KeyStreamEvent{false, KeyEvent{ReadKeyCode(), 0, 0}, {}};
+       }},
+  };
+  for (const Read& read : singleKeyReads) {
+    for (bool whileWaiting : {false, true}) {
+      ScriptedMachine machine;
+      if (whileWaiting) {
+        machine.PasteWhenAsked("yes");
+        machine.TypeWhenAsked("n");
+      } else {
+        machine.Paste("yes");
+        machine.TypeAhead("n");
+      }
+      KeyStreamEvent event = read.read();
+      EXPECT_EQ(event.key.ascii, 'n') << read.what << (whileWaiting ? ", pasted while waiting" : ", pasted before");
+      EXPECT_EQ(EventsInBuffer(), 0u) << read.what;
+    }
+  }
+  ScriptedMachine machine;
+  machine.PasteWhenAsked("yes");
+  machine.TypeWhenAsked("n");
+  KeyStreamEvent event = ReadKeyOrPaste();
+  EXPECT_TRUE(event.pasted);
+  EXPECT_EQ(event.text, "yes");
+  event = ReadKeyOrPaste();
+  EXPECT_FALSE(event.pasted);
+  EXPECT_EQ(event.key.ascii, 'n');
 }
 
 TEST(KeyBuffer, PipedKeysAreNotTypedDuringPausesAndNeverLost) {

@@ -98,20 +98,22 @@ TEST_F(TerminalKeysTest, EscWithALetterTypedAtOnceIsAlt) {
   EXPECT_EQ(ReadKeyEvent(), (KeyEvent{'q', 0, 0}));
 }
 
-TEST_F(TerminalKeysTest, PipedKeysAreBytesThatOnlyAReadTakes) {
+TEST_F(TerminalKeysTest, PipedKeysAreBytesThatWaitAsKeysOneAtATime) {
   TerminalKeys keys(false, TerminalKind::kXterm, nullptr);
   Install(keys);
   Type("\x1B[A\x01");
-  EXPECT_FALSE(KeyPending());
+  EXPECT_TRUE(KeyPending()) << "a byte that has come is a key waiting, as a typed key is";
   EXPECT_EQ(ReadKeyEvent(), (KeyEvent{27, 0, 0}));
   EXPECT_EQ(ReadKeyEvent(), (KeyEvent{'[', 0, 0}));
   EXPECT_EQ(ReadKeyEvent(), (KeyEvent{'A', 0, 0}));
   EXPECT_EQ(ReadKeyEvent(), (KeyEvent{1, 0, 0}));
   // A 0 and the byte after it are an extended key, as DOS reads them.
   Type(std::string_view("\0K", 2));
+  EXPECT_TRUE(KeyPending());
   EXPECT_EQ(ReadKeyEvent(), (KeyEvent{0, 'K', 0}));
-  // Only what was asked for is taken: the rest stays for whoever reads next.
+  // Only the key looked at or asked for is taken: the rest stays for whoever reads next.
   Type("xyz");
+  EXPECT_TRUE(KeyPending());
   EXPECT_EQ(ReadKeyEvent(), (KeyEvent{'x', 0, 0}));
   char rest[2];
   EXPECT_EQ(read(0, rest, 2), 2);
@@ -123,7 +125,8 @@ TEST_F(TerminalKeysTest, PipedKeysAreNeverLostHoweverManyWait) {
   Install(keys);
   const std::string many(40, 'p');
   Type(many + "!");
-  for (int i = 0; i < 3; ++i) EXPECT_FALSE(KeyPending());  // a program at work looks for keys
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(KeyPending());  // a program at work looks for keys
+  EXPECT_EQ(KeysInBuffer(), 1u) << "the buffer takes one piped key at a time";
   for (char c : many) ASSERT_EQ(ReadKeyEvent().ascii, c);
   EXPECT_EQ(ReadKeyEvent().ascii, '!');
 }
@@ -153,65 +156,67 @@ TEST_F(TerminalKeysTest, APasteComesWholeAsItsCharactersWithoutControlCharacters
   // it still finds the buffer full.
   std::string typed(kKeyBufferKeys, 't');
   Type(typed + "\x1B[200~" + name + "\t\x1B\x7F caf\xC3\xA9\r\n\x1B[201~" + "x");
-  for (char c : typed) {
-    ASSERT_EQ(ReadKeyEvent().ascii, c);
-    EXPECT_FALSE(LastKeyWasPasted());
-  }
-  EXPECT_TRUE(PasteWaiting());
-  EXPECT_EQ(TakePastedText(), name + " caf\x82");
-  EXPECT_TRUE(LastKeyWasPasted());
-  EXPECT_FALSE(KeyPending()) << "the key typed into the full buffer is lost";
+  for (char c : typed) ASSERT_EQ(ReadKeyEvent().ascii, c);
+  ASSERT_TRUE(KeyOrPastePending());
+  KeyStreamEvent paste = ReadKeyOrPaste();
+  EXPECT_TRUE(paste.pasted);
+  EXPECT_EQ(paste.text, name + " caf\x82");
+  EXPECT_FALSE(KeyOrPastePending()) << "the key typed into the full buffer is lost";
   Type("k");
-  EXPECT_FALSE(PasteWaiting());
   EXPECT_EQ(ReadKeyEvent().ascii, 'k');
-  EXPECT_FALSE(LastKeyWasPasted());
 }
 
-TEST_F(TerminalKeysTest, APasteIsHandedOverOnceItsEndHasCome) {
+TEST_F(TerminalKeysTest, APasteIsHandedOverOnceItsEndHasComeAndIsNoKey) {
   TerminalKeys keys(true, TerminalKind::kXterm, nullptr);
   Install(keys);
   Type("\x1B[200~first half, ");
-  EXPECT_FALSE(KeyPending());
+  EXPECT_FALSE(KeyOrPastePending());
   Type("second half\xC3");  // a character cut between two reads
-  EXPECT_FALSE(KeyPending());
+  EXPECT_FALSE(KeyOrPastePending());
   Type("\xA9\x1B[20");  // and the end marker too
-  EXPECT_FALSE(KeyPending());
+  EXPECT_FALSE(KeyOrPastePending());
   Type("1~");
-  EXPECT_TRUE(PasteWaiting());
-  EXPECT_EQ(TakePastedText(), "first half, second half\x82");
-  // Read key by key, a paste's characters are keys that say they were pasted.
+  KeyStreamEvent paste = ReadKeyOrPaste();
+  EXPECT_TRUE(paste.pasted);
+  EXPECT_EQ(paste.text, "first half, second half\x82");
+  // A read of one key passes a paste over, one that has come and one that comes while it waits.
   Type("\x1B[200~ab\x1B[201~");
-  EXPECT_EQ(ReadKeyEvent(), (KeyEvent{'a', 0, 0}));
-  EXPECT_TRUE(LastKeyWasPasted());
-  EXPECT_EQ(ReadKeyEvent(), (KeyEvent{'b', 0, 0}));
-  Type("c");
+  EXPECT_FALSE(KeyPending());
+  Type("c\x1B[200~de\x1B[201~");
   EXPECT_EQ(ReadKeyEvent(), (KeyEvent{'c', 0, 0}));
-  EXPECT_FALSE(LastKeyWasPasted());
+  Type("f");
+  EXPECT_EQ(ReadKeyEvent(), (KeyEvent{'f', 0, 0}));
+  EXPECT_EQ(EventsInBuffer(), 0u);
 }
 
-TEST_F(TerminalKeysTest, PollsBetweenWorkNeverWaitButPollsInAClockWatchingLoopDo) {
+TEST_F(TerminalKeysTest, APollNeverWaitsAndALimitedWaitEndsAtItsLimitOrAtOnceForAKey) {
   TerminalKeys keys(true, TerminalKind::kXterm, nullptr);
   Install(keys);
   auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 100; ++i) {
-    EXPECT_FALSE(KeyPending());  // between the bytes of a view, printing nothing
-  }
-  Milliseconds working = std::chrono::steady_clock::now() - start;
+  for (int i = 0; i < 100; ++i) keys.Poll();
+  Milliseconds polling = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(polling.count(), 100.0);  // 100 polls that do not wait
   start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 20; ++i) {
-    NoteClockRead();  // the key wait watches the clock between its polls
-    EXPECT_FALSE(KeyPending());
-  }
-  Milliseconds idle = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(working.count(), 100.0);  // 100 polls that do not wait
-  EXPECT_GE(idle.count(), 19 * 3.0);  // each poll after the first waits a few milliseconds
-  // A key ends the wait at once.
+  keys.WaitUpTo(30);
+  Milliseconds waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited.count(), 29.0);
+  EXPECT_EQ(EventsInBuffer(), 0u);
   Type("k");
-  EXPECT_TRUE(KeyPending());
+  keys.WaitUpTo(60'000);  // the key has come: no wait
+  EXPECT_EQ(KeysInBuffer(), 1u);
   EXPECT_EQ(ReadKeyEvent().ascii, 'k');
 }
 
-TEST_F(TerminalKeysTest, TheEndOfInputEndsTheProgramAsCtrlCDoes) {
+TEST_F(TerminalKeysTest, TheEndOfInputIsNoKeyAndEndsTheProgramAsCtrlCDoesAtARead) {
+  {
+    TerminalKeys keys(false, TerminalKind::kXterm, nullptr);
+    Install(keys);
+    Type("a");
+    EndInput();
+    EXPECT_TRUE(KeyPending());
+    EXPECT_EQ(ReadKeyEvent().ascii, 'a');
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(KeyPending()) << "the end of input is no key waiting";
+  }
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
