@@ -64,8 +64,6 @@ class TeletypeGlyphs {
   TerminalCharset charset_;
   bool lineDrawing_ = false;  // the teletype's text starts and ends in ASCII
 };
-// Whether Cp437TeletypeText changes the bytes.
-bool Cp437NeedsGlyphs(std::string_view bytes);
 
 // The length of the UTF-8 sequence that starts `text` (1 to 4), 0 when none starts there (a
 // stray byte, an overlong form, a surrogate, a cut sequence).

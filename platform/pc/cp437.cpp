@@ -193,12 +193,6 @@ std::string Cp437TeletypeText(std::string_view bytes, TerminalCharset charset) {
   return text;
 }
 
-bool Cp437NeedsGlyphs(std::string_view bytes) {
-  for (char c : bytes)
-    if (static_cast<uint8_t>(c) >= 0x80) return true;
-  return false;
-}
-
 std::size_t Utf8SequenceLength(std::string_view text) {
   if (text.empty()) return 0;
   const auto lead = static_cast<unsigned char>(text[0]);

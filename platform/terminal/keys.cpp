@@ -42,12 +42,6 @@ using SteadyClock = std::chrono::steady_clock;
 TerminalKeys::TerminalKeys(bool fromTerminal, TerminalKind kind, void (*onWake)(), BackspaceBytes backspace)
     : fromTerminal_(fromTerminal), kind_(kind), backspace_(backspace), onWake_(onWake) {}
 
-void TerminalKeys::Unread(std::string_view bytes) {
-  if (bytes.empty()) return;
-  pending_.insert(0, bytes);
-  lastInput_ = SteadyClock::now();
-}
-
 bool TerminalKeys::EscTimeoutPassed() const {
   return SteadyClock::now() - lastInput_ >= std::chrono::milliseconds(kEscTimeoutMilliseconds);
 }

@@ -28,10 +28,6 @@ class TerminalKeys final : public KeySource {
   // `onWake` is called when a signal asks for a redraw while the program waits.
   TerminalKeys(bool fromTerminal, TerminalKind kind, void (*onWake)(), BackspaceBytes backspace = {});
 
-  // Bytes read from the terminal before the keys were (typed while the terminal answered a
-  // query at start): they are the first keys.
-  void Unread(std::string_view bytes);
-
   void Poll() override;
   void Wait() override;
   void WaitUpTo(int milliseconds) override;

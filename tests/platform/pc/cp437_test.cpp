@@ -68,8 +68,6 @@ bool IsUtf8(std::string_view text) {
 
 TEST(Cp437, TeletypeTextShowsTheUpperHalfAsGlyphsAndKeepsTextAndControls) {
   EXPECT_EQ(Cp437TeletypeText("caf\x82 \xA0 \xB0\r\n\a\b"), "café á ░\r\n\a\b");
-  EXPECT_FALSE(Cp437NeedsGlyphs("plain\r\n\x7F"));
-  EXPECT_TRUE(Cp437NeedsGlyphs("\xFF"));
   std::string every;
   for (int code = 0; code < 256; ++code) every += static_cast<char>(code);
   std::string shown = Cp437TeletypeText(every);

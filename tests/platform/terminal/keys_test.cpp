@@ -72,15 +72,6 @@ TEST_F(TerminalKeysTest, ALoneEscIsTheEscKeyOnceTheTimeoutHasPassed) {
   EXPECT_GE(waited.count(), kEscTimeoutMilliseconds - 1);
 }
 
-TEST_F(TerminalKeysTest, BytesTypedDuringTheStartUpQueryAreTheFirstKeys) {
-  TerminalKeys keys(true, TerminalKind::kXterm, nullptr);
-  Install(keys);
-  keys.Unread("\x1B[A");
-  Type("b");
-  EXPECT_EQ(ReadKeyEvent(), (KeyEvent{0, 72, 0}));
-  EXPECT_EQ(ReadKeyEvent(), (KeyEvent{'b', 0, 0}));
-}
-
 TEST_F(TerminalKeysTest, TheBackspaceBytesFollowTheTerminalsErase) {
   TerminalKeys teletype(true, TerminalKind::kXterm, nullptr, BackspaceBytes{0x08, false});
   Install(teletype);
