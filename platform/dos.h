@@ -193,6 +193,12 @@ long KeyChecksWithoutKey();
 // Not a DOS service: standard output is handed to the host in blocks (platform/standard_output.h);
 // this hands over what was written so far, as before long work.
 void FlushConsole();
+// Not DOS services: how far long work on an open file is, on the terminal only
+// (platform/progress.h). The work goes `passes` times through the file's bytes, all of them,
+// however far past what DOS's 32-bit sizes express.
+void BeginFileProgress(uint16_t handle, int passes);
+void AdvanceFileProgress(uint16_t bytes);
+void EndFileProgress();
 // Not a DOS service: why standard output has stopped taking bytes (a full disk, a closed pipe),
 // in the host's words; empty while every byte has gone out, as far as the blocks handed over
 // tell. From the first lost byte on, display output and writes to handle 1 are dropped (a write

@@ -103,6 +103,12 @@ class Streams {
   // Returns false when the printer cannot take the bytes.
   virtual bool WritePrinter(std::string_view bytes) = 0;
   virtual bool StdinIsTerminal() = 0;
+  // A line of status on the terminal after what was written last, which the next bytes of
+  // standard output take away again: only where standard output is a terminal and the row has
+  // room for it, never in a file, a pipe or the printer's copy. Pre: the block is handed over.
+  virtual void ShowStatus(std::string_view text) { (void)text; }
+  // Takes a status shown away; safe in a signal handler.
+  virtual void ClearStatus() {}
 };
 
 // What a started program is to the host: the command interpreter (\COMMAND.COM) is started

@@ -62,6 +62,8 @@ struct ScriptedOptions {
   // check for a key asks for one, as in a slow program; a few microseconds model a fast one,
   // whose checks ask at most every few milliseconds, and whose waiting loops sleep.
   int64_t nanosecondsPerClockLook = 1'000'000'000;
+  // Standard output is a terminal, which may show a status line (Streams::ShowStatus).
+  bool stdoutIsTerminal = false;
 };
 
 // How a program ends at the end of its piped input: as ctrl/C ends it.
@@ -138,6 +140,9 @@ class ScriptedMachine final : public KeySource,
   std::string printerBytes;
   int flushes = 0;
   int stdoutWrites = 0;  // the blocks handed to the host
+  // The status lines a terminal showed, and how often one was taken away by a call of its own.
+  std::vector<std::string> statusLines;
+  int statusesCleared = 0;
   int keyAsks = 0;       // polls and waits of the key source
   std::vector<int> limitedWaits;  // the milliseconds of each wait with a limit
   uint16_t programResult = 0;  // what the next Run answers
@@ -174,6 +179,10 @@ class ScriptedMachine final : public KeySource,
   void StdoutWritten(std::string_view bytes) override;
   bool WritePrinter(std::string_view bytes) override;
   bool StdinIsTerminal() override { return options_.stdinIsTerminal; }
+  void ShowStatus(std::string_view text) override {
+    if (options_.stdoutIsTerminal) statusLines.emplace_back(text);
+  }
+  void ClearStatus() override { ++statusesCleared; }
   uint16_t Run(const std::string& hostPath, const std::vector<std::string>& arguments,
                const std::string& hostWorkingDirectory, ProgramKind kind) override;
 

@@ -112,7 +112,17 @@ Transfer MoveBlocks(CopyJob& job) {
       return Transfer::kAborted;
     }
     if (WriteFile(job.target, job.buffer, got) != got) return Transfer::kFailed;
+    ProgressAdvance(got);
   }
+}
+
+// The copy's blocks, with how far they are shown on a terminal while they take long.
+Transfer CopyBlocks(CopyJob& job) {
+  FlushConsole();  // the copy line shows before the work
+  ProgressBegin(job.source, 1);
+  Transfer transfer = MoveBlocks(job);
+  ProgressEnd();
+  return transfer;
 }
 
 enum class Verdict { kMatches, kDiffers, kUnreadable, kNotOpened };
@@ -134,6 +144,7 @@ bool ChecksumSideBySide(int first, int second, uint8_t* buffer, uint16_t& firstC
     if (both > 0) UpdateTwoCrcs(firstPart, secondPart, both, firstCrc, secondCrc);
     if (firstGot > both) firstCrc = UpdateCrc(firstPart + both, firstGot - both, firstCrc);
     if (secondGot > both) secondCrc = UpdateCrc(secondPart + both, secondGot - both, secondCrc);
+    ProgressAdvance(firstGot + secondGot);
   }
   return true;
 }
@@ -146,7 +157,10 @@ Verdict VerifyTarget(CopyJob& job, const std::string& source) {
   if (copy < 0) return Verdict::kNotOpened;
   int original = OpenFile(source, "r");
   uint16_t copyCrc = 0, sourceCrc = 0;
+  FlushConsole();
+  ProgressBegin(copy, 2);
   bool read = original >= 0 && ChecksumSideBySide(original, copy, job.buffer, sourceCrc, copyCrc);
+  ProgressEnd();
   if (original >= 0) CloseFile(original);
   CloseFile(copy);
   if (!read) return Verdict::kUnreadable;
@@ -170,7 +184,7 @@ int TransferAndVerify(CopyJob& job, const std::string& source, const std::string
   uint16_t date = 0, time = 0;
   GetFileTime(job.source, date, time);
   PrintCopyLine(source, target);
-  Transfer transfer = MoveBlocks(job);
+  Transfer transfer = CopyBlocks(job);
   if (transfer == Transfer::kAborted) {
     Release(job);
     PutString(kAborted);

@@ -144,12 +144,19 @@ void UpdateTwoCrcs(const uint8_t* first, const uint8_t* second, int count, uint1
 
 bool ChecksumOpenFile(int handle, uint8_t* buffer, uint16_t& crc) {
   FlushConsole();  // the checksum of a large file takes a while: what was said so far shows now
+  ProgressBegin(handle, 1);
+  bool read = true;
   for (;;) {
     int got = ReadFile(handle, buffer, kFileBlockSize);
-    if (got < 0) return false;
-    if (got == 0) return true;
+    if (got <= 0) {
+      read = got == 0;
+      break;
+    }
     crc = UpdateCrc(buffer, got, crc);
+    ProgressAdvance(got);
   }
+  ProgressEnd();
+  return read;
 }
 
 bool CrcFile(int index) {

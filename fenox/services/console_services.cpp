@@ -104,6 +104,12 @@ void PutBytes(std::string_view bytes) {
 
 void FlushConsole() { dos::FlushConsole(); }
 
+void ProgressBegin(int handle, int passes) { dos::BeginFileProgress(static_cast<uint16_t>(handle), passes); }
+
+void ProgressAdvance(int bytes) { dos::AdvanceFileProgress(static_cast<uint16_t>(bytes < 0 ? 0 : bytes)); }
+
+void ProgressEnd() { dos::EndFileProgress(); }
+
 void PutString(std::string_view text) {
   std::string buffer;
   buffer.reserve(kOutputBufferSize);

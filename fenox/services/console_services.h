@@ -26,6 +26,11 @@ void PutBytes(std::string_view bytes);
 // Hands what was written to the host now, before long work (a checksum, a view): the console
 // goes out in blocks, which otherwise wait until FENOX waits for a key.
 void FlushConsole();
+// How far long work on an open file is, on a terminal only (after half a second, taken away by
+// the next output): it begins going `passes` times through the file, goes on by `bytes`, ends.
+void ProgressBegin(int handle, int passes);
+void ProgressAdvance(int bytes);
+void ProgressEnd();
 
 // One key without echo; an extended key is 0 and then its scan code on the next call. A
 // pasted text is no key: both pass it over. Before a key is read, what was written goes out,

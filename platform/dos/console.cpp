@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/pc_keys.h"
+#include "platform/progress.h"
 #include "platform/standard_output.h"
 
 namespace dos {
@@ -146,6 +147,19 @@ void ResetConsoleOutput() {
 const std::string& StandardOutputFailure() { return pc::StandardOutputLoss(); }
 
 void FlushConsole() { pc::FlushStandardOutput(); }
+
+void BeginFileProgress(uint16_t handle, int passes) {
+  uint64_t size = 0;
+  pc::HostEntryInfo info;
+  if (OpenHandle* entry = HandleEntry(handle);
+      entry != nullptr && entry->kind == HandleKind::kFile && pc::CurrentFiles().StatOpen(entry->hostFile, info) == pc::HostError::kNone)
+    size = info.size;
+  pc::BeginProgress(size * static_cast<uint64_t>(passes > 0 ? passes : 1));
+}
+
+void AdvanceFileProgress(uint16_t bytes) { pc::AdvanceProgress(bytes); }
+
+void EndFileProgress() { pc::EndProgress(); }
 
 void DisplayOutput(uint8_t character) {
   char byte = static_cast<char>(character);

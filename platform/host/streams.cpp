@@ -1,8 +1,10 @@
 // Standard output and the printer of the real machine.
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -36,15 +38,46 @@ int WriteWhole(const char* bytes, std::size_t count) {
   return 0;
 }
 
+// Where the terminal's cursor stands in its row, as far as the bytes written tell: one cell a
+// glyph, the control codes a teletype obeys, a wrap at the right edge. Kept as a signal handler
+// may write too.
+volatile sig_atomic_t column = 0;
+volatile sig_atomic_t statusShown = 0;
+
+void Advance(uint8_t code, int width) {
+  switch (code) {
+    case '\r': column = 0; return;
+    case '\n':
+    case '\a': return;
+    case '\b': column = column > 0 ? column - 1 : 0; return;
+    case '\t': column = column >= width ? 8 : (column / 8 + 1) * 8 > width ? width : (column / 8 + 1) * 8; return;
+    default: column = column >= width ? 1 : column + 1; return;
+  }
+}
+
+int TerminalWidth() {
+  winsize size{};
+  return ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+}
+
+// The sequence that erases from the cursor to the end of its row, where a status stood.
+constexpr std::string_view kEraseToEnd = "\x1B[K";
+
 // DOS's bytes as a terminal shows them, in the set the locale gives it: the codes from 0x80 up
 // as their glyphs, piece by piece through a buffer of its own, so that no memory is taken. Safe
 // in a signal handler.
-int WriteGlyphs(std::string_view bytes) {
+int WriteGlyphs(std::string_view bytes, int width) {
   char piece[kGlyphPieceBytes + 2 * TeletypeGlyphs::kMostBytes];
   std::size_t filled = 0;
+  if (statusShown) {
+    statusShown = 0;
+    std::memcpy(piece, kEraseToEnd.data(), kEraseToEnd.size());
+    filled = kEraseToEnd.size();
+  }
   TeletypeGlyphs glyphs(TerminalCharsetInUse());
   for (char c : bytes) {
     filled += glyphs.Append(static_cast<uint8_t>(c), piece + filled);
+    Advance(static_cast<uint8_t>(c), width);
     if (filled >= kGlyphPieceBytes) {
       if (int error = WriteWhole(piece, filled)) return error;
       filled = 0;
@@ -60,8 +93,26 @@ class HostStreamSet final : public Streams {
   int WriteStdout(std::string_view bytes) override {
     // A terminal shows the PC's characters from 0x80 up as their glyphs; a file or a pipe gets
     // DOS's bytes.
-    if (stdoutIsTerminal_) return WriteGlyphs(bytes);
+    if (stdoutIsTerminal_) return WriteGlyphs(bytes, width_);
     return WriteWhole(bytes.data(), bytes.size());
+  }
+
+  void ShowStatus(std::string_view text) override {
+    if (!stdoutIsTerminal_) return;
+    width_ = TerminalWidth();
+    // Only on the row it starts in, before its last cell: it never wraps or scrolls.
+    if (column + static_cast<int>(text.size()) + 1 >= width_) return;
+    std::string shown = "\x1B" "7";
+    shown += text;
+    shown += kEraseToEnd;
+    shown += "\x1B" "8";
+    if (WriteWhole(shown.data(), shown.size()) == 0) statusShown = 1;
+  }
+
+  void ClearStatus() override {
+    if (!statusShown) return;
+    statusShown = 0;
+    WriteWhole(kEraseToEnd.data(), kEraseToEnd.size());
   }
 
   bool WritePrinter(std::string_view bytes) override { return printer.Write(bytes); }
@@ -72,6 +123,7 @@ class HostStreamSet final : public Streams {
 
  private:
   bool stdoutIsTerminal_ = ::isatty(STDOUT_FILENO) == 1;
+  int width_ = stdoutIsTerminal_ ? TerminalWidth() : 80;
 };
 
 HostStreamSet& TheStreams() {

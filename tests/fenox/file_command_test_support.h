@@ -42,6 +42,9 @@ inline std::string Prompt(const std::string& entryLine) { return entryLine + std
 
 // A FENOX session: the disk, its files, and the run from the command line to X.
 struct Session : Fenox {
+  Session() = default;
+  explicit Session(pc::ScriptedOptions options) : Fenox(options) {}
+
   // A file with the fixture date, 05-Mar-1985 14:06.
   void File(std::string_view relative, std::string_view contents = {}) const {
     disk.MakeFile(relative, contents);

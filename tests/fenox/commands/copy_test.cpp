@@ -258,6 +258,41 @@ struct LargeCopySession : CopySession {
 std::string Big() { return EntryLine(1, "C:", "BIG     .DAT", 101); }
 const std::string kBigCopyLine = "Copying C:\\WORK\\BIG     .DAT   -> B:\\BIG     .DAT        : ";
 
+// A long copy, its verification and a long checksum show how far they are on a terminal, and
+// only there: what FENOX writes to standard output (and so to a file or a pipe) is the same
+// byte for byte. The scripted clock moves a second at each look, so every block is long work.
+struct ProgressRun {
+  std::string out;
+  std::vector<std::string> statuses;
+};
+
+ProgressRun RunWithProgress(bool terminal, std::string_view keys) {
+  pc::ScriptedOptions options;
+  options.stdoutIsTerminal = terminal;
+  Session fenox(options);
+  fenox.File("work/big.dat", Pattern(5 * kFileBlockSize + 100));
+  fenox.disk.MakeDirectory("floppy");
+  ProgressRun run;
+  run.out = fenox.Run(keys, {"-?"}, "work", "C=;B=floppy");
+  run.statuses = fenox.machine.statusLines;
+  return run;
+}
+
+TEST(CopyFileTest, LongWorkShowsHowFarItIsOnATerminalOnly) {
+  for (std::string_view keys : {"cb:v\rx", "nx"}) {
+    ProgressRun terminal = RunWithProgress(true, keys), redirected = RunWithProgress(false, keys);
+    EXPECT_EQ(terminal.out, redirected.out) << keys << ": the output holds no trace of it";
+    EXPECT_TRUE(redirected.statuses.empty()) << keys;
+    ASSERT_FALSE(terminal.statuses.empty()) << keys;
+    for (const std::string& status : terminal.statuses) {
+      EXPECT_NE(status.find('%'), std::string::npos) << status;
+      EXPECT_NE(status.find(" MiB/s"), std::string::npos) << status;
+      EXPECT_EQ(status.find_first_of("\r\n\b"), std::string::npos) << "it stays on its row: " << status;
+    }
+    EXPECT_NE(terminal.statuses.back().find("100%"), std::string::npos) << keys << ": " << terminal.statuses.back();
+  }
+}
+
 TEST(CopyFileTest, AKeyDuringALargeCopyRemovesThePartialTarget) {
   LargeCopySession fenox;
   // Two blocks are on the target when the key comes.
