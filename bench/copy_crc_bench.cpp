@@ -21,9 +21,9 @@
 #include "fenox/commands/crc.h"
 #include "fenox/table/file_table.h"
 #include "fenox/table/sweep_state.h"
-#include "platform/heap.h"
-#include "platform/scripted_disk.h"
-#include "platform/scripted_machine.h"
+#include "platform/pc/heap.h"
+#include "platform/testing/scripted_disk.h"
+#include "platform/testing/scripted_machine.h"
 
 namespace {
 

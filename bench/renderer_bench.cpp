@@ -30,10 +30,10 @@
 #include "designer/design_table.h"
 #include "designer/designer_windows.h"
 #include "designer/menu.h"
-#include "platform/console.h"
-#include "platform/renderer.h"
-#include "platform/scripted_machine.h"
-#include "platform/scripted_terminal.h"
+#include "platform/pc/console.h"
+#include "platform/terminal/renderer.h"
+#include "platform/testing/scripted_machine.h"
+#include "platform/testing/scripted_terminal.h"
 #include "toolkit/windows.h"
 
 namespace {

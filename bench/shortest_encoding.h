@@ -12,7 +12,7 @@
 
 #include <cstddef>
 
-#include "platform/scripted_terminal.h"
+#include "platform/testing/scripted_terminal.h"
 
 namespace bench {
 

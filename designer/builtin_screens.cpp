@@ -2,8 +2,8 @@
 // same steps as a generated overlay procedure.
 #include "designer/builtin_screens.h"
 
-#include "platform/heap.h"
-#include "platform/machine.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/machine.h"
 #include "toolkit/windows.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "toolkit/windows.h"
 
 namespace {

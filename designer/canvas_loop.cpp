@@ -7,8 +7,8 @@
 #include "designer/canvas_prompt.h"
 #include "designer/designer_windows.h"
 #include "designer/menu.h"
-#include "platform/console.h"
-#include "platform/pc_keys.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keys.h"
 #include "toolkit/windows.h"
 
 namespace {

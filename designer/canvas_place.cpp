@@ -6,7 +6,7 @@
 #include "designer/designer_windows.h"
 #include "designer/menu.h"
 #include "designer/store_field_dialog.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "toolkit/windows.h"
 
 DesignRec NewObject{};

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/console.h"
+#include "platform/pc/console.h"
 
 // Column 20, line 1 of the prompt window's interior (screen column 21, row 2).
 inline void MoveToPromptMessage() { pc::MoveCursor(20, 1); }

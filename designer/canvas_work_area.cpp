@@ -3,9 +3,9 @@
 
 #include "designer/canvas.h"
 #include "designer/canvas_cells.h"
-#include "platform/console.h"
-#include "platform/pc_colours.h"
-#include "platform/video.h"
+#include "platform/pc/colours.h"
+#include "platform/pc/console.h"
+#include "platform/pc/video.h"
 #include "toolkit/windows.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "designer/command_line_texts.h"
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "designer/command_messages.h"
 #include "designer/command_modes.h"
 #include "designer/design_table.h"
-#include "platform/dos.h"
-#include "platform/host_file_io.h"
+#include "platform/dos/dos.h"
+#include "platform/host/file_io.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The hardware cursor: its shape, shown for the display type, or hidden.
 #include "designer/menu.h"
-#include "platform/bios.h"
+#include "platform/pc/bios.h"
 #include "toolkit/windows.h"
 
 namespace {

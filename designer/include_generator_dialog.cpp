@@ -8,8 +8,8 @@
 #include "designer/menu.h"
 #include "designer/menu_texts.h"
 #include "designer/safe_save.h"
-#include "platform/console.h"
-#include "platform/pc_keys.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keys.h"
 #include "toolkit/field_edit.h"
 
 Str80 IncludeFileName = ToStr80(kDefaultIncludeFileName);

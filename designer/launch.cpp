@@ -6,9 +6,9 @@
 #include "designer/include_generator.h"
 #include "designer/launch_texts.h"
 #include "designer/menu.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/pc_colours.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/colours.h"
+#include "platform/pc/console.h"
 #include "toolkit/windows.h"
 
 uint16_t DosError = 0;

@@ -4,8 +4,8 @@
 #include "designer/launch.h"
 #include "designer/launch_texts.h"
 #include "designer/menu.h"
-#include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/console.h"
 
 namespace {
 

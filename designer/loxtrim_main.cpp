@@ -3,9 +3,9 @@
 #include "designer/designer_windows.h"
 #include "designer/menu.h"
 #include "designer/menu_texts.h"
-#include "platform/console.h"
-#include "platform/pc_colours.h"
-#include "platform/small_terminal.h"
+#include "platform/pc/colours.h"
+#include "platform/pc/console.h"
+#include "platform/pc/small_terminal.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/windows.h"
 

@@ -6,10 +6,10 @@
 #include "designer/command_messages.h"
 #include "designer/command_modes.h"
 #include "designer/menu.h"
-#include "platform/batch_machine.h"
-#include "platform/heap.h"
-#include "platform/machine.h"
-#include "platform/terminal.h"
+#include "platform/machines/batch_machine.h"
+#include "platform/machines/terminal_machine.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/machine.h"
 #include "toolkit/windows.h"
 
 namespace {

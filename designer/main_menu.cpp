@@ -8,7 +8,7 @@
 #include "designer/menu.h"
 #include "designer/menu_texts.h"
 #include "designer/screen_window_dialog.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "toolkit/windows.h"
 
 namespace {

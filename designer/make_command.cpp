@@ -7,8 +7,8 @@
 #include "designer/design_table.h"
 #include "designer/include_generator.h"
 #include "designer/include_generator_text.h"
-#include "platform/host_paths.h"
-#include "platform/host_file_io.h"
+#include "platform/host/file_io.h"
+#include "platform/host/host_paths.h"
 
 namespace {
 

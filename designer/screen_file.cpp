@@ -7,7 +7,7 @@
 #include "designer/menu.h"
 #include "designer/menu_texts.h"
 #include "designer/safe_save.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

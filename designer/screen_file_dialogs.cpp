@@ -4,8 +4,8 @@
 #include "designer/design_table.h"
 #include "designer/menu.h"
 #include "designer/menu_texts.h"
-#include "platform/console.h"
-#include "platform/pc_keys.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keys.h"
 #include "toolkit/field_edit.h"
 
 namespace {

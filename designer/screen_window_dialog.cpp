@@ -5,9 +5,9 @@
 #include "designer/design_table.h"
 #include "designer/designer_windows.h"
 #include "designer/menu.h"
-#include "platform/console.h"
-#include "platform/pc_colours.h"
-#include "platform/pc_keys.h"
+#include "platform/pc/colours.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keys.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/pick_list.h"
 

@@ -3,9 +3,9 @@
 #include "designer/canvas.h"
 #include "designer/command_modes.h"
 #include "designer/menu.h"
-#include "platform/host_paths.h"
-#include "platform/console.h"
-#include "platform/page_picture.h"
+#include "platform/host/host_paths.h"
+#include "platform/pc/console.h"
+#include "platform/picture/page_picture.h"
 #include "toolkit/windows.h"
 
 CommandResult ShowDesign(const CommandLine& line, bool outputIsTerminal) {

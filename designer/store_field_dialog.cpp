@@ -5,8 +5,8 @@
 #include "designer/canvas_prompt.h"
 #include "designer/menu.h"
 #include "designer/store_field_texts.h"
-#include "platform/console.h"
-#include "platform/pc_keys.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "designer/menu.h"
 #include "designer/store_field_dialog.h"
 #include "designer/store_field_texts.h"
-#include "platform/console.h"
-#include "platform/pc_keys.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keys.h"
 #include "toolkit/field_edit.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "designer/menu.h"
 #include "designer/store_field_dialog.h"
 #include "designer/store_field_texts.h"
-#include "platform/pc_keys.h"
+#include "platform/pc/keys.h"
 #include "toolkit/pick_list.h"
 
 namespace {

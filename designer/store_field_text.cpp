@@ -2,7 +2,7 @@
 // for horizontal and vertical texts.
 #include "designer/menu.h"
 #include "designer/store_field_dialog.h"
-#include "platform/pc_keys.h"
+#include "platform/pc/keys.h"
 #include "toolkit/field_edit.h"
 
 namespace {

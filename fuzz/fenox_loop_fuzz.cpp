@@ -30,12 +30,13 @@
 #include "fenox/table/sweep_state.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/host_tree.h"
-#include "platform/dos.h"
-#include "platform/dos_names.h"
-#include "platform/dos_paths.h"
-#include "platform/pc_keys.h"
-#include "platform/scripted_disk.h"
-#include "platform/scripted_machine.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_names.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/pc/keys.h"
+#include "platform/testing/hooks.h"
+#include "platform/testing/scripted_disk.h"
+#include "platform/testing/scripted_machine.h"
 
 namespace fs = std::filesystem;
 

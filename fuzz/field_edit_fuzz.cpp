@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/pc_keys.h"
-#include "platform/scripted_machine.h"
-#include "platform/video.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/video.h"
+#include "platform/testing/scripted_machine.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/windows.h"
 

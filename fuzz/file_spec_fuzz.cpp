@@ -18,11 +18,12 @@
 #include "fenox/table/sweep_state.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/host_tree.h"
-#include "platform/dos.h"
-#include "platform/dos_paths.h"
-#include "platform/heap.h"
-#include "platform/scripted_disk.h"
-#include "platform/scripted_machine.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/pc/heap.h"
+#include "platform/testing/hooks.h"
+#include "platform/testing/scripted_disk.h"
+#include "platform/testing/scripted_machine.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/pc_keys.h"
-#include "platform/scripted_machine.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/machine.h"
+#include "platform/testing/scripted_machine.h"
 
 namespace fuzz {
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "platform/scripted_disk.h"
+#include "platform/testing/scripted_disk.h"
 
 namespace fuzz {
 

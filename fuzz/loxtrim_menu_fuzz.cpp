@@ -15,12 +15,12 @@
 #include "designer/design_table.h"
 #include "designer/menu.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/page_guard.h"
 #include "fuzz/host_tree.h"
-#include "platform/heap.h"
-#include "platform/scripted_disk.h"
-#include "platform/scripted_machine.h"
-#include "platform/video.h"
+#include "fuzz/page_guard.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/video.h"
+#include "platform/testing/scripted_disk.h"
+#include "platform/testing/scripted_machine.h"
 #include "toolkit/windows.h"
 
 namespace {

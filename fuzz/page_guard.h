@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "toolkit/windows.h"
 
 namespace fuzz {

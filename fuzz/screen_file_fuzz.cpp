@@ -16,9 +16,9 @@
 #include "designer/menu.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/page_guard.h"
-#include "platform/scripted_disk.h"
-#include "platform/scripted_machine.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
+#include "platform/testing/scripted_disk.h"
+#include "platform/testing/scripted_machine.h"
 #include "toolkit/windows.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pc_keys.h"
-#include "platform/scripted_machine.h"
+#include "platform/pc/keys.h"
+#include "platform/testing/scripted_machine.h"
 
 namespace typed_keys {
 

@@ -1,9 +1,9 @@
 // The field line editor: its settings, the start of an edit and its key loop.
 #include "toolkit/field_edit.h"
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/pc_keys.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/keys.h"
 #include "toolkit/field_state.h"
 #include "toolkit/key_wait.h"
 #include "toolkit/windows.h"

@@ -27,7 +27,7 @@
 
 #include <cstdint>
 
-#include "platform/pc_keys.h"
+#include "platform/pc/keys.h"
 #include "toolkit/char_set.h"
 #include "toolkit/str80.h"
 

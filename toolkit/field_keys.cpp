@@ -1,8 +1,8 @@
 // The field editor's keys: extended keys turned into control codes, the control codes and
 // what each does, and the keys that may end an edit.
-#include "platform/bios.h"
-#include "platform/machine.h"
-#include "platform/pc_keys.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/machine.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/field_state.h"
 

@@ -1,12 +1,12 @@
 // The key wait that blanks the screen after a long idle time, and the shift-key flags.
 #include "toolkit/key_wait.h"
 
-#include "platform/bios.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/video.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/video.h"
 #include "toolkit/windows.h"
 
 int16_t BlankDelay = 300;

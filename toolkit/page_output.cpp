@@ -1,7 +1,7 @@
 // Direct output to the text page: single cells, texts and runs of one character.
 #include <algorithm>
 
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "toolkit/window_drawing.h"
 #include "toolkit/windows.h"
 

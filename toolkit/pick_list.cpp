@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/pc_keys.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/video.h"
 #include "toolkit/key_wait.h"
 #include "toolkit/window_drawing.h"
 #include "toolkit/windows.h"

@@ -1,7 +1,7 @@
 // The run-time list of screen objects and how a window draws its own.
 #include <string>
 
-#include "platform/heap.h"
+#include "platform/pc/heap.h"
 #include "toolkit/window_drawing.h"
 #include "toolkit/windows.h"
 

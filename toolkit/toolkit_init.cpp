@@ -1,6 +1,6 @@
 // The toolkit's start and end: its state set up at program start and released at the end.
-#include "platform/bios.h"
-#include "platform/video.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/video.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/key_wait.h"
 #include "toolkit/window_drawing.h"

@@ -1,9 +1,9 @@
 // Frames of windows, and the saving and restoring of the cells under a window.
 #include <algorithm>
 
-#include "platform/console.h"
-#include "platform/heap.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/video.h"
 #include "toolkit/window_drawing.h"
 #include "toolkit/windows.h"
 

@@ -1,9 +1,9 @@
 // Numbered windows: their table, the current window and the stack of open windows.
 #include "toolkit/windows.h"
 
-#include "platform/console.h"
-#include "platform/heap.h"
-#include "platform/machine.h"
+#include "platform/pc/console.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/machine.h"
 #include "toolkit/window_drawing.h"
 
 WinDef WinTable[kWindowCount + 1];

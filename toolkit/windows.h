@@ -11,7 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "toolkit/str80.h"
 
 // A window descriptor: its frame rectangle in screen cells, the background colour its

@@ -12,7 +12,7 @@
 #include "fenox/table/file_table.h"
 #include "fenox/table/listing_pages.h"
 #include "fenox/table/sweep_state.h"
-#include "platform/heap.h"
+#include "platform/pc/heap.h"
 
 namespace {
 

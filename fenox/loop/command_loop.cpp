@@ -19,7 +19,7 @@
 #include "fenox/table/sort.h"
 #include "fenox/table/sweep_state.h"
 #include "fenox/table/tagging.h"
-#include "platform/pc_keys.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

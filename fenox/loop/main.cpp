@@ -1,8 +1,8 @@
 // FENOX, the directory sweep.
 #include "fenox/loop/startup.h"
 #include "fenox/table/sweep_state.h"
-#include "platform/dos.h"
-#include "platform/terminal.h"
+#include "platform/dos/dos.h"
+#include "platform/machines/terminal_machine.h"
 
 int main(int argc, char** argv) {
   // File specs name the drives A to P: a DOS_DRIVES without one of them stops FENOX at start.

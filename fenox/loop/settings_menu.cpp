@@ -6,7 +6,7 @@
 #include "fenox/services/string_services.h"
 #include "fenox/table/banner.h"
 #include "fenox/table/sweep_state.h"
-#include "platform/pc_keys.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "fenox/services/string_services.h"
-#include "platform/dos.h"
-#include "platform/machine.h"
-#include "platform/pc_keys.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/machine.h"
 
 namespace {
 

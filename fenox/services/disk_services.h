@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 // The block that FindFirst and FindNext fill; the scan and the copy's overwrite question read it.
 extern dos::FindData findData;

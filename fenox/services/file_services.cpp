@@ -1,6 +1,6 @@
 #include "fenox/services/file_services.h"
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "fenox/services/string_services.h"
 #include "fenox/table/sweep_state.h"
-#include "platform/heap.h"
+#include "platform/pc/heap.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "fenox/table/file_spec.h"
 #include "fenox/table/sweep_state.h"
 #include "fenox/table/tagging.h"
-#include "platform/heap.h"
+#include "platform/pc/heap.h"
 
 FileTableRecord FileTable;
 

@@ -1,4 +1,4 @@
-#include "platform/dos/dates.h"
+#include "platform/dos/internal/dates.h"
 
 #include <ctime>
 

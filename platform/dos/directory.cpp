@@ -1,10 +1,10 @@
-#include "platform/dos/directory.h"
+#include "platform/dos/internal/directory.h"
 
 #include <unordered_map>
 #include <utility>
 
-#include "platform/dos.h"
-#include "platform/machine.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/machine.h"
 
 namespace dos {
 namespace {

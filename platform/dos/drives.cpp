@@ -1,13 +1,13 @@
 // Drives: the mapping of letters to host directories, the default drive, current
 // directories, and the services 0Eh, 19h, 36h, 3Bh and 47h.
-#include "platform/dos/drives.h"
+#include "platform/dos/internal/drives.h"
 
 #include <algorithm>
 
-#include "platform/dos/directory.h"
-#include "platform/dos_paths.h"
-#include "platform/host_paths.h"
-#include "platform/machine.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/dos/internal/directory.h"
+#include "platform/host/host_paths.h"
+#include "platform/pc/machine.h"
 
 namespace dos {
 namespace {

@@ -1,9 +1,9 @@
 // Services on directory entries by name: 41h delete, 56h rename.
-#include "platform/dos.h"
-#include "platform/dos_paths.h"
-#include "platform/host_files.h"
-#include "platform/host_paths.h"
-#include "platform/machine.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/host/host_paths.h"
+#include "platform/pc/host_files.h"
+#include "platform/pc/machine.h"
 
 namespace dos {
 namespace {

@@ -2,14 +2,14 @@
 // 5701h date and time. Each service checks DOS's refusals first, then asks the host.
 #include <algorithm>
 
-#include "platform/dos.h"
-#include "platform/dos/console.h"
-#include "platform/dos/dates.h"
-#include "platform/dos/handles.h"
-#include "platform/dos_paths.h"
-#include "platform/host_files.h"
-#include "platform/host_paths.h"
-#include "platform/machine.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/dos/internal/console_calls.h"
+#include "platform/dos/internal/dates.h"
+#include "platform/dos/internal/handles.h"
+#include "platform/host/host_paths.h"
+#include "platform/pc/host_files.h"
+#include "platform/pc/machine.h"
 
 namespace dos {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/dos/handles.h"
+#include "platform/dos/internal/handles.h"
 
 #include <array>
 
-#include "platform/dos.h"
-#include "platform/dos/dates.h"
-#include "platform/host_files.h"
-#include "platform/machine.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/internal/dates.h"
+#include "platform/pc/host_files.h"
+#include "platform/pc/machine.h"
 
 namespace dos {
 namespace {

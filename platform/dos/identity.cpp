@@ -1,9 +1,9 @@
 // The identity of the file or directory behind a DOS path, so that a program can tell that two
 // different paths lead to one file before it destroys one of them.
-#include "platform/dos.h"
-#include "platform/dos_paths.h"
-#include "platform/host_files.h"
-#include "platform/machine.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/pc/host_files.h"
+#include "platform/pc/machine.h"
 
 namespace dos {
 namespace {

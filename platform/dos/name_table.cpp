@@ -1,4 +1,4 @@
-#include "platform/dos/name_table.h"
+#include "platform/dos/internal/name_table.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,13 +1,13 @@
 // Files replaced whole: a hidden new file written beside the old one, which takes its place with
 // one rename once it is complete (dos.h, CreateReplacement).
-#include "platform/dos.h"
-#include "platform/dos/dates.h"
-#include "platform/dos/directory.h"
-#include "platform/dos/handles.h"
-#include "platform/dos_paths.h"
-#include "platform/host_file_io.h"
-#include "platform/host_paths.h"
-#include "platform/machine.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/dos/internal/dates.h"
+#include "platform/dos/internal/directory.h"
+#include "platform/dos/internal/handles.h"
+#include "platform/host/file_io.h"
+#include "platform/host/host_paths.h"
+#include "platform/pc/machine.h"
 
 namespace dos {
 namespace {

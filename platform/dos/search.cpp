@@ -3,7 +3,7 @@
 // then walks the directory's table in sorted order of host names and hands out one entry at a
 // time to the block it started in; only the entries it hands out are looked at on the host. A
 // table read again meanwhile is walked on from the last host name handed out.
-#include "platform/dos/search.h"
+#include "platform/dos/internal/search.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/dos/dates.h"
-#include "platform/dos_paths.h"
-#include "platform/host_paths.h"
-#include "platform/machine.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/dos/internal/dates.h"
+#include "platform/host/host_paths.h"
+#include "platform/pc/machine.h"
 
 namespace dos {
 namespace {

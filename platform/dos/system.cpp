@@ -1,12 +1,12 @@
 // The start and end of a program run under DOS, and the services on the program itself: 2Ch
 // time of day and 4Ch terminate.
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/dos/console.h"
-#include "platform/dos/directory.h"
-#include "platform/dos/drives.h"
-#include "platform/dos/handles.h"
-#include "platform/dos/search.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/internal/console_calls.h"
+#include "platform/dos/internal/directory.h"
+#include "platform/dos/internal/drives.h"
+#include "platform/dos/internal/handles.h"
+#include "platform/dos/internal/search.h"
+#include "platform/pc/clock.h"
 
 namespace dos {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/host_file_io.h"
+#include "platform/host/file_io.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <cstdio>
 
+#include "platform/host/host_paths.h"
 #include "platform/host/unfinished_files.h"
-#include "platform/host_paths.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace pc {
 namespace {

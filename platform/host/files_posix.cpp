@@ -15,11 +15,11 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/host/read_ahead.h"
+#include "platform/host/host_paths.h"
+#include "platform/host/internal/read_ahead.h"
+#include "platform/host/internal/write_behind.h"
 #include "platform/host/services.h"
-#include "platform/host/write_behind.h"
-#include "platform/host_files.h"
-#include "platform/host_paths.h"
+#include "platform/pc/host_files.h"
 
 namespace pc {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/host/io_workers.h"
+#include "platform/host/internal/io_workers.h"
 
 #include <signal.h>
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/dos.h"
+#include "platform/host/host_paths.h"
 #include "platform/host/printer.h"
 #include "platform/host/write.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 extern char** environ;
 

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <optional>
 
-#include "platform/dos.h"
 #include "platform/host/services.h"
 #include "platform/host/shell_exit.h"
 
@@ -18,15 +17,18 @@ extern char** environ;
 namespace pc {
 namespace {
 
+// The DOS error codes a program's start answers with (machine.h, Programs).
+constexpr uint16_t kDosSuccess = 0, kDosFileNotFound = 2, kDosAccessDenied = 5, kDosNotEnoughMemory = 8;
+
 // What DOS answers when the host cannot start a program.
 uint16_t StartError(int error) {
   switch (error) {
     case ENOENT:
-    case ENOTDIR: return dos::kFileNotFound;
+    case ENOTDIR: return kDosFileNotFound;
     case ENOMEM:
     case EAGAIN:
-    case E2BIG: return dos::kNotEnoughMemory;
-    default: return dos::kAccessDenied;  // EACCES, ENOEXEC, EPERM, ETXTBSY, EISDIR...
+    case E2BIG: return kDosNotEnoughMemory;
+    default: return kDosAccessDenied;  // EACCES, ENOEXEC, EPERM, ETXTBSY, EISDIR...
   }
 }
 
@@ -59,7 +61,7 @@ class HostProgramRunner final : public Programs {
                const std::string& hostWorkingDirectory, ProgramKind kind) override {
     struct stat st;
     if (::stat(hostPath.c_str(), &st) != 0) return StartError(errno);
-    if (!S_ISREG(st.st_mode) || ::access(hostPath.c_str(), X_OK) != 0) return dos::kAccessDenied;
+    if (!S_ISREG(st.st_mode) || ::access(hostPath.c_str(), X_OK) != 0) return kDosAccessDenied;
     std::vector<std::string> words;
     words.push_back(hostPath);
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -97,7 +99,7 @@ class HostProgramRunner final : public Programs {
     int status;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return dos::kSuccess;  // the program's own exit code is not DOS's business
+    return kDosSuccess;  // the program's own exit code is not DOS's business
   }
 };
 

@@ -1,4 +1,4 @@
-#include "platform/host/read_ahead.h"
+#include "platform/host/internal/read_ahead.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/host/io_workers.h"
+#include "platform/host/internal/io_workers.h"
 
 namespace pc {
 namespace {

@@ -2,7 +2,7 @@
 // printer (DOS_PRINTER), programs started on the host, and the host file system.
 #pragma once
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace pc {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host/host_paths.h"
 #include "platform/host/write.h"
-#include "platform/host_paths.h"
 
 extern char** environ;
 

@@ -8,10 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/host/display_settings.h"
 #include "platform/host/printer.h"
 #include "platform/host/services.h"
 #include "platform/host/write.h"
+#include "platform/pc/cp437.h"
 
 namespace pc {
 namespace {

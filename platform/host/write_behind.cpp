@@ -1,4 +1,4 @@
-#include "platform/host/write_behind.h"
+#include "platform/host/internal/write_behind.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/host/io_workers.h"
+#include "platform/host/internal/io_workers.h"
 
 namespace pc {
 namespace {

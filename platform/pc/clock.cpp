@@ -1,7 +1,7 @@
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/video.h"
 
 namespace pc {
 

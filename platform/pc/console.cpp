@@ -1,10 +1,10 @@
-#include "platform/console.h"
+#include "platform/pc/console.h"
 
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/pc/emulated_state.h"
-#include "platform/video.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/internal/emulated_state.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/video.h"
 
 namespace pc {
 namespace {

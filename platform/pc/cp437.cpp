@@ -1,4 +1,4 @@
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 
 #include <array>
 #include <cstring>
@@ -129,7 +129,6 @@ std::string_view Cp437Glyph(uint8_t code) {
   return {glyph.bytes, glyph.length};
 }
 
-char32_t Cp437CodePoint(uint8_t code) { return kGlyphs[code]; }
 
 int Cp437FromUnicode(char32_t character) {
   // Code 0 is left out: its blank is the space's.
@@ -183,15 +182,6 @@ std::size_t TeletypeGlyphs::End(char* out) {
   return kSelectAscii.size();
 }
 
-std::string Cp437TeletypeText(std::string_view bytes, TerminalCharset charset) {
-  std::string text;
-  text.reserve(bytes.size());
-  TeletypeGlyphs glyphs(charset);
-  char piece[TeletypeGlyphs::kMostBytes];
-  for (char c : bytes) text.append(piece, glyphs.Append(static_cast<uint8_t>(c), piece));
-  text.append(piece, glyphs.End(piece));
-  return text;
-}
 
 std::size_t Utf8SequenceLength(std::string_view text) {
   if (text.empty()) return 0;

@@ -1,12 +1,12 @@
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 
 #include <algorithm>
 #include <deque>
 #include <utility>
 
-#include "platform/pc/emulated_state.h"
-#include "platform/small_terminal.h"
-#include "platform/video.h"
+#include "platform/pc/internal/emulated_state.h"
+#include "platform/pc/small_terminal.h"
+#include "platform/pc/video.h"
 
 namespace pc {
 namespace {

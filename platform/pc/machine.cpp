@@ -1,12 +1,12 @@
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/pc/emulated_state.h"
-#include "platform/small_terminal.h"
-#include "platform/standard_output.h"
-#include "platform/video.h"
+#include "platform/pc/internal/emulated_state.h"
+#include "platform/pc/small_terminal.h"
+#include "platform/pc/standard_output.h"
+#include "platform/pc/video.h"
 
 namespace pc {
 namespace {

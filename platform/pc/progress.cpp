@@ -1,9 +1,9 @@
-#include "platform/progress.h"
+#include "platform/pc/progress.h"
 
 #include <cstdio>
 
-#include "platform/machine.h"
-#include "platform/standard_output.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/standard_output.h"
 
 namespace pc {
 namespace {

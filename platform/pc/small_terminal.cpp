@@ -1,4 +1,4 @@
-#include "platform/small_terminal.h"
+#include "platform/pc/small_terminal.h"
 
 namespace pc {
 namespace {

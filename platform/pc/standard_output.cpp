@@ -1,10 +1,10 @@
-#include "platform/standard_output.h"
+#include "platform/pc/standard_output.h"
 
 #include <atomic>
 #include <csignal>
 #include <cstring>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace pc {
 namespace {

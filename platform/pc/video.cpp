@@ -1,11 +1,12 @@
-#include "platform/video.h"
+#include "platform/pc/video.h"
 
 #include <array>
 #include <utility>
 
-#include "platform/machine.h"
-#include "platform/pc/emulated_state.h"
-#include "platform/standard_output.h"
+#include "platform/pc/internal/emulated_state.h"
+#include "platform/pc/internal/port_observer.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/standard_output.h"
 
 namespace pc {
 namespace {
@@ -26,7 +27,6 @@ struct VideoState {
 };
 
 VideoState video;
-PortObserver portObserver;
 
 uint32_t Linear(FarPtr at) { return (uint32_t{at.segment} << 4) + at.offset; }
 
@@ -81,10 +81,13 @@ void CopyFromMemory(void* to, FarPtr from, std::size_t count) {
 void OutPort(uint16_t port, uint8_t value) {
   uint16_t modePort = video.monochrome ? kMonoModePort : kColourModePort;
   if (port == modePort) video.pictureOn = (value & kVideoEnableBit) != 0;
-  if (portObserver) portObserver(port, value);
+  if (PortWriteObserver()) PortWriteObserver()(port, value);
 }
 
-void ObservePortWrites(PortObserver observer) { portObserver = std::move(observer); }
+std::function<void(uint16_t port, uint8_t value)>& PortWriteObserver() {
+  static std::function<void(uint16_t port, uint8_t value)> observer;
+  return observer;
+}
 
 ScreenState CurrentScreen() {
   ScreenState screen;

@@ -4,10 +4,10 @@
 #include <set>
 #include <utility>
 
-#include "platform/cp437.h"
-#include "platform/page_picture.h"
+#include "platform/pc/cp437.h"
 #include "platform/picture/cp437_shapes.h"
-#include "platform/picture/markup.h"
+#include "platform/picture/internal/markup.h"
+#include "platform/picture/page_picture.h"
 
 namespace pc {
 namespace {

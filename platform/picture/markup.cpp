@@ -1,8 +1,8 @@
-#include "platform/picture/markup.h"
+#include "platform/picture/internal/markup.h"
 
 #include <cstdio>
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 #include "platform/pc/monochrome_attributes.h"
 
 namespace pc {

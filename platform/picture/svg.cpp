@@ -2,10 +2,10 @@
 // block characters as shapes, and the other glyphs as text, each at the middle of its cell.
 #include <set>
 
-#include "platform/cp437.h"
-#include "platform/page_picture.h"
+#include "platform/pc/cp437.h"
 #include "platform/picture/cp437_shapes.h"
-#include "platform/picture/markup.h"
+#include "platform/picture/internal/markup.h"
+#include "platform/picture/page_picture.h"
 
 namespace pc {
 namespace {

@@ -1,9 +1,9 @@
 // The page as lines of text, plain or in the terminal's colours.
-#include "platform/cp437.h"
-#include "platform/page_picture.h"
-#include "platform/picture/markup.h"
-#include "platform/renderer.h"
-#include "platform/terminal/display_settings.h"
+#include "platform/host/display_settings.h"
+#include "platform/pc/cp437.h"
+#include "platform/picture/internal/markup.h"
+#include "platform/picture/page_picture.h"
+#include "platform/terminal/renderer.h"
 
 namespace pc {
 namespace {

@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include "platform/host/write.h"
-#include "platform/small_terminal.h"
-#include "platform/terminal/keys.h"
+#include "platform/pc/small_terminal.h"
+#include "platform/pc/video.h"
 #include "platform/terminal/modes.h"
 #include "platform/terminal/signals.h"
-#include "platform/video.h"
+#include "platform/terminal/terminal_keys.h"
 
 namespace pc {
 namespace {

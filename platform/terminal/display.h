@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "platform/machine.h"
-#include "platform/renderer.h"
-#include "platform/terminal.h"
-#include "platform/terminal_kind.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/terminal_kind.h"
+#include "platform/terminal/modes.h"
+#include "platform/terminal/renderer.h"
 
 namespace pc {
 

@@ -6,9 +6,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/cp437.h"
 #include "platform/host/write.h"
-#include "platform/standard_output.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/standard_output.h"
 #include "platform/terminal/query.h"
 
 namespace pc {

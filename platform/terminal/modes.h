@@ -9,10 +9,16 @@
 // handler.
 #pragma once
 
-#include "platform/terminal.h"
-#include "platform/terminal_kind.h"
+#include "platform/pc/terminal_kind.h"
 
 namespace pc {
+
+// How a program uses the terminal.
+enum class TerminalMode {
+  kScreen,    // the text page shown on the alternate screen, keys in raw mode (Loxtrim)
+  kTeletype,  // console output straight to standard output, keys without echo (FENOX)
+};
+
 
 // Remembers the terminal's normal mode and puts it into the program's. `inputIsTerminal`
 // says whether standard input's line discipline is there to be set. Pre: the program is in

@@ -1,13 +1,13 @@
-#include "platform/renderer.h"
+#include "platform/terminal/renderer.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 #include "platform/pc/monochrome_attributes.h"
-#include "platform/small_terminal.h"
-#include "platform/terminal/renderer_sequences.h"
+#include "platform/pc/small_terminal.h"
+#include "platform/terminal/internal/renderer_sequences.h"
 
 namespace pc {
 namespace {
@@ -37,11 +37,6 @@ bool CursorIsBlock(const ScreenState& screen) {
 }
 
 }  // namespace
-
-ColourDepth ColourDepthFromColorterm(const char* colorterm) {
-  std::string_view value = colorterm != nullptr ? colorterm : "";
-  return value == "truecolor" || value == "24bit" ? ColourDepth::kTrueColour : ColourDepth::kAnsi16;
-}
 
 Renderer::Renderer(ColourDepth depth, TerminalKind kind, TerminalCharset charset)
     : depth_(depth), kind_(kind), charset_(charset) {}

@@ -1,7 +1,7 @@
 // The page printed as lines of coloured text, through the same styles and glyphs as the screen.
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 #include "platform/pc/monochrome_attributes.h"
-#include "platform/renderer.h"
+#include "platform/terminal/renderer.h"
 
 namespace pc {
 

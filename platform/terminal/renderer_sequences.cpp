@@ -1,4 +1,4 @@
-#include "platform/terminal/renderer_sequences.h"
+#include "platform/terminal/internal/renderer_sequences.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 #include "designer/builtin_screens.h"
 #include "designer/designer_windows.h"
 #include "designer/menu.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "tests/designer/designer_test_support.h"
 #include "toolkit/windows.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 #include "tests/designer/canvas_test_support.h"
 
 namespace {

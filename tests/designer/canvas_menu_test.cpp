@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/scripted_disk.h"
+#include "platform/testing/scripted_disk.h"
 #include "tests/designer/canvas_test_support.h"
 #include "tests/designer/screen_file_fixtures.h"
 

@@ -15,8 +15,8 @@
 #include "designer/design_table.h"
 #include "designer/designer_windows.h"
 #include "designer/menu.h"
-#include "platform/console.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/video.h"
 #include "tests/designer/designer_test_support.h"
 #include "toolkit/windows.h"
 

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "designer/menu.h"
-#include "platform/console.h"
-#include "platform/scripted_machine.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/video.h"
+#include "platform/testing/scripted_machine.h"
 #include "tests/typed_keys.h"
 #include "toolkit/windows.h"
 

@@ -8,8 +8,8 @@
 #include "designer/design_table.h"
 #include "designer/designer_windows.h"
 #include "designer/include_generator.h"
-#include "platform/console.h"
-#include "platform/scripted_disk.h"
+#include "platform/pc/console.h"
+#include "platform/testing/scripted_disk.h"
 #include "tests/designer/designer_test_support.h"
 #include "toolkit/windows.h"
 

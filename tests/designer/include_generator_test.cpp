@@ -7,7 +7,7 @@
 
 #include "designer/design_table.h"
 #include "designer/include_generator.h"
-#include "platform/scripted_disk.h"
+#include "platform/testing/scripted_disk.h"
 #include "tests/designer/designer_test_support.h"
 
 namespace {

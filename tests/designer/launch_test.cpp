@@ -11,9 +11,9 @@
 #include "designer/designer_windows.h"
 #include "designer/include_generator.h"
 #include "designer/launch.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/scripted_disk.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/console.h"
+#include "platform/testing/scripted_disk.h"
 #include "tests/designer/designer_test_support.h"
 #include "toolkit/windows.h"
 

@@ -10,7 +10,7 @@
 
 #include "designer/design_table.h"
 #include "designer/menu.h"
-#include "platform/scripted_disk.h"
+#include "platform/testing/scripted_disk.h"
 #include "tests/designer/designer_test_support.h"
 #include "tests/designer/screen_file_fixtures.h"
 

@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "platform/host_files_faulty.h"
+#include "platform/testing/faulty_host_files.h"
 
 namespace designer_test {
 

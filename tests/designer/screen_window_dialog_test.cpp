@@ -8,7 +8,7 @@
 #include "designer/designer_windows.h"
 #include "designer/menu.h"
 #include "designer/screen_window_dialog.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "tests/designer/designer_test_support.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/windows.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "designer/menu.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "tests/designer/designer_test_support.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "designer/command_modes.h"
 #include "designer/design_table.h"
 #include "designer/menu.h"
-#include "platform/page_picture.h"
-#include "platform/scripted_disk.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
+#include "platform/picture/page_picture.h"
+#include "platform/testing/scripted_disk.h"
 #include "tests/designer/designer_test_support.h"
 #include "tests/designer/screen_file_fixtures.h"
 

@@ -7,8 +7,8 @@
 
 #include "designer/design_table.h"
 #include "designer/menu.h"
-#include "platform/keyboard.h"
-#include "platform/small_terminal.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/small_terminal.h"
 #include "tests/designer/designer_test_support.h"
 
 namespace {

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/heap.h"
+#include "platform/pc/heap.h"
+#include "platform/testing/hooks.h"
 #include "tests/fenox/fenox_test_support.h"
 
 namespace fenox_test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "tests/toolkit/field_test_support.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/field_edit.h"

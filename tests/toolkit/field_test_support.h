@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/scripted_machine.h"
+#include "platform/testing/scripted_machine.h"
 #include "tests/typed_keys.h"
 
 namespace toolkit_test {

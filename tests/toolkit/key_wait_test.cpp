@@ -2,9 +2,9 @@
 // lost; the shift-key flags.
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
-#include "platform/machine.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/video.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/key_wait.h"
 #include "toolkit/windows.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/video.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/windows.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "tests/toolkit/field_test_support.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/pick_list.h"

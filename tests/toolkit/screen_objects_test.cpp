@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "platform/heap.h"
+#include "platform/pc/heap.h"
+#include "platform/testing/hooks.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/windows.h"
 

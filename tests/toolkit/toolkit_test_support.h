@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/heap.h"
-#include "platform/scripted_machine.h"
-#include "platform/video.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/video.h"
+#include "platform/testing/scripted_machine.h"
 #include "toolkit/windows.h"
 
 namespace toolkit_test {

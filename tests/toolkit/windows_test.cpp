@@ -1,9 +1,10 @@
 // Framed windows: what they draw, and that closing them gives the screen back.
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
-#include "platform/heap.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/video.h"
+#include "platform/testing/hooks.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/windows.h"
 

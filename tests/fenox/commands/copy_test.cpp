@@ -8,6 +8,7 @@
 #include "fenox/commands/copy.h"
 #include "fenox/commands/crc.h"
 #include "fenox/services/disk_services.h"
+#include "platform/testing/hooks.h"
 #include "tests/fenox/file_command_test_support.h"
 
 namespace {

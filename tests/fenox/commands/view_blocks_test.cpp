@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/standard_output.h"
+#include "platform/pc/standard_output.h"
 #include "tests/fenox/fenox_test_support.h"
 
 namespace {

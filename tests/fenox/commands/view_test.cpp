@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/heap.h"
+#include "platform/pc/heap.h"
+#include "platform/testing/hooks.h"
 #include "tests/fenox/file_command_test_support.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/hooks.h"
 #include "tests/fenox/fenox_test_support.h"
 #include "tests/fenox/fenox_texts.h"
 

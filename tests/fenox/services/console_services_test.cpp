@@ -6,7 +6,7 @@
 
 #include "fenox/services/console_services.h"
 #include "fenox/table/sweep_state.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "tests/fenox/fenox_test_support.h"
 
 namespace {

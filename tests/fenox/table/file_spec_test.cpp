@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fenox/table/file_spec.h"
+#include "platform/testing/hooks.h"
 #include "tests/fenox/fenox_test_support.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/dos.h"
-#include "platform/pc_keys.h"
-#include "platform/scripted_disk.h"
-#include "platform/scripted_machine.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/keys.h"
+#include "platform/testing/scripted_disk.h"
+#include "platform/testing/scripted_machine.h"
 
 namespace dos {
 namespace {

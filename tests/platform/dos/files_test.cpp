@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/dos.h"
-#include "platform/scripted_disk.h"
-#include "platform/scripted_machine.h"
+#include "platform/dos/dos.h"
+#include "platform/testing/scripted_disk.h"
+#include "platform/testing/scripted_machine.h"
 #include "tests/platform/dos/whole_files.h"
 
 namespace dos {

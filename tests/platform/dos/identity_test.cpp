@@ -5,9 +5,9 @@
 
 #include <unistd.h>
 
-#include "platform/dos.h"
-#include "platform/scripted_disk.h"
-#include "platform/scripted_machine.h"
+#include "platform/dos/dos.h"
+#include "platform/testing/scripted_disk.h"
+#include "platform/testing/scripted_machine.h"
 
 namespace dos {
 namespace {

@@ -1,6 +1,7 @@
 // The names of one directory over a run: the first read, then entries that come and go, by the
 // program's own hand or from outside. A name once shown keeps meaning the same host file.
-#include "platform/dos/name_table.h"
+#include "platform/dos/internal/name_table.h"
+#include "platform/testing/hooks.h"
 
 #include <gtest/gtest.h>
 

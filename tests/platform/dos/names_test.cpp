@@ -1,4 +1,5 @@
-#include "platform/dos_names.h"
+#include "platform/dos/dos_names.h"
+#include "platform/testing/hooks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "platform/dos_paths.h"
+#include "platform/dos/dos_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "platform/dos.h"
-#include "platform/dos_names.h"
-#include "platform/scripted_disk.h"
-#include "platform/scripted_machine.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_names.h"
+#include "platform/testing/scripted_disk.h"
+#include "platform/testing/scripted_machine.h"
 
 namespace dos {
 namespace {

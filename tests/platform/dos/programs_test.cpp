@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/dos.h"
-#include "platform/scripted_disk.h"
-#include "platform/scripted_machine.h"
+#include "platform/dos/dos.h"
+#include "platform/testing/scripted_disk.h"
+#include "platform/testing/scripted_machine.h"
 #include "tests/platform/platform_test_support.h"
 
 namespace dos {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/dos.h"
-#include "platform/scripted_disk.h"
-#include "platform/scripted_machine.h"
+#include "platform/dos/dos.h"
+#include "platform/testing/scripted_disk.h"
+#include "platform/testing/scripted_machine.h"
 
 namespace dos {
 namespace {

@@ -1,6 +1,6 @@
 // Whole host files by host path: the safe save that never loses the old file, the read of a
 // file's first bytes, and the way from a host path back to its DOS path.
-#include "platform/host_file_io.h"
+#include "platform/host/file_io.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/scripted_disk.h"
-#include "platform/scripted_machine.h"
+#include "platform/dos/dos.h"
+#include "platform/testing/scripted_disk.h"
+#include "platform/testing/scripted_machine.h"
 
 namespace pc {
 namespace {

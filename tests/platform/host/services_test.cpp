@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "platform/host/printer.h"
 #include "platform/host/services.h"
-#include "platform/host_files.h"
-#include "platform/scripted_disk.h"
+#include "platform/pc/host_files.h"
+#include "platform/testing/scripted_disk.h"
 #include "tests/platform/deep_directory.h"
 
 namespace pc {

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/scripted_disk.h"
+#include "platform/testing/scripted_disk.h"
 #include "tests/platform/platform_test_support.h"
 
 namespace pc {

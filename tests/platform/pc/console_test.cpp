@@ -1,10 +1,10 @@
-#include "platform/console.h"
+#include "platform/pc/console.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/keyboard.h"
-#include "platform/scripted_machine.h"
-#include "platform/video.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/video.h"
+#include "platform/testing/scripted_machine.h"
 
 namespace pc {
 namespace {

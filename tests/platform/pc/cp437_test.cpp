@@ -1,4 +1,5 @@
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
+#include "platform/testing/hooks.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // until a key comes.
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/scripted_machine.h"
-#include "platform/video.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/video.h"
+#include "platform/testing/scripted_machine.h"
 
 namespace pc {
 namespace {

@@ -1,16 +1,16 @@
 // The BIOS keyboard buffer as the scripted typist fills it: 15 keys, the rest of a held key
 // lost while the program pauses, a paste taken whole, piped keys never lost, and keys that wait
 // while the terminal is too small for the page, with the notice's one way out.
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/pc_keys.h"
-#include "platform/scripted_machine.h"
-#include "platform/small_terminal.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/small_terminal.h"
+#include "platform/testing/scripted_machine.h"
 
 namespace pc {
 

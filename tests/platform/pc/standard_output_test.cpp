@@ -1,14 +1,14 @@
 // Standard output in blocks: the bytes in their order, handed to the host when the block is
 // full, when the screen is flushed and when asked; a piece larger than a block goes whole; a
 // lost write takes every later byte with it; a signal handler hands over what waits once.
-#include "platform/standard_output.h"
+#include "platform/pc/standard_output.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/scripted_machine.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
+#include "platform/testing/scripted_machine.h"
 
 namespace pc {
 namespace {

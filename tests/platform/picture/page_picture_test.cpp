@@ -1,7 +1,7 @@
 // Pictures of the page: text, coloured lines for a scrolling terminal, HTML and SVG. What a
 // person sees in them is checked by a real browser in the e2e tests; these check what each
 // cell becomes.
-#include "platform/page_picture.h"
+#include "platform/picture/page_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/renderer.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
+#include "platform/terminal/renderer.h"
 #include "tests/platform/platform_test_support.h"
 
 namespace pc {

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
+#include "platform/testing/hooks.h"
 
 namespace pc {
 namespace {

@@ -8,9 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/key_decoder.h"
-#include "platform/keyboard.h"
-#include "platform/terminal/keys.h"
+#include "platform/pc/keyboard.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_keys.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "platform/renderer.h"
+#include "platform/terminal/renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/scripted_machine.h"
-#include "platform/scripted_terminal.h"
-#include "platform/video.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/video.h"
+#include "platform/testing/scripted_machine.h"
+#include "platform/testing/scripted_terminal.h"
 #include "tests/platform/platform_test_support.h"
 
 namespace pc {

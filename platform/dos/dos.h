@@ -1,0 +1,224 @@
+// The emulated DOS: the interrupt 21h services that the programs call, over the host file
+// system. Each function is one DOS service; its comment names the function number. Services
+// that DOS reports through the carry flag return kSuccess (0) or a DOS error code.
+//
+// DOS paths are byte strings as DOS takes them: an optional drive letter and ':', then
+// components separated by '\', absolute or relative to the drive's current directory, in any
+// letter case, names in 8.3 form.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/pc/host_files.h"
+#include "platform/pc/machine.h"
+
+namespace dos {
+
+enum ErrorCode : uint16_t {
+  kSuccess = 0,
+  kInvalidFunction = 1,
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kTooManyOpenFiles = 4,
+  kAccessDenied = 5,
+  kInvalidHandle = 6,
+  kNotEnoughMemory = 8,
+  kInvalidAccessCode = 12,
+  kInvalidDrive = 15,
+  kNotSameDevice = 17,
+  kNoMoreFiles = 18,
+  kFileExists = 80,
+};
+
+enum Attribute : uint8_t {
+  kReadOnly = 0x01,
+  kHidden = 0x02,
+  kSystem = 0x04,
+  kVolumeLabel = 0x08,
+  kDirectory = 0x10,
+  kArchive = 0x20,
+};
+
+// The standard handles that every program starts with.
+constexpr uint16_t kStdin = 0, kStdout = 1, kStderr = 2, kStdaux = 3, kStdprn = 4;
+
+// 30h: the DOS version.
+struct Version {
+  uint8_t major;
+  uint8_t minor;
+};
+
+// How the drives are mapped, where the program started and the version DOS reports: from the
+// environment (DOS_DRIVES) on the real machine, given by tests to the scripted one.
+struct Settings {
+  std::string drives;            // "A=/media/floppy;C=/"; empty: C: is the host root
+  std::string hostWorkingDirectory;  // where the program was started
+  Version version{3, 30};        // what 30h reports (tests try older versions)
+};
+
+// Why the settings' drive mapping cannot be used, in one line that names the setting
+// ("DOS_DRIVES: ..."); empty when it maps its drives, or is empty and C: is the host root.
+std::string DriveSettingProblem(const Settings& settings, pc::HostFiles& files);
+// The program names only the drives from A up to the `count`-th letter (FENOX: A to P); a
+// drive mapping that maps none of them cannot be used. Called before the machine starts.
+void LimitDriveLetters(int count);
+// Sets up drives, current directories and the handle table for a new program run. A drive
+// mapping that cannot be used ends the program with that line and status 1.
+void Start(const Settings& settings);
+// Ends the run: closes every file still open (each gets the time set on it), forgets the
+// drives and the searches. Every service then answers as for a drive without a disk.
+void Stop();
+
+// 30h: the version the settings name, 3.30 unless they say otherwise.
+Version GetVersion();
+
+// 19h: the default drive, 0 = A.
+uint8_t GetDefaultDrive();
+// 0Eh: selects the default drive (0 = A; a letter without a disk is not selected) and returns
+// the number of logical drives.
+uint8_t SelectDisk(uint8_t drive);
+
+// 47h: the current directory of a drive (0 = default, 1 = A), without the drive and the
+// leading backslash; empty for the root. 0, or 15 for an invalid drive.
+ErrorCode GetCurrentDirectory(uint8_t drive, std::string& path);
+// 3Bh: changes a drive's current directory. 0, or 3 when the path is not found.
+ErrorCode SetCurrentDirectory(std::string_view path);
+
+// 36h: free space of a drive (0 = default, 1 = A). For an invalid drive sectorsPerCluster is
+// 0xFFFF. The counts are capped at what 16-bit cluster counts express.
+struct DiskSpace {
+  uint16_t sectorsPerCluster;  // AX
+  uint16_t availableClusters;  // BX
+  uint16_t bytesPerSector;     // CX
+  uint16_t totalClusters;      // DX
+};
+DiskSpace GetDiskFreeSpace(uint8_t drive);
+
+// 3Ch: creates a file, or empties an existing one (matched without regard to case, through a
+// link the file it leads to). A name that no entry holds makes a new host file, never opening
+// or emptying another; anything that is neither a file nor a directory is refused (5).
+ErrorCode CreateFile(std::string_view path, uint8_t attribute, uint16_t& handle);
+// 3Dh: opens an existing file; access 0 read, 1 write, 2 read and write.
+ErrorCode OpenFile(std::string_view path, uint8_t access, uint16_t& handle);
+// 3Eh.
+ErrorCode CloseFile(uint16_t handle);
+// 3Fh: `done` receives the bytes read, 0 at the end of the file.
+ErrorCode ReadFile(uint16_t handle, void* buffer, uint16_t count, uint16_t& done);
+// 40h: `done` receives the bytes written; fewer than `count` when the disk is full. Handle 1
+// is standard output and handle 4 the printer.
+ErrorCode WriteFile(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done);
+// 42h: moves the file pointer; origin 0 start, 1 current, 2 end. A position past what a signed
+// 32-bit count holds is reported as its largest value; reads still go on to the end.
+ErrorCode SeekFile(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& position);
+// 41h: removes a file, or a link itself; a directory, a read-only file and anything that is
+// neither a file nor a directory are refused (5).
+ErrorCode DeleteFile(std::string_view path);
+// 56h: never replaces an existing file, and never moves anything that is neither a file nor a
+// directory (5).
+ErrorCode RenameFile(std::string_view from, std::string_view to);
+// 5700h and 5701h: the DOS date and time words of an open file.
+ErrorCode GetFileDateTime(uint16_t handle, uint16_t& date, uint16_t& time);
+ErrorCode SetFileDateTime(uint16_t handle, uint16_t date, uint16_t time);
+
+// Not DOS services: a file replaced whole, never written into. CreateReplacement opens, for
+// reading and writing, a hidden new file in the directory of the file that `path` names (or
+// would name: nothing need stand under it); `replacesFile` tells whether a file stands there
+// now. That file stays as it was until CommitReplacement puts the new one in its place with one
+// rename; closing the handle otherwise (CloseFile, the end of the program) removes the new file.
+// What a create may not empty is refused (5): a directory, a read-only file, a system entry; so
+// is a file whose place no new file may take (no new file can be made in its directory, or it
+// is another user's in a sticky one), unless the rule lets a regular file the user may write
+// be written in place there.
+enum class ReplaceRule : uint8_t {
+  kLinkItself,  // a link is replaced itself, never what it leads to; in place where need be
+  kLinkedFile,  // the file a link leads to is replaced and the link stays; never in place
+};
+ErrorCode CreateReplacement(std::string_view path, ReplaceRule rule, uint16_t& handle, bool& replacesFile);
+// Opens the new file of a replacement for reading on a handle of its own, to read it back.
+ErrorCode OpenReplacement(uint16_t handle, uint16_t& reader);
+// Closes the handle and puts the new file in the place of the file its name had (or under
+// that name). With `flush` the new file is on the disk before, and the directory after.
+ErrorCode CommitReplacement(uint16_t handle, bool flush);
+
+// Not a DOS service: whether two paths name one and the same file or directory on the host
+// (one device and inode), whatever names, letter cases, aliases, links or drives lead to it.
+// `same` is false unless both exist. 0, or the error of a path that names nothing.
+ErrorCode SameFile(std::string_view first, std::string_view second, bool& same);
+
+// Not a DOS service: the DOS path that names the host file `hostPath` (a host path, relative
+// to the host's working directory or absolute; links in its directory part are followed). It
+// is relative to the default drive's current directory when the file lies below it, else it
+// starts with a drive letter; of several drives that reach the file, the shortest path wins.
+// 0; 2 when the directory has no entry of that name; 3 when no drive reaches the directory.
+ErrorCode DosPathOfHostFile(std::string_view hostPath, std::string& dosPath);
+
+// The find data block of find first and find next, in DOS's published layout.
+struct FindData {
+  uint8_t bytes[43] = {};
+  uint8_t Attribute() const { return bytes[21]; }
+  uint16_t Time() const { return static_cast<uint16_t>(bytes[22] | bytes[23] << 8); }
+  uint16_t Date() const { return static_cast<uint16_t>(bytes[24] | bytes[25] << 8); }
+  uint32_t Size() const {
+    return static_cast<uint32_t>(bytes[26]) | static_cast<uint32_t>(bytes[27]) << 8 |
+           static_cast<uint32_t>(bytes[28]) << 16 | static_cast<uint32_t>(bytes[29]) << 24;
+  }
+  // The name as DOS writes it, such as FOO.TXT (13 bytes with the terminator).
+  const char* Name() const { return reinterpret_cast<const char*>(bytes + 30); }
+};
+
+// 1Ah: the block that find first and find next fill.
+void SetDiskTransferAddress(FindData* block);
+// 4Eh: 0, 18 when nothing matches in a directory that exists, 3 when the directory or the
+// drive is not there (or the pattern holds a character DOS forbids). Never answers "." or "..".
+ErrorCode FindFirst(std::string_view pattern, uint8_t attributes);
+// 4Fh: 0, or 18 after the last entry.
+ErrorCode FindNext();
+
+// 02h: one character to standard output.
+void DisplayOutput(uint8_t character);
+// 05h: one character to the printer.
+void PrinterOutput(uint8_t character);
+// 08h: one key without echo; an extended key is 0 and then its scan code. A paste is passed
+// over: the read goes on to the next key.
+uint8_t ReadKeyNoEcho();
+// 0Bh: true when a key is waiting. A paste is no key. Keys from a pipe or a file that have come
+// are waiting keys; the end of the input is not.
+bool KeyWaiting();
+// Not a DOS service: how many 0Bh calls from now on are sure to answer false (the host is asked
+// for keys at most every few milliseconds); taking them counts them as made.
+long KeyChecksWithoutKey();
+// Not a DOS service: standard output is handed to the host in blocks (platform/standard_output.h);
+// this hands over what was written so far, as before long work.
+void FlushConsole();
+// Not DOS services: how far long work on an open file is, on the terminal only
+// (platform/progress.h). The work goes `passes` times through the file's bytes, all of them,
+// however far past what DOS's 32-bit sizes express.
+void BeginFileProgress(uint16_t handle, int passes);
+void AdvanceFileProgress(uint16_t bytes);
+void EndFileProgress();
+// Not a DOS service: why standard output has stopped taking bytes (a full disk, a closed pipe),
+// in the host's words; empty while every byte has gone out, as far as the blocks handed over
+// tell. From the first lost byte on, display output and writes to handle 1 are dropped (a write
+// then reports 0 bytes done).
+const std::string& StandardOutputFailure();
+// 0Ah: buffered line input with DOS's editing and echo. At most `maximum` - 1 characters can
+// be typed (the last place is the carriage return); `line` receives them without it. A paste
+// puts its printable characters into the line as far as they fit (a beep when some do not),
+// drops its control characters and never ends the line.
+void BufferedInput(uint8_t maximum, std::string& line);
+
+// 2Ch.
+pc::TimeOfDay GetTime();
+
+// 4Bh: loads and runs a program and waits for it. `commandTail` is what follows the program
+// name on its command line; each of its words that names an existing DOS file or directory
+// reaches the host program as that entry's host path. 0, or the DOS error code.
+ErrorCode Execute(std::string_view program, std::string_view commandTail);
+
+// 4Ch.
+[[noreturn]] void Terminate(uint8_t code);
+
+}  // namespace dos

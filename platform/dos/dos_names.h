@@ -1,0 +1,72 @@
+// DOS's 8.3 names: which host names are valid DOS names as they stand, the stable aliases
+// `NAME~N.EXT` of all the others, and the components of DOS paths as programs write them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace dos {
+
+// A name field character that DOS allows (upper case letters, digits, and ! # $ % & ' ( ) -
+// @ ^ _ ` { } ~). Lower-case letters count too: DOS upper-cases them.
+bool IsNameCharacter(uint8_t c);
+
+// A letter in upper case, as DOS upper-cases names (a to z only); any other byte as it is.
+constexpr char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The DOS name of a host name when the upper-cased host name is a valid 8.3 name, such as
+// README.TXT for "readme.txt"; empty otherwise.
+std::string ValidShortName(std::string_view hostName);
+
+// The alias of a host name with number `n`: blanks removed, leading dots dropped, every
+// character DOS forbids (a second dot included) replaced by '_', the name cut so that it and
+// "~N" fill at most 8 places, the first three characters after the last dot as extension.
+std::string AliasName(std::string_view hostName, int n);
+
+// The aliases that one directory hands out: for a host name, the alias with the smallest
+// number that `taken` does not hold. `taken` must stay true for an alias once it was true (a
+// name held or ever held in the run), so that each alias prefix counts on from where it stopped
+// and a directory of many names that share a stem costs one step per name.
+class AliasNumbers {
+ public:
+  using Taken = std::function<bool(const std::string& alias)>;
+  // Empty only when all the numbers an alias can carry are taken.
+  std::string Next(std::string_view hostName, const Taken& taken);
+  void Clear() { next_.clear(); }
+
+ private:
+  // The next number to try, by the prefix, extension and digit count that its aliases share.
+  std::unordered_map<std::string, int> next_;
+};
+
+
+// One component of a DOS path, read as DOS reads it.
+struct DosName {
+  std::string field;  // upper case, "NAME.EXT" or "NAME", the blank fill removed
+  std::string given;  // the same in the letter case the program wrote it
+  bool wildcard = false;  // holds '*' or '?'
+};
+
+enum class NameVerdict {
+  kValid,
+  kForbidden,  // empty, a character DOS forbids (a blank inside included), a second dot
+};
+
+// Reads a component such as "readme  .txt": blanks at the end of the name or the extension
+// are the fill of the 8.3 fields and are dropped; a name longer than 8 or an extension longer
+// than 3 is cut, as DOS cuts it. Wildcards are kept and flagged.
+NameVerdict ParseDosName(std::string_view component, DosName& name);
+
+// The 11-place search template of a name ("*.TXT" is "????????TXT"): '*' fills the rest of
+// its field with '?', the fields are padded with blanks.
+std::string SearchTemplate(const DosName& name);
+
+// True when the DOS name `shortName` (such as "FOO.TXT") matches an 11-place template: '?'
+// matches any character and the blank fill, every other place must be equal.
+bool MatchesTemplate(std::string_view shortName, std::string_view searchTemplate);
+
+}  // namespace dos

@@ -1,0 +1,20 @@
+// The host's clock as the PC's time of day, and pauses that sleep on the host.
+#pragma once
+
+#include "platform/pc/machine.h"
+
+namespace pc {
+
+class HostClock final : public Clock {
+ public:
+  // The host's local time.
+  TimeOfDay Now() override;
+  // Shows the screen first, then sleeps.
+  void Sleep(int milliseconds) override;
+  // The host's monotonic clock.
+  int64_t Nanoseconds() override;
+  // Until the host's real-time clock reaches its next whole second.
+  int MillisecondsToNextSecond() override;
+};
+
+}  // namespace pc

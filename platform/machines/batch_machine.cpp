@@ -1,0 +1,65 @@
+#include "platform/machines/batch_machine.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/dos/dos.h"
+#include "platform/host/display_settings.h"
+#include "platform/host/host_clock.h"
+#include "platform/host/write.h"
+#include "platform/machines/internal/host_dos.h"
+#include "platform/pc/machine.h"
+
+namespace pc {
+namespace {
+
+constexpr std::string_view kNoKeys = "no key can come: the program runs without a terminal";
+
+class NoKeys final : public KeySource {
+ public:
+  void Poll() override {}
+  void Wait() override { EndProgramWithMessage(1, ProgramMessage(kNoKeys)); }
+};
+
+class SilentSpeaker final : public Speaker {
+ public:
+  void Tone(int) override {}
+  void Silence() override {}
+};
+
+// The page stays in memory; nothing is shown and no program gets a terminal.
+class MemoryDisplay final : public Display {
+ public:
+  void Flush(const ScreenState&) override {}
+  void Suspend() override {}
+  void Resume() override {}
+};
+
+[[noreturn]] void EndBatchProgram(int code, std::string_view message) {
+  dos::Stop();
+  if (!message.empty()) {
+    WriteAll(2, message);
+    WriteAll(2, "\n");
+  }
+  std::exit(code);
+}
+
+}  // namespace
+
+void StartBatchMachine(bool startDos) {
+  if (startDos) StopOnUnusableSettings(false);  // Loxtrim never prints
+  static NoKeys keys;
+  static HostClock clock;
+  static SilentSpeaker speaker;
+  static MemoryDisplay display;
+  SetEndHandler(&EndBatchProgram);
+  InstallHostMachine(keys, clock, speaker, display, MonochromeChosen());
+  if (startDos) StartHostDos();
+}
+
+bool WriteStandardOutput(std::string_view bytes) { return WriteAll(STDOUT_FILENO, bytes); }
+
+bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
+}  // namespace pc

@@ -1,0 +1,94 @@
+// The BIOS keyboard buffer, shared by the console layer (Crt-style KeyPressed and ReadKey) and
+// by DOS's key services. It holds the key stream: typed keys, and pasted texts as events of
+// their own. A key is read as one code: the character code, or 0 followed on the next read by
+// the scan code of an extended key.
+//
+// The key sources of the backends put keys into the buffer as they come. It holds 15 typed
+// keys, as a PC's does; a typed key that comes while it is full is lost, without a sound (a PC
+// beeps for each one, which only adds to the noise of a key held down). A pasted text is no
+// typing: it goes in whole, as one event, whatever the buffer holds. A read of a single key never
+// sees a paste: a paste that reaches it is dropped there and the read goes on to the next key.
+// Only a line read (DOS's buffered input, the toolkit's field editor) takes a paste.
+//
+// A program that checks for a key between the items of long work (after every byte of a view)
+// does not make the host look each time: the host is asked at most every few milliseconds,
+// and between its answers a check finds what the buffer holds. A program that waits for a key
+// in a loop that watches the clock sleeps until a key comes or the clock's next second is due.
+//
+// While the display cannot show the page (a terminal smaller than 80 x 25) the program's keys
+// wait in the buffer: nothing is pending and a read waits until the page fits again. Keys typed
+// meanwhile are offered to the notice first (small_terminal.h), which may take its way out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/pc/machine.h"
+
+namespace pc {
+
+inline constexpr std::size_t kKeyBufferKeys = 15;
+
+// One event of the key stream: a typed key, or a pasted text (its characters in code page 437,
+// control characters among them when the source left them in).
+struct KeyStreamEvent {
+  bool pasted = false;
+  KeyEvent key;      // the key, when not pasted
+  std::string text;  // the text, when pasted
+};
+
+// ---- For the key sources: keys as they come.
+
+// A key typed on the keyboard. False when it was lost (the buffer was full) or taken by the
+// notice of a small terminal.
+bool KeyTyped(const KeyEvent& key);
+// A pasted text, as one event.
+void TextPasted(std::string_view text);
+// The typed keys in the buffer, the second half of a half-read extended key not counted.
+std::size_t KeysInBuffer();
+// The events in the buffer: typed keys and pastes.
+std::size_t EventsInBuffer();
+
+// ---- For the programs: single keys. A paste never reaches these.
+
+// True when a key code is ready to be read (the second half of an extended key counts). The
+// host is asked at most every few milliseconds; between its answers the buffer tells. Flushes
+// the screen and standard output when the host was asked and had nothing, since the program is
+// then waiting.
+bool KeyPending();
+
+// Reads one key code, waiting for a key when none is pending.
+uint8_t ReadKeyCode();
+
+// Reads one whole key, waiting when none is pending (for callers that need the scan code
+// and the shift state together). A half-read extended key is completed first.
+KeyEvent ReadKeyEvent();
+
+// The shift-state byte of the last key read.
+uint8_t LastShiftState();
+
+// ---- For the programs: line reads, which take a paste too.
+
+// True when a key or a paste is ready to be read.
+bool KeyOrPastePending();
+// Reads the next key or paste, waiting when there is none. A half-read extended key is
+// completed first.
+KeyStreamEvent ReadKeyOrPaste();
+
+// ---- For long work that checks for a key after every item.
+
+// How many key checks from now on are sure to find no key, for a command that checks after
+// every byte of long work: the host is not asked again before they are made, at the rate the
+// program has been checking. Taking them counts them as made; a command that then waits for
+// the host (reads a file) takes none across the wait. 0 when a key may be there.
+long TakeQuietKeyChecks();
+
+// ---- For the clock.
+
+// The program read the time of day: a check for a key soon after one that found nothing
+// belongs to a loop that waits for a key while it watches the clock, and sleeps.
+void NoteClockRead();
+
+}  // namespace pc
