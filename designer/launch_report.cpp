@@ -5,6 +5,7 @@
 #include "designer/launch_texts.h"
 #include "designer/menu.h"
 #include "platform/dos/dos.h"
+#include "platform/pc/ascii.h"
 #include "platform/pc/console.h"
 
 namespace {
@@ -29,7 +30,7 @@ constexpr Outcome kOutcomes[] = {
 
 std::string OutcomeText(uint16_t error, char key) {
   for (const Outcome& outcome : kOutcomes) {
-    if (outcome.error == error && (outcome.key == kAnyKey || outcome.key == Capital(key)))
+    if (outcome.error == error && (outcome.key == kAnyKey || outcome.key == pc::AsciiUpper(key)))
       return std::string(outcome.text);
   }
   return std::string(kDosErrorIs) + std::to_string(error);

@@ -8,6 +8,7 @@
 #include "designer/menu.h"
 #include "designer/menu_texts.h"
 #include "designer/screen_window_dialog.h"
+#include "platform/pc/ascii.h"
 #include "platform/pc/console.h"
 #include "toolkit/windows.h"
 
@@ -118,7 +119,7 @@ constexpr MenuBranch kMenuBranches[] = {
 
 void ActOn(char key) {
   for (const MenuBranch& branch : kMenuBranches) {
-    if (branch.key == Capital(key)) {
+    if (branch.key == pc::AsciiUpper(key)) {
       branch.act(key);
       return;
     }
@@ -143,6 +144,6 @@ void MainMenu() {
     pc::MoveCursor(kPromptColumn, kPromptRow);
     key = ReadKeyFrom(keys, false);
     ActOn(key);
-  } while (Capital(key) != 'Q');
+  } while (pc::AsciiUpper(key) != 'Q');
   ShowCursor();
 }

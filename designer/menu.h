@@ -63,9 +63,6 @@ void ClearMenuMessage();
 // outside the set are ignored without a sound, and so is a pasted text.
 char ReadKeyFrom(const CharSet& allowed, bool foldUpper);
 
-// A menu key as its capital letter ('e' acts as 'E'); other keys as they are.
-inline char Capital(char key) { return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key; }
-
 // 800 Hz for 125 ms.
 void Beep();
 

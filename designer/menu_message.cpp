@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "platform/pc/ascii.h"
 #include "platform/pc/console.h"
 
 void Beep() {
@@ -41,7 +42,7 @@ char ReadKeyFrom(const CharSet& allowed, bool foldUpper) {
   for (;;) {
     uint8_t key = pc::ReadKey();  // a paste is text, never a menu choice or an answer: never read here
     if (key == 0) key = pc::ReadKey();
-    if (foldUpper) key = static_cast<uint8_t>(Capital(static_cast<char>(key)));
+    if (foldUpper) key = static_cast<uint8_t>(pc::AsciiUpper(static_cast<char>(key)));
     if (allowed.Contains(key)) {
       pc::WriteText(std::string(1, static_cast<char>(key)));
       return static_cast<char>(key);

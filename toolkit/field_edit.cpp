@@ -1,6 +1,7 @@
 // The field line editor: its settings, the start of an edit and its key loop.
 #include "toolkit/field_edit.h"
 
+#include "platform/pc/ascii.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/keys.h"
@@ -62,8 +63,8 @@ void HandleKey(FieldState& f) {
   }
   if (f.key == pc::key::kEsc || f.key == pc::key::kEnter || f.key == pc::key::kLineFeed) EndKey(f);
   if (!f.ending) {
-    if (f.kind == 'U' && f.key >= 'a' && f.key <= 'z') f.key = static_cast<uint8_t>(f.key - 'a' + 'A');
-    if (f.kind == 'L' && f.key >= 'A' && f.key <= 'Z') f.key = static_cast<uint8_t>(f.key - 'A' + 'a');
+    if (f.kind == 'U') f.key = static_cast<uint8_t>(pc::AsciiUpper(static_cast<char>(f.key)));
+    if (f.kind == 'L') f.key = static_cast<uint8_t>(pc::AsciiLower(static_cast<char>(f.key)));
     if (!HandleControlCode(f)) {
       if (f.allowed.Contains(f.key)) {
         TypeCharacter(f, f.key);

@@ -1,5 +1,6 @@
 // The field editor's editing keys: cursor moves, word moves, justifying, deleting and the
 // letter-case changes. Each refusal sounds the error beep and changes nothing.
+#include "platform/pc/ascii.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/field_state.h"
 
@@ -9,10 +10,9 @@ int Len(const FieldState& f) { return static_cast<int>(f.text.size()); }
 // The character at position i (from 1); a blank past the text.
 char At(const FieldState& f, int i) { return i >= 1 && i <= Len(f) ? f.text[i - 1] : ' '; }
 
-void ChangeLetters(FieldState& f, char from, char to) {
+void ChangeLetters(FieldState& f, char (*change)(char)) {
   if (f.kind != 'S' && f.kind != 'A') return ErrorBeep();
-  for (char& c : f.text)
-    if (c >= from && c <= static_cast<char>(from + 25)) c = static_cast<char>(c - from + to);
+  for (char& c : f.text) c = change(c);
 }
 
 }  // namespace
@@ -72,8 +72,8 @@ void DeleteLeft(FieldState& f) {
 void ToggleClick(FieldState&) { ClickOn = !ClickOn; }
 void ToggleInsert(FieldState&) { InsertOn = !InsertOn; }
 
-void CapitalLetters(FieldState& f) { ChangeLetters(f, 'a', 'A'); }
-void SmallLetters(FieldState& f) { ChangeLetters(f, 'A', 'a'); }
+void CapitalLetters(FieldState& f) { ChangeLetters(f, pc::AsciiUpper); }
+void SmallLetters(FieldState& f) { ChangeLetters(f, pc::AsciiLower); }
 
 void DeleteToEnd(FieldState& f) {
   if (f.pos - 1 < Len(f)) f.text.resize(static_cast<std::size_t>(f.pos > 1 ? f.pos - 1 : 0));

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/pc/ascii.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/field_state.h"
 
@@ -39,8 +40,8 @@ void PasteText(FieldState& f, std::string_view pasted) {
   const std::size_t room = static_cast<std::size_t>(f.maxLen);
   for (char c : pasted) {
     if (f.text.size() + tail.size() >= room) break;
-    if (f.kind == 'U' && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (f.kind == 'L' && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (f.kind == 'U') c = pc::AsciiUpper(c);
+    if (f.kind == 'L') c = pc::AsciiLower(c);
     const auto code = static_cast<uint8_t>(c);
     if (code != kKeyHandled && f.allowed.Contains(code)) f.text.push_back(c);
   }

@@ -19,6 +19,7 @@
 #include "fenox/table/sort.h"
 #include "fenox/table/sweep_state.h"
 #include "fenox/table/tagging.h"
+#include "platform/pc/ascii.h"
 #include "platform/pc/keys.h"
 
 namespace {
@@ -57,7 +58,7 @@ struct Loop {
 bool TableEmpty() { return FileTable.count == 0; }
 
 // A key as the loop echoes it: a control code as a blank, any other in upper case.
-void EchoKey(char key) { PutChar(static_cast<unsigned char>(key) < 0x20 ? ' ' : UpperCaseOf(key)); }
+void EchoKey(char key) { PutChar(static_cast<unsigned char>(key) < 0x20 ? ' ' : pc::AsciiUpper(key)); }
 
 bool PrefixAllows(char prefix, char key) {
   for (const PrefixKeys& entry : kPrefixKeys)
@@ -299,7 +300,7 @@ void Dispatch(Loop& loop, char key) {
     EchoKey(key);
     PutString("] Illegal command\n");
   } else if (NeedsMissingEntry(*command, loop)) {
-    PutChar(UpperCaseOf(key));
+    PutChar(pc::AsciiUpper(key));
     PutString("] No file\n");
   } else {
     command->action(loop);
@@ -326,7 +327,7 @@ bool Refused(Loop& loop, char key) {
 // Reads and runs keys until one ends the pass; returns that key.
 char RunKeys(Loop& loop) {
   for (;;) {
-    char key = LowerCaseOf(GetKey());
+    char key = pc::AsciiLower(GetKey());
     if (Refused(loop, key)) return key;
     Dispatch(loop, key);
     if (!Holds(kKeysThatReadOn, SweepState.lastKey)) return key;

@@ -6,6 +6,7 @@
 #include "fenox/services/string_services.h"
 #include "fenox/table/banner.h"
 #include "fenox/table/sweep_state.h"
+#include "platform/pc/ascii.h"
 #include "platform/pc/keys.h"
 
 namespace {
@@ -59,11 +60,11 @@ bool ActOn(char key) {
     return true;
   }
   if (Holds(kExitKeys, key)) {
-    PutChar(UpperCaseOf(key));
+    PutChar(pc::AsciiUpper(key));
     PutString(kExitMessage);
     return false;
   }
-  PutChar(static_cast<unsigned char>(key) <= 0x20 ? ' ' : UpperCaseOf(key));
+  PutChar(static_cast<unsigned char>(key) <= 0x20 ? ' ' : pc::AsciiUpper(key));
   PutString(kIllegalMessage);
   return true;
 }
@@ -73,7 +74,7 @@ bool ActOn(char key) {
 void SettingsMenu() {
   for (;;) {
     PutString(kPrompt);
-    if (!ActOn(LowerCaseOf(GetKey()))) break;
+    if (!ActOn(pc::AsciiLower(GetKey()))) break;
   }
   PutString("\n");
 }

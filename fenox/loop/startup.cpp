@@ -12,6 +12,7 @@
 #include "fenox/table/file_table.h"
 #include "fenox/table/sort.h"
 #include "fenox/table/sweep_state.h"
+#include "platform/pc/ascii.h"
 #include "platform/pc/heap.h"
 
 namespace {
@@ -26,7 +27,7 @@ void ToggleMenuPrinting(char) { SweepState.menuPrinting = !SweepState.menuPrinti
 void TogglePathDisplay(char) { SweepState.pathDisplay = !SweepState.pathDisplay; }
 void ToggleCtrlZ(char) { SweepState.ctrlZProcessing = !SweepState.ctrlZProcessing; }
 void SortAscending(char letter) { SweepState.sortKey = letter; }
-void SortInverted(char letter) { SweepState.sortKey = UpperCaseOf(letter); }
+void SortInverted(char letter) { SweepState.sortKey = pc::AsciiUpper(letter); }
 
 struct Switch {
   char letter;  // after the '-', in lower case
@@ -45,10 +46,10 @@ constexpr std::string_view kInvertedSortLetters = "dens";
 // Applies the word when it is a switch; false for a positional word.
 bool ApplySwitch(const std::string& word) {
   if (word.size() < 2 || word[0] != '-') return false;
-  char letter = LowerCaseOf(word[1]);
+  char letter = pc::AsciiLower(word[1]);
   if (letter == '-') {
     if (word.size() < 3) return false;
-    char sortLetter = LowerCaseOf(word[2]);
+    char sortLetter = pc::AsciiLower(word[2]);
     if (kInvertedSortLetters.find(sortLetter) == std::string_view::npos) return false;
     SortInverted(sortLetter);
     return true;

@@ -4,6 +4,7 @@
 
 #include "fenox/services/string_services.h"
 #include "platform/dos/dos.h"
+#include "platform/pc/ascii.h"
 #include "platform/pc/keys.h"
 #include "platform/pc/machine.h"
 
@@ -145,7 +146,7 @@ void ReadLine(std::string& line) {
 char AskChoice(std::string_view prompt, std::string_view answers) {
   PutString(prompt);
   for (;;) {
-    char key = UpperCaseOf(GetKey());
+    char key = pc::AsciiUpper(GetKey());
     if (answers.find(key) != std::string_view::npos) return key;
     PutChar(kBell);
   }

@@ -1,4 +1,5 @@
 #include "fenox/services/string_services.h"
+#include "platform/pc/ascii.h"
 
 #include <algorithm>
 
@@ -9,9 +10,9 @@ void AddBackslash(std::string& path) {
 void SqueezeBlanks(std::string& text) { std::erase(text, ' '); }
 
 void UpperCase(std::string& text) {
-  for (char& c : text) c = UpperCaseOf(c);
+  for (char& c : text) c = pc::AsciiUpper(c);
 }
 
 void LowerCase(std::string& text) {
-  for (char& c : text) c = LowerCaseOf(c);
+  for (char& c : text) c = pc::AsciiLower(c);
 }

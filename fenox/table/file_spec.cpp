@@ -4,6 +4,7 @@
 
 #include "fenox/services/string_services.h"
 #include "fenox/table/sweep_state.h"
+#include "platform/pc/ascii.h"
 #include "platform/pc/heap.h"
 
 namespace {
@@ -33,7 +34,7 @@ bool TakeDirectories(std::string_view& rest, std::string& path) {
 // (in that order, so that a Name12 never holds a lower-case letter); false at a control character.
 bool FillField(std::string_view part, char* field, std::size_t width) {
   for (std::size_t i = 0; i < part.size(); ++i) {
-    char c = UpperCaseOf(static_cast<char>(part[i] & 0x7F));
+    char c = pc::AsciiUpper(static_cast<char>(part[i] & 0x7F));
     if (static_cast<unsigned char>(c) < 0x20) return false;
     if (i < width) field[i] = c;
   }
@@ -65,7 +66,7 @@ void ExpandStar(char* field, std::size_t width) {
 SpecRecord* ParseSpec(std::string_view spec) {
   char drive = SweepState.viewedDrive.empty() ? kFirstDrive : SweepState.viewedDrive[0];
   if (spec.size() >= 2 && spec[1] == ':') {
-    drive = UpperCaseOf(spec[0]);
+    drive = pc::AsciiUpper(spec[0]);
     if (drive < kFirstDrive || drive > kLastDrive) return nullptr;
     spec.remove_prefix(2);
   }
@@ -98,7 +99,7 @@ bool IsRoot(const std::string& path) { return path.size() == 3 && path[2] == '\\
 
 void CompleteSpec(std::string& spec) {
   if (spec.empty()) spec = "*.*";
-  if (spec.size() == 1 && SweepState.driveLetters.find(UpperCaseOf(spec[0])) != std::string::npos) spec += ':';
+  if (spec.size() == 1 && SweepState.driveLetters.find(pc::AsciiUpper(spec[0])) != std::string::npos) spec += ':';
   if (spec.size() == 2 && spec.find(':') != std::string::npos) spec += "*.*";
 }
 

@@ -8,6 +8,7 @@
 #include "fenox/services/console_services.h"
 #include "fenox/services/string_services.h"
 #include "fenox/table/sweep_state.h"
+#include "platform/pc/ascii.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void PrintSortChoices() {
 }  // namespace
 
 int CompareEntries(DirEntry* const* first, DirEntry* const* second) {
-  char key = LowerCaseOf(SweepState.sortKey);
+  char key = pc::AsciiLower(SweepState.sortKey);
   for (const SortOrder& order : kSortOrders) {
     if (order.key != key) continue;
     int result = order.compare(**first, **second);
@@ -107,7 +108,7 @@ bool AskSortOrder() {
     bool inverted = line[0] == '-' && line.size() > 1;
     char key = inverted ? line[1] : line[0];
     if (kSortKeys.find(key) != std::string_view::npos) {
-      SweepState.sortKey = inverted ? UpperCaseOf(key) : key;
+      SweepState.sortKey = inverted ? pc::AsciiUpper(key) : key;
       return true;
     }
     PrintSortChoices();

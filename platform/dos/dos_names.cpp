@@ -1,4 +1,5 @@
 #include "platform/dos/dos_names.h"
+#include "platform/pc/ascii.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +14,7 @@ constexpr std::string_view kPunctuationAllowed = "!#$%&'()-@^_`{}~";
 
 std::string UpperCase(std::string_view text) {
   std::string upper(text);
-  std::transform(upper.begin(), upper.end(), upper.begin(), Upper);
+  std::transform(upper.begin(), upper.end(), upper.begin(), pc::AsciiUpper);
   return upper;
 }
 
@@ -37,7 +38,7 @@ void AppendClean(std::string_view text, std::size_t limit, std::string& out) {
       while (i + 1 < text.size() && (static_cast<uint8_t>(text[i + 1]) & 0xC0) == 0x80) ++i;
       out.push_back('_');
     } else {
-      out.push_back(IsNameCharacter(c) ? Upper(static_cast<char>(c)) : '_');
+      out.push_back(IsNameCharacter(c) ? pc::AsciiUpper(static_cast<char>(c)) : '_');
     }
   }
 }
@@ -91,7 +92,7 @@ std::string TemplateField(std::string_view field, std::size_t length) {
       out.resize(length, '?');
       break;
     }
-    out.push_back(Upper(c));
+    out.push_back(pc::AsciiUpper(c));
   }
   out.resize(length, ' ');
   return out;

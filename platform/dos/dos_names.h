@@ -15,9 +15,6 @@ namespace dos {
 // @ ^ _ ` { } ~). Lower-case letters count too: DOS upper-cases them.
 bool IsNameCharacter(uint8_t c);
 
-// A letter in upper case, as DOS upper-cases names (a to z only); any other byte as it is.
-constexpr char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The DOS name of a host name when the upper-cased host name is a valid 8.3 name, such as
 // README.TXT for "readme.txt"; empty otherwise.
 std::string ValidShortName(std::string_view hostName);

@@ -5,6 +5,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/internal/drives.h"
 #include "platform/host/host_paths.h"
+#include "platform/pc/ascii.h"
 #include "platform/pc/machine.h"
 
 namespace dos {
@@ -13,10 +14,7 @@ namespace {
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::string InCase(std::string text, bool upper) {
-  for (char& c : text) {
-    if (upper) c = Upper(c);
-    if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : text) c = upper ? pc::AsciiUpper(c) : pc::AsciiLower(c);
   return text;
 }
 
@@ -55,7 +53,7 @@ ErrorCode ParsePath(std::string_view path, ParsedPath& parsed) {
   parsed = ParsedPath{};
   parsed.drive = DefaultDriveIndex();
   if (path.size() >= 2 && path[1] == ':') {
-    char letter = Upper(path[0]);
+    char letter = pc::AsciiUpper(path[0]);
     if (letter < 'A' || letter > 'Z') return kPathNotFound;
     parsed.drive = static_cast<uint8_t>(letter - 'A');
     path.remove_prefix(2);

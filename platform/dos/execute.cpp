@@ -8,6 +8,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/internal/drives.h"
+#include "platform/pc/ascii.h"
 #include "platform/pc/host_files.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
@@ -21,8 +22,8 @@ constexpr const char* kDefaultShell = "/bin/sh";
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = Upper(a[i]);
-    char y = Upper(b[i]);
+    char x = pc::AsciiUpper(a[i]);
+    char y = pc::AsciiUpper(b[i]);
     if (x == '/') x = '\\';
     if (x != y) return false;
   }

@@ -8,6 +8,7 @@
 
 #include "platform/host/host_paths.h"
 #include "platform/host/write.h"
+#include "platform/pc/ascii.h"
 
 extern char** environ;
 
@@ -58,7 +59,7 @@ std::vector<std::string> ExitNames() {
   for (unsigned upper = 1; upper < 1u << kExit.size(); ++upper) {
     std::string name(kExit);
     for (std::size_t i = 0; i < name.size(); ++i)
-      if (upper & (1u << i)) name[i] = static_cast<char>(name[i] - 'a' + 'A');
+      if (upper & (1u << i)) name[i] = pc::AsciiUpper(name[i]);
     names.push_back(name);
   }
   return names;
