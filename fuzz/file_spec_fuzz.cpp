@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "fenox/loop/startup.h"
 #include "fenox/services/disk_services.h"
 #include "fenox/table/file_spec.h"
 #include "fenox/table/sweep_state.h"

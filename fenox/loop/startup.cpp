@@ -72,21 +72,6 @@ void RefuseOldDos() {
 
 }  // namespace
 
-void LearnDriveLetters() {
-  int drives = SelectDrive(DefaultDrive());
-  if (drives > static_cast<int>(kMaxDriveLetters)) drives = kMaxDriveLetters;
-  SweepState.driveLetters.clear();
-  for (int i = 0; i < drives; ++i) SweepState.driveLetters.push_back(static_cast<char>('A' + i));
-}
-
-void LearnViewedDirectory() {
-  int drive = DefaultDrive();
-  SweepState.viewedDrive = {static_cast<char>('A' + drive), ':'};
-  SweepState.startDrive = SweepState.viewedDrive;
-  GetCurrentDir(drive + 1, SweepState.viewedPath);
-  AddBackslash(SweepState.viewedPath);
-}
-
 std::vector<std::string> CommandWords(int argc, const char* const* argv) {
   std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) {

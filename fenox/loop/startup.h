@@ -1,5 +1,5 @@
-// FENOX's start: the DOS version test, the drive letters, the viewed directory, the command
-// line's switches and spec, the first scan, the banner and the command loop.
+// FENOX's start: the DOS version test, what the sweep learns of DOS, the command line's
+// switches and spec, the first scan, the banner and the command loop.
 #pragma once
 
 #include <string>
@@ -9,10 +9,6 @@
 // 1 for DOS 1 or a spec that is not valid; never returns.
 [[noreturn]] void FenoxMain(int argc, const char* const* argv);
 
-// driveLetters: 'A' up to the last logical drive DOS reports, at most 16.
-void LearnDriveLetters();
-// viewedDrive and startDrive: the default drive; viewedPath: its current directory.
-void LearnViewedDirectory();
 // The words of the command line, split at blanks and tabs as DOS hands them over.
 std::vector<std::string> CommandWords(int argc, const char* const* argv);
 // Applies the switches among `words` to SweepState and returns the first positional word in

@@ -1,6 +1,8 @@
 #include "fenox/table/sweep_state.h"
 
 #include "fenox/services/console_services.h"
+#include "fenox/services/disk_services.h"
+#include "fenox/services/string_services.h"
 
 SweepStateRecord SweepState;
 
@@ -23,4 +25,19 @@ void SweepStateInit() {
   SweepState.taggedK = 0;
   SweepState.lastKey = ' ';
   SweepState.walkDirection = 'f';
+}
+
+void LearnDriveLetters() {
+  int drives = SelectDrive(DefaultDrive());
+  if (drives > static_cast<int>(kMaxDriveLetters)) drives = kMaxDriveLetters;
+  SweepState.driveLetters.clear();
+  for (int i = 0; i < drives; ++i) SweepState.driveLetters.push_back(static_cast<char>('A' + i));
+}
+
+void LearnViewedDirectory() {
+  int drive = DefaultDrive();
+  SweepState.viewedDrive = {static_cast<char>('A' + drive), ':'};
+  SweepState.startDrive = SweepState.viewedDrive;
+  GetCurrentDir(drive + 1, SweepState.viewedPath);
+  AddBackslash(SweepState.viewedPath);
 }

@@ -34,3 +34,7 @@ extern SweepStateRecord SweepState;
 
 // Gives every field its initial value (program start, tests).
 void SweepStateInit();
+// driveLetters: 'A' up to the last logical drive DOS reports, at most 16.
+void LearnDriveLetters();
+// viewedDrive and startDrive: the default drive; viewedPath: its current directory.
+void LearnViewedDirectory();

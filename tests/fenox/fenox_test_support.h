@@ -1,18 +1,25 @@
-// What FENOX's tests share: a scripted PC with a disk of its own, FENOX's state reset, the
-// console's line ends spelled out, and whole runs of the program from a command line.
+// What FENOX's tests share, level by level: a scripted PC with a disk of its own for the
+// services (FenoxMachine), FENOX's state reset for the table and the commands (FenoxState),
+// whole runs of the program from a command line (Fenox) and sessions with the keys a user types
+// at its prompts (Session); the console's line ends and entry lines spelled out. A test links
+// only the layers whose fixtures it uses.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fenox/commands/crc.h"
 #include "fenox/loop/startup.h"
+#include "fenox/services/console_services.h"
 #include "fenox/table/file_table.h"
 #include "fenox/table/sweep_state.h"
 #include "platform/pc/heap.h"
+#include "platform/testing/hooks.h"
 #include "platform/testing/scripted_disk.h"
 #include "platform/testing/scripted_machine.h"
 
@@ -34,7 +41,7 @@ inline std::string Out(std::string_view text) {
 }
 
 // What a line typed at ReadLine leaves on standard output: its echo, DOS's CR, then CR LF.
-inline std::string Typed(std::string_view line) { return std::string(line) + "\r\r\n"; }
+inline std::string TypedLine(std::string_view line) { return std::string(line) + "\r\r\n"; }
 
 // A DOS date word and time word.
 inline uint16_t DosDate(int year, int month, int day) {
@@ -44,29 +51,44 @@ inline uint16_t DosTime(int hour, int minute, int second = 0) {
   return static_cast<uint16_t>(hour << 11 | minute << 5 | second / 2);
 }
 
-// A scripted PC with a temporary disk and DOS started with C: at the disk's root, and FENOX's
-// state as at program start. The disk outlives the machine, which closes what DOS still holds
-// open when it goes.
-struct Fenox {
+// A scripted PC with a temporary disk and DOS started with C: at the disk's root, for FENOX's
+// services: a fresh heap, the fixture's free space and a printer flag of its own. The disk
+// outlives the machine, which closes what DOS still holds open when it goes.
+struct FenoxMachine {
   pc::ScriptedDisk disk;
   pc::ScriptedMachine machine;
+  // The console copies its output to the printer while this is on.
+  bool printerOn = false;
 
-  explicit Fenox(pc::ScriptedOptions options = {}) : machine(options) {
+  explicit FenoxMachine(pc::ScriptedOptions options = {}) : machine(options) {
     pc::ResetHeap(60 * 1024);
-    SweepStateInit();
-    FileTableInit();
+    CopyToPrinterWhile(&printerOn);
     machine.files.LimitDiskSpace(kFixtureFreeBytes);
     StartDos();
   }
-  ~Fenox() {
-    FreeEntries();
-    FileTable.count = 0;
-  }
+  ~FenoxMachine() { CopyToPrinterWhile(nullptr); }
 
   // Starts DOS afresh with the drives as `drives` maps them, in `workingDirectory`.
   void StartDos(std::string_view drives = "C=", std::string_view workingDirectory = "") {
     disk.StartDos(drives, workingDirectory);
   }
+};
+
+// The machine with FENOX's state as at program start, for the table and the commands.
+struct FenoxState : FenoxMachine {
+  explicit FenoxState(pc::ScriptedOptions options = {}) : FenoxMachine(options) {
+    SweepStateInit();
+    FileTableInit();
+  }
+  ~FenoxState() {
+    FreeEntries();
+    FileTable.count = 0;
+  }
+};
+
+// The whole program over the machine.
+struct Fenox : FenoxState {
+  explicit Fenox(pc::ScriptedOptions options = {}) : FenoxState(options) {}
 
   // Runs FENOX with `arguments` until it ends; its exit code. `endMessage` is the line it
   // ended with on standard error, if any.
@@ -125,6 +147,23 @@ inline void StartView() {
   LearnViewedDirectory();
 }
 
+// The totals as the tagged entries of the table add up.
+inline void ExpectTotalsOfTaggedEntries(const char* step) {
+  int64_t bytes = 0, kilobytes = 0;
+  for (int i = 0; i < FileTable.count; ++i) {
+    if (FileTable.entries[i]->mark != kTagged) continue;
+    bytes += FileTable.entries[i]->size;
+    kilobytes += FileTable.entries[i]->sizeK;
+  }
+  EXPECT_EQ(SweepState.taggedBytes, bytes) << step;
+  EXPECT_EQ(SweepState.taggedK, kilobytes) << step;
+}
+
+// The totals line of the tagged set after `label`.
+inline std::string Totals(std::string_view label, std::string_view kilobytes, std::string_view bytes) {
+  return Out(std::string(label) + std::string(kilobytes) + "K (" + std::string(bytes) + " bytes) total\n");
+}
+
 // Puts a hand-made entry at the end of the table.
 inline DirEntry& AddTestEntry(std::string_view name12, int32_t size, uint16_t date = 0x0A65,
                               uint16_t time = 0, uint8_t attr = 0x20, char mark = ' ') {
@@ -139,5 +178,114 @@ inline DirEntry& AddTestEntry(std::string_view name12, int32_t size, uint16_t da
   FileTable.entries[FileTable.count++] = entry;
   return *entry;
 }
+
+// The checksum of `bytes` from `crc` on.
+inline uint16_t CrcOf(const std::string& bytes, uint16_t crc = 0) {
+  return UpdateCrc(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()), crc);
+}
+
+// Bytes that reach every bit of the checksum, so that a wrong step shows.
+inline std::string ChecksumBytes(std::size_t count) {
+  std::string bytes(count, '\0');
+  uint32_t state = 12345;
+  for (char& c : bytes) {
+    state = state * 1103515245u + 12345u;
+    c = static_cast<char>(state >> 16);
+  }
+  return bytes;
+}
+
+// Every fixture file carries this date and time, so that entry lines read the same each run.
+inline constexpr std::string_view kFixtureDate = "05-Mar-1985";
+inline constexpr std::string_view kFixtureTime = "14:06";
+
+// The bracket prompt after an entry line, with the cursor between the brackets.
+inline constexpr std::string_view kBracket = "[ ]\b\b";
+
+// The line of an entry: number, drive, Name12, date, kilobytes or <Dir>, mark and ':'.
+inline std::string EntryLine(int number, std::string_view drive, std::string_view name12, int sizeK, char mark = ' ',
+                             std::string_view date = kFixtureDate) {
+  char line[80];
+  std::snprintf(line, sizeof line, "%3d. %.*s%.*s %.*s %5dK%c:", number, static_cast<int>(drive.size()), drive.data(),
+                static_cast<int>(name12.size()), name12.data(), static_cast<int>(date.size()), date.data(), sizeK,
+                mark);
+  return line;
+}
+
+inline std::string DirectoryLine(int number, std::string_view drive, std::string_view name12, char mark = ' ',
+                                 std::string_view date = kFixtureDate) {
+  std::size_t sizeField = 5 + drive.size() + name12.size() + 1 + date.size() + 1;
+  return EntryLine(number, drive, name12, 0, mark, date).replace(sizeField, 6, " <Dir>");
+}
+
+// The entry line followed by the bracket prompt.
+inline std::string Prompt(const std::string& entryLine) { return entryLine + std::string(kBracket); }
+
+// A FENOX session: the disk, its files, and the run from the command line to X.
+struct Session : Fenox {
+  explicit Session(pc::ScriptedOptions options = {}) : Fenox(options) {}
+
+  // A file with the fixture date, 05-Mar-1985 14:06.
+  void File(std::string_view relative, std::string_view contents = {}) const {
+    disk.MakeFile(relative, contents);
+    disk.SetTime(relative, 1985, 3, 5, 14, 6, 0);
+  }
+  void Directory(std::string_view relative) const {
+    disk.MakeDirectory(relative);
+    disk.SetTime(relative, 1985, 3, 5, 14, 6, 0);
+  }
+
+  // Starts FENOX in `directory` with `arguments`; `keys` are typed whenever FENOX asks (they
+  // must end the run, normally with x). What FENOX printed after its banner.
+  std::string Run(std::string_view keys, std::vector<std::string> arguments = {"-?"},
+                  std::string_view directory = "", std::string_view drives = "C=") {
+    StartDos(drives, directory);
+    machine.TypeWhenAsked(keys);
+    EXPECT_EQ(Fenox::Run(std::move(arguments)), 0);
+    EXPECT_EQ(pc::HeapInUse(), 0u) << "memory left taken at the end";
+    EXPECT_EQ(FilesLeftOpen(), 0) << "host files left open at the end";
+    return AfterBanner(machine.stdoutBytes);
+  }
+
+  // Just before the `occurrence`-th host call of `call`, `key` is pressed (KeyWaiting sees it
+  // while FENOX works), and `later` is queued behind it to be typed when FENOX asks. The keys
+  // given to Run must then end where the key comes.
+  void PressDuring(pc::HostCall call, int occurrence, std::string key, std::string later) {
+    machine.files.BeforeCall(
+        call,
+        [this, key, later] {
+          machine.TypeAhead(key);
+          machine.TypeWhenAsked(later);
+        },
+        occurrence);
+  }
+
+  // Overwrites the hidden new file of a copy under way in a directory, as another program could
+  // between the copy and its verification.
+  void ChangeNewFileIn(std::string_view directory, std::string_view contents) const {
+    for (const std::string& name : disk.Names(directory))
+      if (name.front() == '.') disk.MakeFile(std::string(directory) + "/" + name, contents);
+  }
+
+  // Host files opened or created and never closed; `refusedOpens` opens and creates that a
+  // test made fail opened nothing.
+  int FilesLeftOpen() const {
+    return machine.files.Calls(pc::HostCall::kOpen) + machine.files.Calls(pc::HostCall::kCreate) -
+           machine.files.Calls(pc::HostCall::kClose) - refusedOpens;
+  }
+  int refusedOpens = 0;
+
+  // The output after the first banner's path line and its empty line.
+  static std::string AfterBanner(const std::string& out) {
+    std::size_t path = out.find("\t\tPath = '");
+    if (path == std::string::npos) return out;
+    std::string end = Out("'\n\n");
+    std::size_t after = out.find(end, path);
+    return after == std::string::npos ? out : out.substr(after + end.size());
+  }
+};
+
+// The closing lines of a session: the entry shown again, X and its answer.
+inline std::string ExitAt(const std::string& entryLine) { return Prompt(entryLine) + Out("X] eXit\n"); }
 
 }  // namespace fenox_test

@@ -179,19 +179,19 @@ TEST(JumpCommandTest, OnlyWorksInNameAndExtensionOrder) {
 TEST(SortCommandTest, SortsAnewAndStartsAgainAtTheFirstEntry) {
   LoopFenox fenox;
   EXPECT_EQ(fenox.LoopOutput("  sd\r"), At(0) + Out("\n") + At(1) + Out("\n") + At(2) + "S]ort order -> " +
-                                            Typed("d") + EntryLine(0, kSampleEntries[4]) + kPrompt + kExit);
+                                            TypedLine("d") + EntryLine(0, kSampleEntries[4]) + kPrompt + kExit);
 }
 
 TEST(SortCommandTest, TurnsTheWalkForwardsAfterANewOrder) {
   LoopFenox fenox;
   EXPECT_EQ(fenox.LoopOutput("bsn\rb"), At(0) + Out("B]ack\n\n") + kBackwards + At(4) + "S]ort order -> " +
-                                            Typed("n") + At(0) + Out("B]ack\n\n") + kBackwards + At(4) + kExit);
+                                            TypedLine("n") + At(0) + Out("B]ack\n\n") + kBackwards + At(4) + kExit);
 }
 
 TEST(SortCommandTest, KeepsPlaceAndDirectionOnAnEmptyAnswer) {
   LoopFenox fenox;
   EXPECT_EQ(fenox.LoopOutput("bs\rb"), At(0) + Out("B]ack\n\n") + kBackwards + At(4) + "S]ort order -> " +
-                                           Typed("") + At(4) + Out("B]ack\n") + At(3) + kExit);
+                                           TypedLine("") + At(4) + Out("B]ack\n") + At(3) + kExit);
 }
 
 struct HelpCase {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/fenox/file_command_test_support.h"
+#include "tests/fenox/fenox_test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/fenox/fenox_texts.h"
-#include "tests/fenox/file_command_test_support.h"
+#include "tests/fenox/fenox_test_support.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST(SettingsMenuTest, MenuPrintingShowsAtTheNextBannerAfterAScanWhileQuestionMa
   MenuSession fenox;
   std::string out = fenox.Run("=mql*.*\r?x");
   EXPECT_EQ(out, Prompt(kEntry) + kEnter + Answer("M] Toggle main menu Off\n") + Out("Q] exit settings menu\n") +
-                     Out("\n") + Prompt(kEntry) + Out("L]og in drive and files -> ") + Typed("*.*") + kTitleLines +
+                     Out("\n") + Prompt(kEntry) + Out("L]og in drive and files -> ") + TypedLine("*.*") + kTitleLines +
                      TotalsLines(1, 1, 1, "C:\\") + Prompt(kEntry) + Out("?\n") + kTitleLines + kMainHelpPage +
                      TotalsLines(1, 1, 1, "C:\\") + ExitAt(kEntry));
 }

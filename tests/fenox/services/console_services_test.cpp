@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "fenox/services/console_services.h"
-#include "fenox/table/sweep_state.h"
 #include "platform/pc/machine.h"
 #include "tests/fenox/fenox_test_support.h"
 
 namespace {
 
-using fenox_test::Fenox;
+using fenox_test::FenoxMachine;
 
 // Counts the writes that reach standard output and the printer, passing them on.
 class CountingStreams final : public pc::Streams {
@@ -34,7 +33,7 @@ class CountingStreams final : public pc::Streams {
 };
 
 // A FENOX machine whose stream writes are counted.
-struct CountedFenox : Fenox {
+struct CountedFenox : FenoxMachine {
   CountingStreams streams{machine};
   CountedFenox() {
     StartDos();
@@ -45,7 +44,7 @@ struct CountedFenox : Fenox {
 };
 
 TEST(PutStringTest, WritesEachLineEndAsLineFeedThenCarriageReturn) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.StartDos();
   PutString("one\ntwo\n");
   EXPECT_EQ(fenox.machine.stdoutBytes, "one\n\rtwo\n\r");
@@ -66,7 +65,7 @@ TEST(PutStringTest, StringsGoToTheHostInOneBlockBeforeAKeyIsRead) {
 
 TEST(PutStringTest, CopiesTheSameBytesToThePrinterWithOneMoreCall) {
   CountedFenox fenox;
-  SweepState.printerActive = true;
+  fenox.printerOn = true;
   PutString("a\nb");
   EXPECT_EQ(fenox.machine.stdoutBytes, "a\n\rb");
   EXPECT_EQ(fenox.machine.printerBytes, "a\n\rb");
@@ -99,13 +98,13 @@ class OrderedStreams final : public pc::Streams {
 };
 
 TEST(PrinterCopyTest, ThePrinterGetsEachCopyAfterStandardOutputGotTheSameBytes) {
-  Fenox fenox;
+  FenoxMachine fenox;
   OrderedStreams streams{fenox.machine};
   pc::Machine ordered = pc::CurrentMachine();
   ordered.streams = &streams;
   pc::InstallMachine(ordered, false);
   fenox.StartDos();
-  SweepState.printerActive = true;
+  fenox.printerOn = true;
   PutString("one\ntwo");
   PutChar('\n');
   PutString("three");
@@ -117,17 +116,8 @@ TEST(PrinterCopyTest, ThePrinterGetsEachCopyAfterStandardOutputGotTheSameBytes) 
   }
 }
 
-TEST(ConsoleBlocksTest, ASessionWritesOnceBeforeEachKeyItReadsAndOnceAtItsEnd) {
-  Fenox fenox;
-  fenox_test::MakeSampleDirectory(fenox.disk, "work");
-  fenox.StartDos("C=", "work");
-  fenox.machine.TypeWhenAsked("  bx");
-  EXPECT_EQ(fenox.Run({"-?"}), 0);
-  EXPECT_EQ(fenox.machine.stdoutWrites, 4 + 1);
-}
-
 TEST(PutStringTest, WritesAStringLongerThanItsBufferWhole) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.StartDos();
   std::string text;
   for (int i = 0; i < 400; ++i) text += "ab\n";
@@ -136,11 +126,11 @@ TEST(PutStringTest, WritesAStringLongerThanItsBufferWhole) {
 }
 
 TEST(PutCharTest, WritesALineEndAsCarriageReturnThenLineFeedOnBothDevices) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.StartDos();
   PutChar('x');
   PutChar('\n');
-  SweepState.printerActive = true;
+  fenox.printerOn = true;
   PutChar('y');
   PutChar('\n');
   EXPECT_EQ(fenox.machine.stdoutBytes, "x\r\ny\r\n");
@@ -148,7 +138,7 @@ TEST(PutCharTest, WritesALineEndAsCarriageReturnThenLineFeedOnBothDevices) {
 }
 
 TEST(PrinterCopyTest, FollowsTheFlagItIsHandedAtEachOutputAndCopiesNothingWithoutOne) {
-  Fenox fenox;
+  FenoxMachine fenox;
   bool copy = true;
   CopyToPrinterWhile(&copy);
   PutString("a");
@@ -163,7 +153,7 @@ TEST(PrinterCopyTest, FollowsTheFlagItIsHandedAtEachOutputAndCopiesNothingWithou
 }
 
 TEST(PrinterCharTest, SendsTheCharacterToThePrinterAloneUnchanged) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.StartDos();
   PrinterChar('\f');
   PrinterChar('\n');
@@ -172,7 +162,7 @@ TEST(PrinterCharTest, SendsTheCharacterToThePrinterAloneUnchanged) {
 }
 
 TEST(GetKeyTest, GivesAnExtendedKeyAsZeroThenItsScanCode) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.StartDos();
   fenox.machine.PressExtended(0x48);
   fenox.machine.TypeAhead("a");
@@ -183,7 +173,7 @@ TEST(GetKeyTest, GivesAnExtendedKeyAsZeroThenItsScanCode) {
 }
 
 TEST(KeyWaitingTest, SeesTypedAheadKeysOnly) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.StartDos();
   EXPECT_FALSE(KeyWaiting());
   fenox.machine.TypeAhead("k");
@@ -191,17 +181,17 @@ TEST(KeyWaitingTest, SeesTypedAheadKeysOnly) {
 }
 
 TEST(ReadLineTest, EchoesTheLineAndEndsItWithCarriageReturnAndLineFeed) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.StartDos();
   fenox.machine.TypeWhenAsked("b:\\sub\r");
   std::string line = "old";
   ReadLine(line);
   EXPECT_EQ(line, "b:\\sub");
-  EXPECT_EQ(fenox.machine.stdoutBytes, fenox_test::Typed("b:\\sub"));
+  EXPECT_EQ(fenox.machine.stdoutBytes, fenox_test::TypedLine("b:\\sub"));
 }
 
 TEST(ReadLineTest, TakesAtMostSeventySevenCharacters) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.StartDos();
   fenox.machine.TypeWhenAsked(std::string(80, 'x') + "\r");
   std::string line;
@@ -211,7 +201,7 @@ TEST(ReadLineTest, TakesAtMostSeventySevenCharacters) {
 }
 
 TEST(ReadLineTest, GivesAnEmptyStringForAnEmptyLine) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.StartDos();
   fenox.machine.TypeWhenAsked("\r");
   std::string line = "old";
@@ -220,9 +210,9 @@ TEST(ReadLineTest, GivesAnEmptyStringForAnEmptyLine) {
 }
 
 TEST(ReadLineTest, LeavesNothingOnThePrinter) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.StartDos();
-  SweepState.printerActive = true;
+  fenox.printerOn = true;
   fenox.machine.TypeWhenAsked("a\r");
   std::string line;
   ReadLine(line);
@@ -230,7 +220,7 @@ TEST(ReadLineTest, LeavesNothingOnThePrinter) {
 }
 
 TEST(AskChoiceTest, RingsTheBellForEveryKeyOutsideTheAnswers) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.StartDos();
   fenox.machine.TypeWhenAsked("xq1n");
   EXPECT_EQ(AskChoice("Delete (Y/N) --> ", "YN"), 'N');
@@ -238,7 +228,7 @@ TEST(AskChoiceTest, RingsTheBellForEveryKeyOutsideTheAnswers) {
 }
 
 TEST(AskChoiceTest, TakesLowerCaseAnswersAsUpperCase) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.StartDos();
   fenox.machine.TypeWhenAsked("y");
   EXPECT_EQ(AskChoice("", "YN"), 'Y');
@@ -246,7 +236,7 @@ TEST(AskChoiceTest, TakesLowerCaseAnswersAsUpperCase) {
 }
 
 TEST(AskChoiceTest, RefusesTheZeroOfAnExtendedKey) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.StartDos();
   fenox.machine.PressExtended(0x4B);
   fenox.machine.TypeWhenAsked("a");
@@ -267,7 +257,7 @@ class CheckAbortTest : public ::testing::TestWithParam<AbortCase> {};
 
 TEST_P(CheckAbortTest, EndsOrPausesALongOutput) {
   const AbortCase& c = GetParam();
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.StartDos();
   fenox.machine.TypeAhead(c.typedAhead);
   fenox.machine.TypeWhenAsked(c.typedWhenAsked);

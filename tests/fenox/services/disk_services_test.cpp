@@ -10,7 +10,7 @@
 
 namespace {
 
-using fenox_test::Fenox;
+using fenox_test::FenoxMachine;
 
 std::set<std::string> FoundNames(const std::string& pattern) {
   std::set<std::string> names;
@@ -19,7 +19,7 @@ std::set<std::string> FoundNames(const std::string& pattern) {
 }
 
 TEST(FindFirstTest, FindsFilesAndDirectoriesButNoHiddenOrSystemEntries) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.disk.MakeFile("plain.txt", "x");
   fenox.disk.MakeReadOnlyFile("locked.txt", "x");
   fenox.disk.MakeDirectory("sub");
@@ -30,7 +30,7 @@ TEST(FindFirstTest, FindsFilesAndDirectoriesButNoHiddenOrSystemEntries) {
 }
 
 TEST(FindFirstTest, FillsTheFindDataBlock) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.disk.MakeFile("five.txt", "12345");
   fenox.disk.SetTime("five.txt", 1985, 3, 5, 14, 8, 0);
   fenox.StartDos();
@@ -42,7 +42,7 @@ TEST(FindFirstTest, FillsTheFindDataBlock) {
 }
 
 TEST(FindFirstTest, AnswersWithTheDosErrorCode) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.disk.MakeDirectory("empty");
   fenox.StartDos();
   EXPECT_EQ(FindFirst("C:\\EMPTY\\*.*"), 18);
@@ -50,7 +50,7 @@ TEST(FindFirstTest, AnswersWithTheDosErrorCode) {
 }
 
 TEST(GetCurrentDirTest, GivesTheDriveAndDirectoryWithoutATrailingBackslash) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.disk.MakeDirectory("work/deep");
   fenox.disk.MakeDirectory("other");
   fenox.StartDos("C=;D=other", "work/deep");
@@ -62,7 +62,7 @@ TEST(GetCurrentDirTest, GivesTheDriveAndDirectoryWithoutATrailingBackslash) {
 }
 
 TEST(SetDirectoryTest, ChangesTheCurrentDirectoryOrAnswersPathNotFound) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.disk.MakeDirectory("sub");
   fenox.StartDos();
   EXPECT_EQ(SetDirectory("C:\\NONE"), 3);
@@ -73,14 +73,14 @@ TEST(SetDirectoryTest, ChangesTheCurrentDirectoryOrAnswersPathNotFound) {
 }
 
 TEST(DiskFreeTest, GivesTheFreeBytesOrMinusOneForAnInvalidDrive) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.StartDos();
   EXPECT_EQ(DiskFree(2), static_cast<int32_t>(fenox_test::kFixtureFreeBytes));
   EXPECT_EQ(DiskFree(1), -1);
 }
 
 TEST(StartUpCallsTest, ReportTheVersionTheDefaultDriveAndTheDriveCount) {
-  Fenox fenox;
+  FenoxMachine fenox;
   fenox.disk.MakeDirectory("b");
   fenox.StartDos("B=b;C=;G=");
   EXPECT_GE(DosMajorVersion(), 2);

@@ -11,10 +11,10 @@ namespace {
 
 using fenox_test::DosDate;
 using fenox_test::DosTime;
-using fenox_test::Fenox;
+using fenox_test::FenoxMachine;
 using pc::HostCall;
 
-struct FileFenox : Fenox {
+struct FileFenox : FenoxMachine {
   FileFenox() { StartDos(); }
   int HostCallsMade() const {
     return machine.files.Calls(HostCall::kListDirectory) + machine.files.Calls(HostCall::kStatDirectory) +

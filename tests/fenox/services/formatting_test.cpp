@@ -22,7 +22,7 @@ struct FormatCase {
 class FormattingTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormattingTest, PrintsTheFixedForm) {
-  fenox_test::Fenox fenox;
+  fenox_test::FenoxMachine fenox;
   GetParam().print();
   EXPECT_EQ(fenox.machine.stdoutBytes, GetParam().expected) << GetParam().what;
 }

@@ -11,7 +11,7 @@ namespace {
 
 using namespace fenox_test;
 
-struct BannerFenox : Fenox {
+struct BannerFenox : FenoxState {
   BannerFenox() {
     StartDos();
     SweepState.viewedDrive = "B:";

@@ -29,7 +29,7 @@ const std::string kFallbackMessages(const std::string& path) {
 }
 
 // FENOX started in C:\WORK, which holds the sample directory.
-struct ScanFenox : Fenox {
+struct ScanFenox : FenoxState {
   ScanFenox() {
     MakeSampleDirectory(disk, "work");
     disk.MakeDirectory("empty");
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\*.*"}));
 
 TEST(ScanDirectoryTest, ListsExactlyTheTableCapacityWithoutAMessage) {
-  Fenox fenox;
+  FenoxState fenox;
   for (int i = 0; i < MaxFiles; ++i) fenox.disk.MakeFile("many/f" + std::to_string(i) + ".dat");
   fenox.StartDos("C=", "many");
   StartView();
@@ -199,7 +199,7 @@ TEST(ScanDirectoryTest, ListsExactlyTheTableCapacityWithoutAMessage) {
 }
 
 TEST(ScanDirectoryTest, StopsAtTheTableCapacityWithAMessage) {
-  Fenox fenox;
+  FenoxState fenox;
   for (int i = 0; i <= MaxFiles; ++i) fenox.disk.MakeFile("many/f" + std::to_string(i) + ".dat");
   fenox.StartDos("C=", "many");
   StartView();
@@ -210,7 +210,7 @@ TEST(ScanDirectoryTest, StopsAtTheTableCapacityWithAMessage) {
 }
 
 TEST(ScanDirectoryTest, EndsTheScanLikeAFullTableWhenMemoryRunsOut) {
-  Fenox fenox;
+  FenoxState fenox;
   for (int i = 0; i < 20; ++i) fenox.disk.MakeFile("many/f" + std::to_string(i) + ".dat", "x");
   fenox.StartDos("C=", "many");
   StartView();

@@ -9,10 +9,10 @@
 
 namespace {
 
-using fenox_test::Fenox;
+using fenox_test::FenoxState;
 
 // The viewed directory C:\WORK\ of these tests.
-struct SpecFenox : Fenox {
+struct SpecFenox : FenoxState {
   SpecFenox() {
     SweepState.viewedDrive = "C:";
     SweepState.viewedPath = "C:\\WORK\\";

@@ -12,9 +12,9 @@ namespace {
 using fenox_test::AddTestEntry;
 using fenox_test::DosDate;
 using fenox_test::DosTime;
-using fenox_test::Fenox;
+using fenox_test::FenoxState;
 using fenox_test::Out;
-using fenox_test::Typed;
+using fenox_test::TypedLine;
 
 std::vector<std::string> TableNames() {
   std::vector<std::string> names;
@@ -40,7 +40,7 @@ struct OrderCase {
 class SortTableTest : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(SortTableTest, ShowsTheTableInTheOrderOfTheSortKey) {
-  Fenox fenox;
+  FenoxState fenox;
   FillMixedTable();
   SweepState.sortKey = GetParam().sortKey;
   SortTable();
@@ -64,14 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{'D', {"ZOO     .BAK", "SRC     .   ", "README  .TXT", "AB      .TXT", "ABC     .   ", "ABC     .BAK"}}));
 
 TEST(CompareEntriesTest, ComparesNamesAsUnsignedBytes) {
-  Fenox fenox;
+  FenoxState fenox;
   AddTestEntry("\xE9" "A      .   ", 1);
   AddTestEntry("ZA      .   ", 1);
   EXPECT_GT(CompareEntries(&FileTable.entries[0], &FileTable.entries[1]), 0);
 }
 
 TEST(CompareEntriesTest, ComparesSizesAsSignedNumbers) {
-  Fenox fenox;
+  FenoxState fenox;
   AddTestEntry("HUGE    .   ", 1).size = -5;
   AddTestEntry("SMALL   .   ", 1).size = 3;
   SweepState.sortKey = 's';
@@ -81,7 +81,7 @@ TEST(CompareEntriesTest, ComparesSizesAsSignedNumbers) {
 }
 
 TEST(CompareEntriesTest, ReportsASortKeyItDoesNotKnow) {
-  Fenox fenox;
+  FenoxState fenox;
   fenox.StartDos();
   AddTestEntry("A       .   ", 1);
   AddTestEntry("B       .   ", 2);
@@ -98,12 +98,12 @@ struct AnswerCase {
 class AskSortOrderTest : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(AskSortOrderTest, TakesTheFirstLetterAndAMinusForInvertedOrder) {
-  Fenox fenox;
+  FenoxState fenox;
   fenox.StartDos();
   fenox.machine.TypeWhenAsked(std::string(GetParam().answer) + "\r");
   EXPECT_TRUE(AskSortOrder());
   EXPECT_EQ(SweepState.sortKey, GetParam().sortKey) << GetParam().answer;
-  EXPECT_EQ(fenox.machine.stdoutBytes, "S]ort order -> " + Typed(GetParam().answer));
+  EXPECT_EQ(fenox.machine.stdoutBytes, "S]ort order -> " + TypedLine(GetParam().answer));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, AskSortOrderTest,
@@ -120,23 +120,23 @@ const std::string kChoices = Out(
     "\t\tPrefix with '-' for inverted order\n\n");
 
 TEST(AskSortOrderTest, ShowsTheChoicesForAnUnknownKeyAndAsksAgain) {
-  Fenox fenox;
+  FenoxState fenox;
   fenox.StartDos();
   fenox.machine.TypeWhenAsked("x\r-\r-s\r");
   EXPECT_TRUE(AskSortOrder());
   EXPECT_EQ(SweepState.sortKey, 'S');
-  EXPECT_EQ(fenox.machine.stdoutBytes, "S]ort order -> " + Typed("x") + kChoices + "S]ort order -> " + Typed("-") +
-                                           kChoices + "S]ort order -> " + Typed("-s"));
+  EXPECT_EQ(fenox.machine.stdoutBytes, "S]ort order -> " + TypedLine("x") + kChoices + "S]ort order -> " + TypedLine("-") +
+                                           kChoices + "S]ort order -> " + TypedLine("-s"));
 }
 
 TEST(AskSortOrderTest, KeepsTheOrderOnAnEmptyAnswer) {
-  Fenox fenox;
+  FenoxState fenox;
   fenox.StartDos();
   SweepState.sortKey = 'D';
   fenox.machine.TypeWhenAsked("q\r\r");
   EXPECT_FALSE(AskSortOrder());
   EXPECT_EQ(SweepState.sortKey, 'D');
-  EXPECT_EQ(fenox.machine.stdoutBytes, "S]ort order -> " + Typed("q") + kChoices + "S]ort order -> " + Typed(""));
+  EXPECT_EQ(fenox.machine.stdoutBytes, "S]ort order -> " + TypedLine("q") + kChoices + "S]ort order -> " + TypedLine(""));
 }
 
 }  // namespace

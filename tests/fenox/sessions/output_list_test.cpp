@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/fenox/file_command_test_support.h"
+#include "tests/fenox/fenox_test_support.h"
 
 namespace {
 
@@ -91,8 +91,8 @@ TEST(OutputListTest, WritesOneNameWithoutBlanksALineWithCrLf) {
   MarkedEntries fenox;
   std::string out = fenox.Run(std::string(MarkedEntries::kMarkKeys) + "-otagged.lst\r+o others.lst \rx");
   std::string prompt = Prompt(MarkedEntries::OutLine());
-  EXPECT_EQ(From(out, "- ]\b\b"), "- ]\b\b" + Out("O]utput tagged to -> ") + Typed("tagged.lst") + prompt + "+ ]\b\b" +
-                                      Out("O]utput untagged to -> ") + Typed(" others.lst ") + ExitAt(MarkedEntries::OutLine()));
+  EXPECT_EQ(From(out, "- ]\b\b"), "- ]\b\b" + Out("O]utput tagged to -> ") + TypedLine("tagged.lst") + prompt + "+ ]\b\b" +
+                                      Out("O]utput untagged to -> ") + TypedLine(" others.lst ") + ExitAt(MarkedEntries::OutLine()));
   EXPECT_EQ(fenox.disk.ReadBack("TAGGED.LST"), "C.TXT\r\n");
   // A directory is written like a file, its empty extension keeping the dot.
   EXPECT_EQ(fenox.disk.ReadBack("OTHERS.LST"), "A.TXT\r\nB.TXT\r\nOUT.\r\n");
@@ -111,7 +111,7 @@ TEST(OutputListTest, DoesNothingForAnEmptyName) {
   fenox.File("a.txt", "a");
   std::string out = fenox.Run("-o\rx");
   std::string entry = EntryLine(1, "C:", "A       .TXT", 1);
-  EXPECT_EQ(out, Prompt(entry) + "- ]\b\b" + Out("O]utput tagged to -> ") + Typed("") + ExitAt(entry));
+  EXPECT_EQ(out, Prompt(entry) + "- ]\b\b" + Out("O]utput tagged to -> ") + TypedLine("") + ExitAt(entry));
   EXPECT_EQ(fenox.disk.Names(), (std::vector<std::string>{"a.txt"}));
 }
 
@@ -123,7 +123,7 @@ TEST(OutputListTest, KeepsAnExistingFileWhenTheAnswerIsN) {
   fenox.File("list.txt", "old");
   // q is no answer and rings the bell.
   std::string out = fenox.Run("+olist.txt\rqnx");
-  EXPECT_EQ(out, Prompt(kListEntry) + "+ ]\b\b" + Out("O]utput untagged to -> ") + Typed("list.txt") + kReplaceQuestion +
+  EXPECT_EQ(out, Prompt(kListEntry) + "+ ]\b\b" + Out("O]utput untagged to -> ") + TypedLine("list.txt") + kReplaceQuestion +
                      "\a" + Out("No - omitted\n") + ExitAt(kListEntry));
   EXPECT_EQ(fenox.disk.ReadBack("list.txt"), "old");
 }
@@ -132,7 +132,7 @@ TEST(OutputListTest, ReplacesAnExistingFileWhenTheAnswerIsY) {
   Session fenox;
   fenox.File("list.txt", "old");
   std::string out = fenox.Run("+olist.txt\ryx");
-  EXPECT_EQ(out, Prompt(kListEntry) + "+ ]\b\b" + Out("O]utput untagged to -> ") + Typed("list.txt") + kReplaceQuestion +
+  EXPECT_EQ(out, Prompt(kListEntry) + "+ ]\b\b" + Out("O]utput untagged to -> ") + TypedLine("list.txt") + kReplaceQuestion +
                      Out("Yes\n") + ExitAt(kListEntry));
   // The new list takes the old file's place, under its host name.
   EXPECT_EQ(fenox.disk.Names(), (std::vector<std::string>{"list.txt"}));
@@ -145,7 +145,7 @@ TEST(OutputListTest, SaysSoWhenTheFileCannotBeCreated) {
     fenox.File("a.txt", "a");
     std::string out = fenox.Run(std::string("-o") + name + "\rx");
     std::string entry = EntryLine(1, "C:", "A       .TXT", 1);
-    EXPECT_EQ(out, Prompt(entry) + "- ]\b\b" + Out("O]utput tagged to -> ") + Typed(name) +
+    EXPECT_EQ(out, Prompt(entry) + "- ]\b\b" + Out("O]utput tagged to -> ") + TypedLine(name) +
                        Out("Error opening output file '" + std::string(name) + "'\n\n") + ExitAt(entry));
     EXPECT_EQ(fenox.disk.Names(), (std::vector<std::string>{"a.txt"})) << name;
   }
@@ -159,7 +159,7 @@ TEST(OutputListTest, RemovesAListThatAFullDiskCutShort) {
   fenox.machine.files.LimitDiskSpace(10);
   std::string out = fenox.Run("+olist.txt\rx");
   std::string entry = EntryLine(1, "C:", "A       .TXT", 1);
-  EXPECT_EQ(out, Prompt(entry) + "+ ]\b\b" + Out("O]utput untagged to -> ") + Typed("list.txt") +
+  EXPECT_EQ(out, Prompt(entry) + "+ ]\b\b" + Out("O]utput untagged to -> ") + TypedLine("list.txt") +
                      Out("\aError writing output file 'LIST.TXT'\n\n") + ExitAt(entry));
   EXPECT_EQ(fenox.disk.Names(), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
@@ -177,7 +177,7 @@ TEST(OutputListTest, PutsTheListAndItsNameOnTheDiskAndRemovesAListTheDiskCannotT
   failing.machine.files.FailCall(pc::HostCall::kSync, pc::HostError::kIoError);
   out = failing.Run("+olist.txt\rx");
   std::string entry = EntryLine(1, "C:", "A       .TXT", 1);
-  EXPECT_EQ(out, Prompt(entry) + "+ ]\b\b" + Out("O]utput untagged to -> ") + Typed("list.txt") +
+  EXPECT_EQ(out, Prompt(entry) + "+ ]\b\b" + Out("O]utput untagged to -> ") + TypedLine("list.txt") +
                      Out("\aError writing output file 'LIST.TXT'\n\n") + ExitAt(entry));
   EXPECT_EQ(failing.disk.Names(), (std::vector<std::string>{"a.txt"}));
 }

@@ -1,7 +1,8 @@
-// V and H of large files as a fast program runs them: the output goes to the host in blocks,
-// byte for byte what a slow program writes; the check for a key after every byte asks the host
-// only every few blocks of the file and a key still pauses or ends the output soon after it
-// comes; and a dump past 1 MiB shows its six-digit addresses as PrintHex writes them.
+// A session writes to the host once before each key it reads. V and H of large files as a fast
+// program runs them: the output goes to the host in blocks, byte for byte what a slow program
+// writes; the check for a key after every byte asks the host only every few blocks of the file
+// and a key still pauses or ends the output soon after it comes; and a dump past 1 MiB shows its
+// six-digit addresses as PrintHex writes them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -156,6 +157,15 @@ TEST(ViewBlocksTest, ADumpPastOneMebibyteShowsSixDigitAddresses) {
   EXPECT_NE(shown.out.find("\n\rFFFF0: "), std::string::npos);
   EXPECT_NE(shown.out.find("\n\r100000: "), std::string::npos);
   EXPECT_NE(shown.out.find("\n\r100010: "), std::string::npos);
+}
+
+TEST(ConsoleBlocksTest, ASessionWritesOnceBeforeEachKeyItReadsAndOnceAtItsEnd) {
+  Fenox fenox;
+  fenox_test::MakeSampleDirectory(fenox.disk, "work");
+  fenox.StartDos("C=", "work");
+  fenox.machine.TypeWhenAsked("  bx");
+  EXPECT_EQ(fenox.Run({"-?"}), 0);
+  EXPECT_EQ(fenox.machine.stdoutWrites, 4 + 1);
 }
 
 }  // namespace

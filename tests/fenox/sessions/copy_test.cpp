@@ -9,7 +9,7 @@
 #include "fenox/commands/crc.h"
 #include "fenox/services/disk_services.h"
 #include "platform/testing/hooks.h"
-#include "tests/fenox/file_command_test_support.h"
+#include "tests/fenox/fenox_test_support.h"
 
 namespace {
 
@@ -23,74 +23,6 @@ std::string Pattern(std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>('a' + (i / 7 + i % 13) % 26);
   return bytes;
 }
-
-struct StripCase {
-  std::string typed;
-  bool stripped;
-  std::string left;
-};
-
-class StripVerifyTest : public ::testing::TestWithParam<StripCase> {};
-
-TEST_P(StripVerifyTest, RemovesAColonVSuffixAndKeepsALoneDrive) {
-  std::string target = GetParam().typed;
-  EXPECT_EQ(StripVerify(target), GetParam().stripped) << GetParam().typed;
-  EXPECT_EQ(target, GetParam().left) << GetParam().typed;
-}
-
-INSTANTIATE_TEST_SUITE_P(Targets, StripVerifyTest,
-                         ::testing::Values(StripCase{"B:V", true, "B:"}, StripCase{"b:v", true, "b:"},
-                                           StripCase{"B:\\SUB:V", true, "B:\\SUB"},
-                                           StripCase{"NEW.TXT:V", true, "NEW.TXT"}, StripCase{"B:", false, "B:"},
-                                           StripCase{"B:\\V", false, "B:\\V"}, StripCase{"V", false, "V"}));
-
-// Drives C: (the disk, started in WORK) and B: (the directory floppy, whose current
-// directory is DATA).
-struct TargetFenox : Fenox {
-  TargetFenox() {
-    disk.MakeDirectory("work/sub");
-    disk.MakeDirectory("floppy/data");
-    StartDos("C=;B=floppy", "work");
-    SetDirectory("B:\\DATA");
-    SweepState.driveLetters = "ABCDE";
-    SweepState.viewedDrive = "C:";
-    SweepState.viewedPath = "C:\\WORK\\SUB\\";
-  }
-};
-
-struct TargetCase {
-  std::string typed;
-  bool accepted;
-  std::string target;
-  bool verify;
-};
-
-class AskTargetTest : public ::testing::TestWithParam<TargetCase> {};
-
-TEST_P(AskTargetTest, CompletesTheTargetToADirectoryWithItsTrailingBackslash) {
-  const TargetCase& c = GetParam();
-  TargetFenox fenox;
-  fenox.machine.TypeWhenAsked(c.typed + "\r");
-  std::string target;
-  bool verify = !c.verify;
-  ASSERT_EQ(AskTarget("to -> ", target, verify), c.accepted) << c.typed;
-  if (!c.accepted) return;
-  EXPECT_EQ(target, c.target) << c.typed;
-  EXPECT_EQ(verify, c.verify) << c.typed;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Answers, AskTargetTest,
-    ::testing::Values(TargetCase{"b", true, "B:\\DATA\\", false}, TargetCase{"B:", true, "B:\\DATA\\", false},
-                      TargetCase{"b:v", true, "B:\\DATA\\", true}, TargetCase{"b:\\", true, "B:\\", false},
-                      TargetCase{"b:\\x y:v", true, "B:\\XY\\", true},
-                      // A lone backslash is the root of the viewed drive.
-                      TargetCase{"\\", true, "C:\\", false},
-                      // Without a drive, relative to DOS's current directory of the viewed drive.
-                      TargetCase{"sub", true, "C:\\WORK\\SUB\\", false},
-                      TargetCase{"b:old", true, "B:\\DATA\\OLD\\", false},
-                      TargetCase{"", false, "", false}, TargetCase{"z:", false, "", false},
-                      TargetCase{"q", false, "", false}));
 
 // FENOX viewing C:\WORK\ with README.TXT (3000 bytes) and NOTES.TXT (5 bytes); B: is the
 // directory floppy, empty.
@@ -112,7 +44,7 @@ std::string Readme(char mark = ' ') { return EntryLine(2, "C:", kReadme, 3, mark
 TEST(CopyOneTest, CopiesToADriveVerifiesAndGivesTheTargetTheSourcesTime) {
   CopySession fenox;
   std::string out = fenox.Run(" cb:v\rx");
-  EXPECT_EQ(out, Prompt(Notes()) + Out("\n") + Prompt(Readme()) + "C]opy to drive -> " + Typed("b:v") +
+  EXPECT_EQ(out, Prompt(Notes()) + Out("\n") + Prompt(Readme()) + "C]opy to drive -> " + TypedLine("b:v") +
                      "Copying C:\\WORK\\README  .TXT   -> B:\\README  .TXT        :  Verifying" + Out("  Done\n") +
                      Out("\n") + ExitAt(Readme()));
   EXPECT_EQ(fenox.disk.ReadBack("floppy/README.TXT"), Pattern(3000));
@@ -122,7 +54,7 @@ TEST(CopyOneTest, CopiesToADriveVerifiesAndGivesTheTargetTheSourcesTime) {
 TEST(CopyOneTest, CopiesToANewNameInTheViewedDirectory) {
   CopySession fenox;
   std::string out = fenox.Run("-ccopy.txt\rx");
-  EXPECT_EQ(out, Prompt(Notes()) + "- ]\b\b" + "C]opy to file -> " + Typed("copy.txt") +
+  EXPECT_EQ(out, Prompt(Notes()) + "- ]\b\b" + "C]opy to file -> " + TypedLine("copy.txt") +
                      "Copying C:\\WORK\\NOTES   .TXT   -> C:\\WORK\\COPY    .TXT   : " + Out("  Done\n") + Out("\n") +
                      ExitAt(Notes()));
   EXPECT_EQ(fenox.disk.ReadBack("work/COPY.TXT"), "notes");
@@ -132,7 +64,7 @@ TEST(CopyOneTest, PutsTheArrowOnALineOfItsOwnForLongPaths) {
   CopySession fenox;
   fenox.disk.MakeDirectory("floppy/archive");
   std::string out = fenox.Run("cb:\\archive\rx");
-  EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + Typed("b:\\archive") +
+  EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + TypedLine("b:\\archive") +
                      "Copying C:\\WORK\\NOTES   .TXT  " + Out("\n     -> ") + "B:\\ARCHIVE\\NOTES   .TXT : " +
                      Out("  Done\n") + Out("\n") + ExitAt(Notes()));
   EXPECT_EQ(fenox.disk.ReadBack("floppy/archive/NOTES.TXT"), "notes");
@@ -141,8 +73,8 @@ TEST(CopyOneTest, PutsTheArrowOnALineOfItsOwnForLongPaths) {
 TEST(CopyOneTest, DoesNothingForANameWithWildcardsOrAnEmptyAnswer) {
   CopySession fenox;
   std::string out = fenox.Run("-c*.bak\r-c\rc\rx");
-  EXPECT_EQ(out, Prompt(Notes()) + "- ]\b\b" + "C]opy to file -> " + Typed("*.bak") + Prompt(Notes()) + "- ]\b\b" +
-                     "C]opy to file -> " + Typed("") + Prompt(Notes()) + "C]opy to drive -> " + Typed("") +
+  EXPECT_EQ(out, Prompt(Notes()) + "- ]\b\b" + "C]opy to file -> " + TypedLine("*.bak") + Prompt(Notes()) + "- ]\b\b" +
+                     "C]opy to file -> " + TypedLine("") + Prompt(Notes()) + "C]opy to drive -> " + TypedLine("") +
                      ExitAt(Notes()));
   EXPECT_EQ(fenox.disk.Names("work"), (std::vector<std::string>{"notes.txt", "readme.txt"}));
 }
@@ -150,8 +82,8 @@ TEST(CopyOneTest, DoesNothingForANameWithWildcardsOrAnEmptyAnswer) {
 TEST(CopyOneTest, RefusesToCopyAFileOntoItself) {
   CopySession fenox;
   std::string out = fenox.Run("c\\work\r-cnotes.txt\rx");
-  EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + Typed("\\work") + Out("Can't copy a file to itself\n") +
-                     Prompt(Notes()) + "- ]\b\b" + "C]opy to file -> " + Typed("notes.txt") +
+  EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + TypedLine("\\work") + Out("Can't copy a file to itself\n") +
+                     Prompt(Notes()) + "- ]\b\b" + "C]opy to file -> " + TypedLine("notes.txt") +
                      Out("Can't copy a file to itself\n") + ExitAt(Notes()));
   EXPECT_EQ(fenox.disk.ReadBack("work/notes.txt"), "notes");
 }
@@ -175,7 +107,7 @@ TEST_P(OverwriteQuestionTest, ShowsTheExistingTargetAndAsks) {
   std::string out = fenox.Run(std::string("ttpb:\r") + c.answer + "x");
   EXPECT_EQ(out, Prompt(Notes()) + Out("T]agged      1K (      5 bytes) total\n") + Prompt(Readme()) +
                      Out("T]agged      4K (   3005 bytes) total\n") + Out("\n") + Prompt(Notes('*')) +
-                     "P]rotected mass copy: to -> " + Typed("b:") +
+                     "P]rotected mass copy: to -> " + TypedLine("b:") +
                      Out("\a\nOutput file B:\\NOTES   .TXT    (04-Jul-1990 09:30 11 bytes) exists.\n") +
                      "Delete (Y/N) --> " + c.afterQuestion + ExitAt(Notes(c.marks[0])));
   EXPECT_EQ(fenox.disk.ReadBack("floppy/NOTES.TXT"), c.notesOnB);
@@ -202,7 +134,7 @@ TEST(MassCopyTest, ReplacesExistingFilesWithoutAQuestionAndMarksTheCopiedEntries
   std::string out = fenox.Run("ttmb:v\r x");
   EXPECT_EQ(out, Prompt(Notes()) + Out("T]agged      1K (      5 bytes) total\n") + Prompt(Readme()) +
                      Out("T]agged      4K (   3005 bytes) total\n") + Out("\n") + Prompt(Notes('*')) +
-                     "M]ass copy: to -> " + Typed("b:v") +
+                     "M]ass copy: to -> " + TypedLine("b:v") +
                      "Copying C:\\WORK\\NOTES   .TXT   -> B:\\NOTES   .TXT        :  Verifying" + Out("  Done\n") +
                      "Copying C:\\WORK\\README  .TXT   -> B:\\README  .TXT        :  Verifying" + Out("  Done\n") +
                      Out("\n") + Prompt(Notes('#')) + Out("\n") + ExitAt(Readme('#')));
@@ -214,7 +146,7 @@ TEST(MassCopyTest, RefusesTheViewedDirectoryAsTarget) {
   CopySession fenox;
   std::string out = fenox.Run("tm\\work\rx");
   EXPECT_EQ(out, Prompt(Notes()) + Out("T]agged      1K (      5 bytes) total\n") + Prompt(Readme()) +
-                     "M]ass copy: to -> " + Typed("\\work") + Out("Can't copy a file to itself\n") + ExitAt(Readme()));
+                     "M]ass copy: to -> " + TypedLine("\\work") + Out("Can't copy a file to itself\n") + ExitAt(Readme()));
 }
 
 TEST(MassCopyTest, StopsAtATaggedDirectory) {
@@ -222,12 +154,12 @@ TEST(MassCopyTest, StopsAtATaggedDirectory) {
   fenox.Directory("work/sub");
   std::string out = fenox.Run("w*.*\rmb:\rx");
   std::string sub = DirectoryLine(3, "C:", "SUB     .   ");
-  EXPECT_EQ(out, Prompt(Notes()) + "W]ildcard matching ->" + Typed("*.*") + Notes() +
+  EXPECT_EQ(out, Prompt(Notes()) + "W]ildcard matching ->" + TypedLine("*.*") + Notes() +
                      Out("Tagging       1K (      5 bytes) total\n") + Readme() +
                      Out("Tagging       4K (   3005 bytes) total\n") + sub +
                      Out("Tagging       4K (   3005 bytes) total\n") +
                      Out("\n\t3 files tagged, using 3005 bytes (4K)\n\n") + Prompt(Notes('*')) +
-                     "M]ass copy: to -> " + Typed("b:") +
+                     "M]ass copy: to -> " + TypedLine("b:") +
                      "Copying C:\\WORK\\NOTES   .TXT   -> B:\\NOTES   .TXT        : " + Out("  Done\n") +
                      "Copying C:\\WORK\\README  .TXT   -> B:\\README  .TXT        : " + Out("  Done\n") +
                      Out("Error opening input file 'C:\\WORK\\SUB     .   '\n\n") + ExitAt(Notes('#')));
@@ -243,7 +175,7 @@ TEST(MassCopyTest, AKeyStopsItHalfwayAndAgainTagsOnlyTheCopiedEntries) {
   EXPECT_EQ(out, Prompt(Notes()) + Out("T]agged      1K (      5 bytes) total\n") + Prompt(Readme()) +
                      Out("T]agged      4K (   3005 bytes) total\n") + Prompt(zebra) +
                      Out("T]agged      5K (   3006 bytes) total\n") + Out("\n") + Prompt(Notes('*')) +
-                     "M]ass copy: to -> " + Typed("b:") +
+                     "M]ass copy: to -> " + TypedLine("b:") +
                      "Copying C:\\WORK\\NOTES   .TXT   -> B:\\NOTES   .TXT        : " + Out("  Done\n") +
                      "Copying C:\\WORK\\README  .TXT   -> B:\\README  .TXT        : " + Out("Copy aborted\n") +
                      Prompt(Notes('#')) + Out("A]gain\n") + Out("\n") + Notes('#') + "[" +
@@ -299,7 +231,7 @@ TEST(CopyFileTest, AKeyDuringALargeCopyRemovesThePartialTarget) {
   // Two blocks are on the target when the key comes.
   fenox.PressDuring(HostCall::kRead, 3, " ", "x");
   std::string out = fenox.Run("cb:\r");
-  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + Typed("b:") + kBigCopyLine + Out("Copy aborted\n") +
+  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + TypedLine("b:") + kBigCopyLine + Out("Copy aborted\n") +
                      Out("\n") + ExitAt(Big()));
   EXPECT_EQ(fenox.machine.files.Calls(HostCall::kWrite), 2);
   EXPECT_FALSE(fenox.disk.Exists("floppy/BIG.DAT"));
@@ -309,7 +241,7 @@ TEST(CopyFileTest, AFullDiskLeavesNoPartialTarget) {
   LargeCopySession fenox;
   fenox.machine.files.LimitDiskSpace(3 * kFileBlockSize);
   std::string out = fenox.Run("cb:\rx");
-  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + Typed("b:") + kBigCopyLine + Out("  I/O Error occurred\n") +
+  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + TypedLine("b:") + kBigCopyLine + Out("  I/O Error occurred\n") +
                      Out("\n") + ExitAt(Big()));
   EXPECT_FALSE(fenox.disk.Exists("floppy/BIG.DAT"));
 }
@@ -318,7 +250,7 @@ TEST(CopyFileTest, AReadErrorLeavesNoPartialTarget) {
   LargeCopySession fenox;
   fenox.machine.files.FailReadsAfter(2 * kFileBlockSize);
   std::string out = fenox.Run("cb:\rx");
-  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + Typed("b:") + kBigCopyLine + Out("  I/O Error occurred\n") +
+  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + TypedLine("b:") + kBigCopyLine + Out("  I/O Error occurred\n") +
                      Out("\n") + ExitAt(Big()));
   EXPECT_FALSE(fenox.disk.Exists("floppy/BIG.DAT"));
 }
@@ -328,7 +260,7 @@ TEST(CopyFileTest, ANewTargetThatReadsBackOtherwiseIsAVerifyErrorAndStays) {
   // Someone changes the copy between its writing and its verification (the second open).
   fenox.machine.files.BeforeCall(HostCall::kOpen, [&] { fenox.ChangeNewFileIn("floppy", "changed"); }, 2);
   std::string out = fenox.Run("cb:v\rx");
-  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + Typed("b:v") + kBigCopyLine + " Verifying" +
+  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + TypedLine("b:v") + kBigCopyLine + " Verifying" +
                      Out("\a  Verify error\n") + Out("\n") + ExitAt(Big()));
   EXPECT_EQ(fenox.disk.ReadBack("floppy/BIG.DAT"), "changed");
   EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{"BIG.DAT"});
@@ -339,7 +271,7 @@ TEST(CopyFileTest, ATargetThatCannotBeReopenedForVerificationIsReported) {
   fenox.machine.files.FailCall(HostCall::kOpen, HostError::kAccessDenied, 2);
   fenox.refusedOpens = 1;
   std::string out = fenox.Run("cb:v\rx");
-  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + Typed("b:v") + kBigCopyLine + " Verifying" +
+  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + TypedLine("b:v") + kBigCopyLine + " Verifying" +
                      Out("\nError opening file for verify 'B:\\BIG     .DAT'\n\n") + Out("\n") + ExitAt(Big()));
 }
 
@@ -348,20 +280,8 @@ TEST(CopyFileTest, ATargetThatCannotBeCreatedIsReported) {
   fenox.machine.files.RefuseNewFilesIn(fenox.disk.HostPath("floppy"));
   fenox.refusedOpens = 1;
   std::string out = fenox.Run("cb:\rx");
-  EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + Typed("b:") +
+  EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + TypedLine("b:") +
                      Out("Error opening output file 'B:\\NOTES   .TXT'\n\n") + Out("\n") + ExitAt(Notes()));
-}
-
-TEST(CopyFileTest, WithoutMemoryForItsBufferItKeepsTheExistingTarget) {
-  Fenox fenox;
-  fenox.disk.MakeFile("new.txt", "new");
-  fenox.disk.MakeFile("old.txt", "old");
-  fenox.StartDos();
-  pc::ResetHeap(kFileBlockSize - 1);
-  EXPECT_EQ(CopyFile("C:\\NEW.TXT", "C:\\OLD.TXT", false, false), 0);
-  EXPECT_EQ(fenox.machine.stdoutBytes, Out("Error allocating space\n"));
-  EXPECT_EQ(fenox.disk.ReadBack("old.txt"), "old");
-  EXPECT_EQ(pc::HeapInUse(), 0u);
 }
 
 // The same file reached by another path. The host refuses to remove files here (a directory
@@ -389,9 +309,9 @@ TEST(CopyOntoItselfTest, RefusesTheSourceNamedThroughAnAlias) {
   // "work link" has no 8.3 name of its own; DOS shows it as WORKLI~1.
   fenox.disk.MakeSymlink("work link", "work");
   std::string out = fenox.Run("c\\workli~1\rtmc:\\workli~1\rx");
-  EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + Typed("\\workli~1") + Out("Can't copy a file to itself\n") +
+  EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + TypedLine("\\workli~1") + Out("Can't copy a file to itself\n") +
                      Prompt(Notes()) + Out("T]agged      1K (      5 bytes) total\n") + Prompt(Readme()) +
-                     "M]ass copy: to -> " + Typed("c:\\workli~1") + Out("Can't copy a file to itself\n") +
+                     "M]ass copy: to -> " + TypedLine("c:\\workli~1") + Out("Can't copy a file to itself\n") +
                      ExitAt(Readme()));
   fenox.ExpectSourcesIntact();
 }
@@ -399,10 +319,10 @@ TEST(CopyOntoItselfTest, RefusesTheSourceNamedThroughAnAlias) {
 TEST(CopyOntoItselfTest, RefusesTheSourceThroughASecondDriveOverTheSameDirectory) {
   SameFileSession fenox;
   std::string out = fenox.Run("cd:\r-cd:notes.txt\rtmd:v\rx", "C=;D=work");
-  EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + Typed("d:") + Out("Can't copy a file to itself\n") +
-                     Prompt(Notes()) + "- ]\b\b" + "C]opy to file -> " + Typed("d:notes.txt") +
+  EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + TypedLine("d:") + Out("Can't copy a file to itself\n") +
+                     Prompt(Notes()) + "- ]\b\b" + "C]opy to file -> " + TypedLine("d:notes.txt") +
                      Out("Can't copy a file to itself\n") + Prompt(Notes()) + Out("T]agged      1K (      5 bytes) total\n") + Prompt(Readme()) +
-                     "M]ass copy: to -> " + Typed("d:v") + Out("Can't copy a file to itself\n") + ExitAt(Readme()));
+                     "M]ass copy: to -> " + TypedLine("d:v") + Out("Can't copy a file to itself\n") + ExitAt(Readme()));
   fenox.ExpectSourcesIntact();
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fenox/commands/erase.h"
-#include "tests/fenox/file_command_test_support.h"
+#include "tests/fenox/fenox_test_support.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ TEST(EraseFilesTest, AKeyStopsARunWithoutQuestions) {
 TEST(EraseFilesTest, AsksForEachFileUntilRestAndTakesDeletedEntriesOutOfTheTotals) {
   EraseSession fenox;
   std::string out = fenox.Run("w*.*\retyynrtx");
-  std::string tagging = Prompt(Line(1, 'A')) + "W]ildcard matching ->" + Typed("*.*") + Line(1, 'A') +
+  std::string tagging = Prompt(Line(1, 'A')) + "W]ildcard matching ->" + TypedLine("*.*") + Line(1, 'A') +
                         Out("Tagging       1K (      1 bytes) total\n") + Line(2, 'B') +
                         Out("Tagging       2K (      3 bytes) total\n") + Line(3, 'C') +
                         Out("Tagging       3K (      6 bytes) total\n") + Line(4, 'D') +

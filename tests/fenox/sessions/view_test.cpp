@@ -7,7 +7,7 @@
 
 #include "platform/pc/heap.h"
 #include "platform/testing/hooks.h"
-#include "tests/fenox/file_command_test_support.h"
+#include "tests/fenox/fenox_test_support.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fenox/commands/copy.h"
-#include "tests/fenox/file_command_test_support.h"
+#include "tests/fenox/fenox_test_support.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         VanishedCase{"H", "hx", Out("H]ex dump\nError opening file 'C:\\WORK\\BIG.DAT' for output\n\n") + ExitAt(Big())},
         // N moves on to the next entry, as after a checksum.
         VanishedCase{"N", "nx", Out("N] CRC = \nError opening file for CRC: C:\\WORK\\BIG.DAT\n\n") + ExitAt(Notes())},
-        VanishedCase{"C", "cb:\rx", "C]opy to drive -> " + Typed("b:") +
+        VanishedCase{"C", "cb:\rx", "C]opy to drive -> " + TypedLine("b:") +
                                         Out("Error opening input file 'C:\\WORK\\BIG     .DAT'\n\n") + Out("\n") +
                                         ExitAt(Big())}),
     [](const ::testing::TestParamInfo<VanishedCase>& info) { return std::string(info.param.command); });
@@ -84,7 +84,7 @@ TEST(MassCopyFaultTest, AFullDiskStopsItWithTheFullTargetRemovedAndTheRestStillT
   const std::string copyLine = "Copying C:\\WORK\\BIG     .DAT   -> B:\\BIG     .DAT        : ";
   EXPECT_EQ(out, Prompt(Big()) + Out("T]agged     41K (  41060 bytes) total\n") + Prompt(Notes()) +
                      Out("T]agged     42K (  41065 bytes) total\n") + Out("\n") + Prompt(Big('*')) +
-                     "M]ass copy: to -> " + Typed("b:") + copyLine + Out("  I/O Error occurred\n") +
+                     "M]ass copy: to -> " + TypedLine("b:") + copyLine + Out("  I/O Error occurred\n") +
                      ExitAt(Big('*')));
   EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{}) << "no partial target";
   EXPECT_EQ(SweepState.taggedBytes, 41065);
@@ -100,7 +100,7 @@ TEST(MassCopyFaultTest, AFullDiskAfterTheFirstFileKeepsTheCopiedOneMarkedAndTake
   const std::string a = EntryLine(1, "C:", "A       .TXT", 1), big = EntryLine(2, "C:", kBig, 41);
   EXPECT_EQ(out, Prompt(a) + Out("T]agged      1K (      4 bytes) total\n") + Prompt(big) +
                      Out("T]agged     42K (  41064 bytes) total\n") + Prompt(EntryLine(3, "C:", kNotes, 1)) +
-                     "M]ass copy: to -> " + Typed("b:") +
+                     "M]ass copy: to -> " + TypedLine("b:") +
                      "Copying C:\\WORK\\A       .TXT   -> B:\\A       .TXT        : " + Out("  Done\n") +
                      "Copying C:\\WORK\\BIG     .DAT   -> B:\\BIG     .DAT        : " + Out("  I/O Error occurred\n") +
                      ExitAt(EntryLine(3, "C:", kNotes, 1)));
@@ -115,7 +115,7 @@ TEST(MassCopyFaultTest, ATargetThatReadsBackOtherwiseIsAVerifyErrorAndStaysTagge
   fenox.machine.files.BeforeCall(HostCall::kOpen, [&] { fenox.ChangeNewFileIn("floppy", "changed"); }, 2);
   std::string out = fenox.Run("tmb:v\rx");
   EXPECT_EQ(out, Prompt(Big()) + Out("T]agged     41K (  41060 bytes) total\n") + Prompt(Notes()) +
-                     "M]ass copy: to -> " + Typed("b:v") +
+                     "M]ass copy: to -> " + TypedLine("b:v") +
                      "Copying C:\\WORK\\BIG     .DAT   -> B:\\BIG     .DAT        :  Verifying" +
                      Out("\a  Verify error\n") + ExitAt(Notes()));
   EXPECT_EQ(SweepState.taggedBytes, 41060);
@@ -129,7 +129,7 @@ TEST(MassCopyFaultTest, ATaggedFileDeletedAfterTheScanStopsItWithTheInputError) 
   std::string out = fenox.Run("ttmb:\rx");
   EXPECT_EQ(out, Prompt(Big()) + Out("T]agged     41K (  41060 bytes) total\n") + Prompt(Notes()) +
                      Out("T]agged     42K (  41065 bytes) total\n") + Out("\n") + Prompt(Big('*')) +
-                     "M]ass copy: to -> " + Typed("b:") + Out("Error opening input file 'C:\\WORK\\BIG     .DAT'\n\n") +
+                     "M]ass copy: to -> " + TypedLine("b:") + Out("Error opening input file 'C:\\WORK\\BIG     .DAT'\n\n") +
                      ExitAt(Big('*')));
   EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{});
   EXPECT_EQ(SweepState.taggedBytes, 41065);

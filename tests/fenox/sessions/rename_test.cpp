@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fenox/commands/rename.h"
-#include "tests/fenox/file_command_test_support.h"
+#include "tests/fenox/fenox_test_support.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST_P(RenameOneTest, RenamesInTheViewedDirectoryByNameOrPattern) {
   RenameSession fenox;
   fenox.File("work/" + c.file, "contents");
   std::string out = fenox.Run("r" + c.typed + "\rx");
-  EXPECT_EQ(out, Prompt(EntryLine(1, "C:", c.name12, 1)) + kRenamePrompt + Typed(c.typed) + "File 'C:\\WORK\\" +
+  EXPECT_EQ(out, Prompt(EntryLine(1, "C:", c.name12, 1)) + kRenamePrompt + TypedLine(c.typed) + "File 'C:\\WORK\\" +
                      c.name12 + "' renamed to 'C:\\WORK\\" + c.newName12 + Out("'\n") +
                      ExitAt(EntryLine(1, "C:", c.newName12, 1)))
       << c.typed;
@@ -55,7 +55,7 @@ TEST(RenameOneTest, RenamingOntoAnExistingNameFailsAndKeepsBothFiles) {
   fenox.File("work/new.txt", "new");
   std::string out = fenox.Run("rnew.txt\rx");
   std::string abc = EntryLine(1, "C:", "ABC     .TXT", 1);
-  EXPECT_EQ(out, Prompt(abc) + kRenamePrompt + Typed("new.txt") +
+  EXPECT_EQ(out, Prompt(abc) + kRenamePrompt + TypedLine("new.txt") +
                      Out("\aError renaming 'C:\\WORK\\ABC     .TXT' to 'C:\\WORK\\NEW     .TXT'\n") + ExitAt(abc));
   EXPECT_EQ(fenox.disk.ReadBack("work/abc.txt"), "abc");
   EXPECT_EQ(fenox.disk.ReadBack("work/new.txt"), "new");
@@ -66,7 +66,7 @@ TEST(RenameOneTest, DoesNothingForAnEmptyAnswerOrANameThatDoesNotParse) {
   fenox.File("work/abc.txt", "abc");
   std::string out = fenox.Run("r\rrz:new.txt\rx");
   std::string abc = EntryLine(1, "C:", "ABC     .TXT", 1);
-  EXPECT_EQ(out, Prompt(abc) + kRenamePrompt + Typed("") + Prompt(abc) + kRenamePrompt + Typed("z:new.txt") + ExitAt(abc));
+  EXPECT_EQ(out, Prompt(abc) + kRenamePrompt + TypedLine("") + Prompt(abc) + kRenamePrompt + TypedLine("z:new.txt") + ExitAt(abc));
   EXPECT_EQ(fenox.disk.Names("work"), std::vector<std::string>{"abc.txt"});
 }
 
@@ -75,7 +75,7 @@ TEST(RenameOneTest, KeepsTheTableInItsOrderAfterARename) {
   fenox.File("work/b.txt", "b");
   fenox.File("work/c.txt", "c");
   std::string out = fenox.Run("rz.txt\r x");
-  EXPECT_EQ(out, Prompt(EntryLine(1, "C:", "B       .TXT", 1)) + kRenamePrompt + Typed("z.txt") +
+  EXPECT_EQ(out, Prompt(EntryLine(1, "C:", "B       .TXT", 1)) + kRenamePrompt + TypedLine("z.txt") +
                      Out("File 'C:\\WORK\\B       .TXT' renamed to 'C:\\WORK\\Z       .TXT'\n") +
                      Prompt(EntryLine(1, "C:", "Z       .TXT", 1)) + Out("\n") +
                      ExitAt(EntryLine(2, "C:", "C       .TXT", 1)));
@@ -98,9 +98,9 @@ const std::string kToPrompt = "Rename files to                -> ";
 TEST(RenameWildcardTest, AsksForEachMatchingEntryAndReportsEachOutcome) {
   WildcardRenameSession fenox;
   std::string out = fenox.Run("r*\rz:*.txt\r*.txt\r*.old\ryynx");
-  EXPECT_EQ(out, Prompt(EntryLine(1, "C:", "A       .TXT", 1)) + kRenamePrompt + Typed("*") + kMatchingPrompt +
-                     Typed("z:*.txt") + Out("\aIllegal file name given: Z:*.TXT\n") + kMatchingPrompt +
-                     Typed("*.txt") + kToPrompt + Typed("*.old") + Question("A       .TXT", "A       .OLD") +
+  EXPECT_EQ(out, Prompt(EntryLine(1, "C:", "A       .TXT", 1)) + kRenamePrompt + TypedLine("*") + kMatchingPrompt +
+                     TypedLine("z:*.txt") + Out("\aIllegal file name given: Z:*.TXT\n") + kMatchingPrompt +
+                     TypedLine("*.txt") + kToPrompt + TypedLine("*.old") + Question("A       .TXT", "A       .OLD") +
                      "Yes  " + Out("Done\n") + Question("B       .TXT", "B       .OLD") + "Yes  " +
                      // B.OLD exists: the rename fails and replaces nothing.
                      Out("Error in renaming\n") + Question("D       .TXT", "D       .OLD") + Out("No\n") +
@@ -112,8 +112,8 @@ TEST(RenameWildcardTest, AsksForEachMatchingEntryAndReportsEachOutcome) {
 TEST(RenameWildcardTest, AStopsAtOnceAndKeepsTheRenamesDone) {
   WildcardRenameSession fenox;
   std::string out = fenox.Run("r*\r*.txt\r*.new\ryax");
-  EXPECT_EQ(out, Prompt(EntryLine(1, "C:", "A       .TXT", 1)) + kRenamePrompt + Typed("*") + kMatchingPrompt +
-                     Typed("*.txt") + kToPrompt + Typed("*.new") + Question("A       .TXT", "A       .NEW") +
+  EXPECT_EQ(out, Prompt(EntryLine(1, "C:", "A       .TXT", 1)) + kRenamePrompt + TypedLine("*") + kMatchingPrompt +
+                     TypedLine("*.txt") + kToPrompt + TypedLine("*.new") + Question("A       .TXT", "A       .NEW") +
                      "Yes  " + Out("Done\n") + Question("B       .TXT", "B       .NEW") +
                      Out("ABORT <== Aborting renaming\n") + ExitAt(EntryLine(1, "C:", "A       .NEW", 1)));
   EXPECT_EQ(fenox.disk.Names("work"), (std::vector<std::string>{"A.NEW", "b.old", "b.txt", "c.doc", "d.txt"}));
@@ -123,7 +123,7 @@ TEST(RenameWildcardTest, EndsQuietlyWhenAPatternIsLeftEmpty) {
   WildcardRenameSession fenox;
   std::string out = fenox.Run("r*\r*.txt\r\rx");
   std::string a = EntryLine(1, "C:", "A       .TXT", 1);
-  EXPECT_EQ(out, Prompt(a) + kRenamePrompt + Typed("*") + kMatchingPrompt + Typed("*.txt") + kToPrompt + Typed("") +
+  EXPECT_EQ(out, Prompt(a) + kRenamePrompt + TypedLine("*") + kMatchingPrompt + TypedLine("*.txt") + kToPrompt + TypedLine("") +
                      ExitAt(a));
   EXPECT_EQ(fenox.disk.Names("work").size(), 5u);
 }

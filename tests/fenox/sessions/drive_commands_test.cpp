@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/fenox/fenox_texts.h"
-#include "tests/fenox/file_command_test_support.h"
+#include "tests/fenox/fenox_test_support.h"
 #include "tests/platform/deep_directory.h"
 
 namespace {
@@ -41,17 +41,17 @@ TEST(FreeSpaceTest, NamesTheDrivesCurrentDirectoryWithOrWithoutAVerifySuffix) {
   // Z moves B's current directory only: no table is rebuilt for another drive.
   std::string out = fenox.Run("zb:\\sub\rfb\rfB:V\rx");
   std::string free = std::to_string(kFixtureFreeBytes), freeK = std::to_string(kFixtureFreeBytes / 1024);
-  EXPECT_EQ(out, Prompt(kA) + kChangePrompt + Typed("b:\\sub") + Out("Subdirectory changed: B:\\SUB\n\n") + Prompt(kA) +
-                     kFreePrompt + Typed("b") + FreeLine("B:\\SUB\\", free, freeK) + Prompt(kA) + kFreePrompt +
-                     Typed("B:V") + FreeLine("B:\\SUB\\", free, freeK) + ExitAt(kA));
+  EXPECT_EQ(out, Prompt(kA) + kChangePrompt + TypedLine("b:\\sub") + Out("Subdirectory changed: B:\\SUB\n\n") + Prompt(kA) +
+                     kFreePrompt + TypedLine("b") + FreeLine("B:\\SUB\\", free, freeK) + Prompt(kA) + kFreePrompt +
+                     TypedLine("B:V") + FreeLine("B:\\SUB\\", free, freeK) + ExitAt(kA));
 }
 
 TEST(FreeSpaceTest, ShowsMinusOneForADriveWithoutADiskAndNothingForALetterThatIsNoDrive) {
   TwoDrives fenox;
   // DOS reports the drives A to E; D has no disk, Q is no drive at all.
   std::string out = fenox.Run("fd\rfq\rf\rx");
-  EXPECT_EQ(out, Prompt(kA) + kFreePrompt + Typed("d") + FreeLine("D:\\", "-1", "0") + Prompt(kA) + kFreePrompt +
-                     Typed("q") + Prompt(kA) + kFreePrompt + Typed("") + ExitAt(kA));
+  EXPECT_EQ(out, Prompt(kA) + kFreePrompt + TypedLine("d") + FreeLine("D:\\", "-1", "0") + Prompt(kA) + kFreePrompt +
+                     TypedLine("q") + Prompt(kA) + kFreePrompt + TypedLine("") + ExitAt(kA));
 }
 
 TEST(FreeSpaceTest, GivesTheFigureInAWorkingDirectoryLongerThanAHostPathMayBe) {
@@ -60,7 +60,7 @@ TEST(FreeSpaceTest, GivesTheFigureInAWorkingDirectoryLongerThanAHostPathMayBe) {
   // Without DOS_DRIVES, C: is the working directory itself when its DOS path is too long.
   std::string out = fenox.Run("fc\rx", {"-?"}, deep.Relative(), "");
   std::string free = std::to_string(kFixtureFreeBytes), freeK = std::to_string(kFixtureFreeBytes / 1024);
-  EXPECT_NE(out.find(kFreePrompt + Typed("c") + FreeLine("C:\\", free, freeK)), std::string::npos) << out;
+  EXPECT_NE(out.find(kFreePrompt + TypedLine("c") + FreeLine("C:\\", free, freeK)), std::string::npos) << out;
   EXPECT_EQ(fenox.machine.stdoutBytes.find("-1 bytes"), std::string::npos) << fenox.machine.stdoutBytes;
 }
 
@@ -80,8 +80,8 @@ TEST(ChangeDirectoryTest, RebuildsTheTableWhichARelativeSpecFollowsIntoTheDirect
   std::string one = EntryLine(1, "C:", "ONE     .TXT", 1), two = EntryLine(1, "C:", "TWO     .TXT", 1);
   std::string work = DirectoryLine(2, "C:", "WORK    .   ");
   EXPECT_EQ(out, Prompt(one) + Out("T]agged      1K (      3 bytes) total\n") + Prompt(work) + kChangePrompt +
-                     Typed("work") + Out("Subdirectory changed: WORK\n\n") + kTitleLines +
-                     TotalsLines(1, 3, 1, "C:\\WORK\\WORK\\") + Prompt(two) + kChangePrompt + Typed("..") +
+                     TypedLine("work") + Out("Subdirectory changed: WORK\n\n") + kTitleLines +
+                     TotalsLines(1, 3, 1, "C:\\WORK\\WORK\\") + Prompt(two) + kChangePrompt + TypedLine("..") +
                      Out("Subdirectory changed: ..\n\n") + kTitleLines + TotalsLines(2, 3, 1, "C:\\WORK\\") +
                      // The new table has nothing tagged: the totals start again.
                      Prompt(one) + Out("T]agged      1K (      3 bytes) total\n") + ExitAt(work));
@@ -93,9 +93,9 @@ TEST(ChangeDirectoryTest, ShowsTheViewedDirectoryAfreshForASpecWithoutADirectory
   std::string free = std::to_string(kFixtureFreeBytes), freeK = std::to_string(kFixtureFreeBytes / 1024);
   // The table is C:\ again, without the tag; DOS's current directory has moved.
   EXPECT_EQ(out, Prompt(kA) + Out("T]agged      1K (      1 bytes) total\n") +
-                     Prompt(DirectoryLine(2, "C:", "FLOPPY  .   ")) + kChangePrompt + Typed("floppy") +
+                     Prompt(DirectoryLine(2, "C:", "FLOPPY  .   ")) + kChangePrompt + TypedLine("floppy") +
                      Out("Subdirectory changed: FLOPPY\n\n") + kTitleLines + TotalsLines(2, 1, 1, "C:\\") + Prompt(kA) +
-                     kFreePrompt + Typed("c") + FreeLine("C:\\FLOPPY\\", free, freeK) + ExitAt(kA));
+                     kFreePrompt + TypedLine("c") + FreeLine("C:\\FLOPPY\\", free, freeK) + ExitAt(kA));
 }
 
 TEST(ChangeDirectoryTest, RefusesADirectoryThatDosDoesNotFindAndChangesNothing) {
@@ -106,14 +106,14 @@ TEST(ChangeDirectoryTest, RefusesADirectoryThatDosDoesNotFindAndChangesNothing) 
   std::string tagged = EntryLine(1, "C:", "A       .TXT", 1, '*');
   const std::string refused = Out("Illegal CHDIR command; no change made\n");
   EXPECT_EQ(out, Prompt(kA) + Out("T]agged      1K (      1 bytes) total\n") + Out("\n") + Prompt(tagged) +
-                     kChangePrompt + Typed("nope") + refused + Prompt(tagged) + kChangePrompt + Typed("d:\\") +
-                     refused + Prompt(tagged) + kChangePrompt + Typed("q:\\") + refused + Prompt(tagged) + kChangePrompt + Typed("") + ExitAt(tagged));
+                     kChangePrompt + TypedLine("nope") + refused + Prompt(tagged) + kChangePrompt + TypedLine("d:\\") +
+                     refused + Prompt(tagged) + kChangePrompt + TypedLine("q:\\") + refused + Prompt(tagged) + kChangePrompt + TypedLine("") + ExitAt(tagged));
 }
 
 TEST(LogNewTest, ShowsTheCurrentDirectoryOfALoneDriveLetterSorted) {
   TwoDrives fenox;
   std::string out = fenox.Run("lb\r  x");
-  EXPECT_EQ(out, Prompt(kA) + kLogPrompt + Typed("b") + kTitleLines + TotalsLines(3, 3, 2, "B:\\") +
+  EXPECT_EQ(out, Prompt(kA) + kLogPrompt + TypedLine("b") + kTitleLines + TotalsLines(3, 3, 2, "B:\\") +
                      Prompt(EntryLine(1, "B:", "M       .DOC", 1)) + Out("\n") +
                      Prompt(DirectoryLine(2, "B:", "SUB     .   ")) + Out("\n") +
                      ExitAt(EntryLine(3, "B:", "Z       .TXT", 1)));
@@ -125,7 +125,7 @@ TEST(LogNewTest, KeepsTheViewedDirectoryForANamePattern) {
   fenox.File("b.doc", "b");
   fenox.File("c.txt", "c");
   std::string out = fenox.Run("l*.TXT\r x");
-  EXPECT_EQ(out, Prompt(kA) + kLogPrompt + Typed("*.TXT") + kTitleLines + TotalsLines(2, 2, 2, "C:\\") + Prompt(kA) +
+  EXPECT_EQ(out, Prompt(kA) + kLogPrompt + TypedLine("*.TXT") + kTitleLines + TotalsLines(2, 2, 2, "C:\\") + Prompt(kA) +
                      Out("\n") + ExitAt(EntryLine(2, "C:", "C       .TXT", 1)));
 }
 
@@ -136,15 +136,15 @@ TEST(LogNewTest, ChangesNothingForASpecThatDoesNotParse) {
   std::string b = EntryLine(2, "C:", "B       .TXT", 1);
   // The tag and the current entry stay.
   std::string out = fenox.Run("tl1:*.*\rl\rx");
-  EXPECT_EQ(out, Prompt(kA) + Out("T]agged      1K (      1 bytes) total\n") + Prompt(b) + kLogPrompt + Typed("1:*.*") +
-                     Prompt(b) + kLogPrompt + Typed("") + ExitAt(b));
+  EXPECT_EQ(out, Prompt(kA) + Out("T]agged      1K (      1 bytes) total\n") + Prompt(b) + kLogPrompt + TypedLine("1:*.*") +
+                     Prompt(b) + kLogPrompt + TypedLine("") + ExitAt(b));
 }
 
 TEST(LogNewTest, LeavesAnEmptyTableForADriveLetterThatIsNoDrive) {
   Session fenox;
   fenox.File("a.txt", "a");
   std::string out = fenox.Run("lg:\rlc\rx");
-  EXPECT_EQ(out, Prompt(kA) + kLogPrompt + Typed("g:") + "No files. " + std::string(kBracket) + kLogPrompt + Typed("c") +
+  EXPECT_EQ(out, Prompt(kA) + kLogPrompt + TypedLine("g:") + "No files. " + std::string(kBracket) + kLogPrompt + TypedLine("c") +
                      kTitleLines + TotalsLines(1, 1, 1, "C:\\") + ExitAt(kA));
 }
 
@@ -162,8 +162,8 @@ TEST(JumpToTest, LandsOnTheFirstEntryThatDoesNotComeBeforeTheTypedName) {
               food = JumpFiles::Line(3, "FOOD    .TXT"), zed = JumpFiles::Line(4, "ZED     .TXT");
   // A shorter name reaches the first entry that begins with it; a name beyond all, the last.
   std::string out = fenox.Run("jfo\rjfood.txt\rjzzz\rjb*\rx");
-  EXPECT_EQ(out, Prompt(bar) + kJumpPrompt + Typed("fo") + Prompt(foo) + kJumpPrompt + Typed("food.txt") +
-                     Prompt(food) + kJumpPrompt + Typed("zzz") + Prompt(zed) + kJumpPrompt + Typed("b*") +
+  EXPECT_EQ(out, Prompt(bar) + kJumpPrompt + TypedLine("fo") + Prompt(foo) + kJumpPrompt + TypedLine("food.txt") +
+                     Prompt(food) + kJumpPrompt + TypedLine("zzz") + Prompt(zed) + kJumpPrompt + TypedLine("b*") +
                      ExitAt(bar));
 }
 
@@ -172,8 +172,8 @@ TEST(JumpToTest, StaysForAnEmptyLineAndRefusesANameThatDoesNotParse) {
   std::string bar = JumpFiles::Line(1, "BAR     .TXT");
   std::string out = fenox.Run(" j\rj1:foo\rx");
   std::string foo = JumpFiles::Line(2, "FOO     .TXT");
-  EXPECT_EQ(out, Prompt(bar) + Out("\n") + Prompt(foo) + kJumpPrompt + Typed("") + Prompt(foo) + kJumpPrompt +
-                     Typed("1:foo") + Out("\aIllegal file name string\n") + ExitAt(foo));
+  EXPECT_EQ(out, Prompt(bar) + Out("\n") + Prompt(foo) + kJumpPrompt + TypedLine("") + Prompt(foo) + kJumpPrompt +
+                     TypedLine("1:foo") + Out("\aIllegal file name string\n") + ExitAt(foo));
 }
 
 TEST(JumpToTest, FollowsTheInvertedNameOrder) {
@@ -182,15 +182,15 @@ TEST(JumpToTest, FollowsTheInvertedNameOrder) {
   std::string out = fenox.Session::Run("jy\rjfoo.txt\rjfoo\rx", {"-?", "--n"});
   std::string zed = JumpFiles::Line(1, "ZED     .TXT"), food = JumpFiles::Line(2, "FOOD    .TXT"),
               foo = JumpFiles::Line(3, "FOO     .TXT"), bar = JumpFiles::Line(4, "BAR     .TXT");
-  EXPECT_EQ(out, Prompt(zed) + kJumpPrompt + Typed("y") + Prompt(food) + kJumpPrompt + Typed("foo.txt") + Prompt(foo) +
-                     kJumpPrompt + Typed("foo") + ExitAt(bar));
+  EXPECT_EQ(out, Prompt(zed) + kJumpPrompt + TypedLine("y") + Prompt(food) + kJumpPrompt + TypedLine("foo.txt") + Prompt(foo) +
+                     kJumpPrompt + TypedLine("foo") + ExitAt(bar));
 }
 
 TEST(JumpToTest, ComparesTheExtensionFirstInExtensionOrder) {
   Session fenox;
   for (const char* name : {"a.c", "b.txt", "c.doc", "d.txt"}) fenox.File(name, "x");
   std::string out = fenox.Run("j*.txt\rx", {"-?", "-e"});
-  EXPECT_EQ(out, Prompt(EntryLine(1, "C:", "A       .C  ", 1)) + kJumpPrompt + Typed("*.txt") +
+  EXPECT_EQ(out, Prompt(EntryLine(1, "C:", "A       .C  ", 1)) + kJumpPrompt + TypedLine("*.txt") +
                      ExitAt(EntryLine(3, "C:", "B       .TXT", 1)));
 }
 
