@@ -31,46 +31,20 @@ def typed(line):
     return line + "\r\r\n"
 
 
-TITLE = out("\n\t\t\t    FENOX version 2.15\n\t    FENOX directory sweep, 2026. Free to copy and share.\n\n")
+PAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fenox", "pages")
 
-MAIN_PAGE = out(
-    "\t sp/cr Advance to next file      [M]  Mass copy tagged files\n"
-    "\t  [A]  Re-tag '#' marked files   [N]  Calculate CRC\n"
-    "\t  [B]  Back up one file          [P]  Protected mass copy\n"
-    "\t  [C]  Copy file to drive        [R]  Rename a file\n"
-    "\t  [D]  Delete a file             [S]  Sort directory\n"
-    "\t  [E]  Erase (un)tagged files    [T]  Tag a file\n"
-    "\t  [F]  Free space on a drive     [U]  Untag a file\n"
-    "\t  [H]  Hexidecimal display       [V]  View file\n"
-    "\t  [I]  Print size/time for file  [W]  Wildcard file tag\n"
-    "\t  [J]  Jump to a named entry     [X]  Exit program\n"
-    "\t  [L]  Log new drive/filename    [Z]  Change subdirectory\n"
-    "\t[?],[/]Print this message        [=]  Goto settings menu\n"
-    "\n\t[-?], [+?] List other help messages, [@] for printer\n")
 
-MINUS_PAGE = out(
-    "\t\tCommands when prefixed by a '-'\n\n"
-    "\t\t [C]  Copy file to a new name\n"
-    "\t\t [H]  Hex dump with 'page' pauses\n"
-    "\t\t [N]  Calculate CRC's for tagged files\n"
-    "\t\t [O]  Output a list of tagged files to a disk file\n"
-    "\t\t [Q]  List tagged files\n"
-    "\t\t [V]  View file with 'page' pauses\n"
-    "\t\t [W]  Tag files not matching wildcard\n")
+def page(name):
+    """A fixed page from tests/fenox/pages, as the console writes it."""
+    with open(os.path.join(PAGES, name), newline="") as text:
+        return out(text.read())
 
-PLUS_PAGE = out(
-    "\t\tCommands when prefixed by a '+'\n\n"
-    "\t\t [N]  Calculate CRC's for untagged files\n"
-    "\t\t [O]  Output a list of untagged files to disk file\n"
-    "\t\t [Q]  List untagged files\n")
 
-CHOICES = out(
-    "\n\t\tChoices are:\n"
-    "\t\t     [N]ame\n"
-    "\t\t     [E]xtension\n"
-    "\t\t     [S]ize\n"
-    "\t\t  or [D]ate.\n"
-    "\t\tPrefix with '-' for inverted order\n\n")
+TITLE = page("title.txt")
+MAIN_PAGE = page("main_help.txt")
+MINUS_PAGE = page("minus_help.txt")
+PLUS_PAGE = page("plus_help.txt")
+CHOICES = page("sort_choices.txt")
 
 PROMPT = "[ ]\b\b"
 EXIT = out("X] eXit\n")

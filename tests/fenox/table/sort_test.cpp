@@ -6,6 +6,7 @@
 
 #include "fenox/table/sort.h"
 #include "tests/fenox/fenox_test_support.h"
+#include "tests/fenox/fenox_texts.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ using fenox_test::AddTestEntry;
 using fenox_test::DosDate;
 using fenox_test::DosTime;
 using fenox_test::FenoxState;
+using fenox_test::kSortChoices;
 using fenox_test::Out;
 using fenox_test::TypedLine;
 
@@ -111,22 +113,14 @@ INSTANTIATE_TEST_SUITE_P(Answers, AskSortOrderTest,
                                            AnswerCase{"-d", 'D'}, AnswerCase{"-Name", 'N'},
                                            AnswerCase{"date", 'd'}));
 
-const std::string kChoices = Out(
-    "\n\t\tChoices are:\n"
-    "\t\t     [N]ame\n"
-    "\t\t     [E]xtension\n"
-    "\t\t     [S]ize\n"
-    "\t\t  or [D]ate.\n"
-    "\t\tPrefix with '-' for inverted order\n\n");
-
 TEST(AskSortOrderTest, ShowsTheChoicesForAnUnknownKeyAndAsksAgain) {
   FenoxState fenox;
   fenox.StartDos();
   fenox.machine.TypeWhenAsked("x\r-\r-s\r");
   EXPECT_TRUE(AskSortOrder());
   EXPECT_EQ(SweepState.sortKey, 'S');
-  EXPECT_EQ(fenox.machine.stdoutBytes, "S]ort order -> " + TypedLine("x") + kChoices + "S]ort order -> " + TypedLine("-") +
-                                           kChoices + "S]ort order -> " + TypedLine("-s"));
+  EXPECT_EQ(fenox.machine.stdoutBytes, "S]ort order -> " + TypedLine("x") + kSortChoices + "S]ort order -> " + TypedLine("-") +
+                                           kSortChoices + "S]ort order -> " + TypedLine("-s"));
 }
 
 TEST(AskSortOrderTest, KeepsTheOrderOnAnEmptyAnswer) {
@@ -136,7 +130,7 @@ TEST(AskSortOrderTest, KeepsTheOrderOnAnEmptyAnswer) {
   fenox.machine.TypeWhenAsked("q\r\r");
   EXPECT_FALSE(AskSortOrder());
   EXPECT_EQ(SweepState.sortKey, 'D');
-  EXPECT_EQ(fenox.machine.stdoutBytes, "S]ort order -> " + TypedLine("q") + kChoices + "S]ort order -> " + TypedLine(""));
+  EXPECT_EQ(fenox.machine.stdoutBytes, "S]ort order -> " + TypedLine("q") + kSortChoices + "S]ort order -> " + TypedLine(""));
 }
 
 }  // namespace
