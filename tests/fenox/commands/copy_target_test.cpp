@@ -1,6 +1,7 @@
 // The target of a copy as typed (a drive, a directory, ":V") and a copy without memory.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "fenox/commands/copy.h"
@@ -17,6 +18,8 @@ struct StripCase {
   bool stripped;
   std::string left;
 };
+
+void PrintTo(const StripCase& c, std::ostream* out) { *out << ::testing::PrintToString(std::string(c.typed)); }
 
 class StripVerifyTest : public ::testing::TestWithParam<StripCase> {};
 
@@ -52,6 +55,8 @@ struct TargetCase {
   std::string target;
   bool verify;
 };
+
+void PrintTo(const TargetCase& c, std::ostream* out) { *out << ::testing::PrintToString(std::string(c.typed)); }
 
 class AskTargetTest : public ::testing::TestWithParam<TargetCase> {};
 

@@ -2,6 +2,7 @@
 // directory refusals, the loop's own answers, and the commands of an empty table.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/fenox/fenox_test_support.h"
@@ -89,6 +90,8 @@ struct RefusalCase {
   const char* keys;
   const char* afterPrompt;  // what follows the prompt of the entry that stays current
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << ::testing::PrintToString(std::string(c.keys)); }
 
 class PrefixRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -199,6 +202,8 @@ struct HelpCase {
   const char* echo;
   const std::string* page;
 };
+
+void PrintTo(const HelpCase& c, std::ostream* out) { *out << ::testing::PrintToString(std::string(c.keys)); }
 
 class HelpCommandTest : public ::testing::TestWithParam<HelpCase> {};
 

@@ -2,6 +2,7 @@
 // the banner, and the two ways the start-up refuses to run.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,10 @@ struct OrderCase {
   std::vector<int> places;  // the name-order places of the entries as shown
 };
 
+void PrintTo(const OrderCase& c, std::ostream* out) {
+  *out << (c.arguments.empty() ? "no switches" : ::testing::PrintToString(c.arguments));
+}
+
 class StartUpOrderTest : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(StartUpOrderTest, SortsByTheSwitchesOrder) {
@@ -141,6 +146,8 @@ struct RefusedSpec {
   const char* shown;
 };
 
+void PrintTo(const RefusedSpec& c, std::ostream* out) { *out << ::testing::PrintToString(std::string(c.spec)); }
+
 class BadSpecTest : public ::testing::TestWithParam<RefusedSpec> {};
 
 TEST_P(BadSpecTest, EndsWithExitCodeOneAndSaysTheSpecIsNotValid) {
@@ -160,6 +167,8 @@ struct DosVersionCase {
   uint8_t major;
   bool runs;
 };
+
+void PrintTo(const DosVersionCase& c, std::ostream* out) { *out << "DOS " << static_cast<int>(c.major); }
 
 class DosVersionTest : public ::testing::TestWithParam<DosVersionCase> {};
 

@@ -1,6 +1,7 @@
 // Console output with its printer copy, keys, line input, one-key answers and the pause test.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,8 @@ struct AbortCase {
   bool aborts;
   std::size_t keysLeft;
 };
+
+void PrintTo(const AbortCase& c, std::ostream* out) { *out << c.what; }
 
 class CheckAbortTest : public ::testing::TestWithParam<AbortCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "fenox/services/formatting.h"
@@ -18,6 +19,8 @@ struct FormatCase {
   std::function<void()> print;
   const char* expected;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.what; }
 
 class FormattingTest : public ::testing::TestWithParam<FormatCase> {};
 

@@ -1,6 +1,7 @@
 // The string routines of paths and names.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "fenox/services/string_services.h"
@@ -11,6 +12,8 @@ struct StringCase {
   const char* input;
   const char* expected;
 };
+
+void PrintTo(const StringCase& c, std::ostream* out) { *out << ::testing::PrintToString(std::string(c.input)); }
 
 class AddBackslashTest : public ::testing::TestWithParam<StringCase> {};
 TEST_P(AddBackslashTest, EndsThePathWithOneBackslash) {

@@ -2,6 +2,7 @@
 // time on the target, key aborts and every failure message.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,8 @@ struct OverwriteCase {
   bool readmeCopied;
   char marks[2];
 };
+
+void PrintTo(const OverwriteCase& c, std::ostream* out) { *out << "answer " << c.answer; }
 
 class OverwriteQuestionTest : public ::testing::TestWithParam<OverwriteCase> {};
 

@@ -2,6 +2,7 @@
 // patterns; a rename never replaces an existing file.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct RenameCase {
   std::string newName12;
   std::string newHostName;
 };
+
+void PrintTo(const RenameCase& c, std::ostream* out) { *out << ::testing::PrintToString(std::string(c.typed)); }
 
 class RenameOneTest : public ::testing::TestWithParam<RenameCase> {};
 

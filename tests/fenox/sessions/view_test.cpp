@@ -2,6 +2,7 @@
 // bit 7, the pauses and the keys that stop them, the printer copy with its form feeds.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ struct TextCase {
   std::string contents;
   std::string shown;
 };
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.what; }
 
 class ViewTextTest : public ::testing::TestWithParam<TextCase> {};
 

@@ -1,6 +1,7 @@
 // The entry line, the banner, the help pages, the totals and the path.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "fenox/table/banner.h"
@@ -53,6 +54,13 @@ struct PageCase {
   char prefix;
   const std::string* page;
 };
+
+void PrintTo(const PageCase& c, std::ostream* out) {
+  if (c.prefix == ' ')
+    *out << "no prefix";
+  else
+    *out << "prefix " << c.prefix;
+}
 
 class BannerPageTest : public ::testing::TestWithParam<PageCase> {};
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <ostream>
 #include <string>
 
 #include "fenox/services/disk_services.h"
@@ -166,6 +167,8 @@ struct RefusedCase {
   const char* what;
   const char* spec;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.what; }
 
 class ScanRefusalTest : public ::testing::TestWithParam<RefusedCase> {};
 

@@ -1,6 +1,7 @@
 // File specs as the commands read them: drive, directory and the 8.3 name pattern.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "fenox/table/file_spec.h"
@@ -25,6 +26,8 @@ struct SpecCase {
   std::string name12;
   std::string path;
 };
+
+void PrintTo(const SpecCase& c, std::ostream* out) { *out << ::testing::PrintToString(std::string(c.spec)); }
 
 class SplitSpecTest : public ::testing::TestWithParam<SpecCase> {};
 
@@ -111,6 +114,8 @@ struct QualifyCase {
   const char* spec;
   const char* qualified;
 };
+
+void PrintTo(const QualifyCase& c, std::ostream* out) { *out << ::testing::PrintToString(std::string(c.spec)); }
 
 class QualifyNameTest : public ::testing::TestWithParam<QualifyCase> {};
 

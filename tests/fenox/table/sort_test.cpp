@@ -1,6 +1,7 @@
 // The orders of the table and the S dialog.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct OrderCase {
   char sortKey;
   std::vector<std::string> expected;
 };
+
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << "sort key " << c.sortKey; }
 
 class SortTableTest : public ::testing::TestWithParam<OrderCase> {};
 
@@ -96,6 +99,8 @@ struct AnswerCase {
   const char* answer;
   char sortKey;
 };
+
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << ::testing::PrintToString(std::string(c.answer)); }
 
 class AskSortOrderTest : public ::testing::TestWithParam<AnswerCase> {};
 

@@ -1,6 +1,7 @@
 // The wildcard rule of W and the totals of the tagged set as entries are tagged and copied.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "fenox/table/tagging.h"
@@ -15,6 +16,8 @@ struct WildcardCase {
   std::string name;
   bool matches;
 };
+
+void PrintTo(const WildcardCase& c, std::ostream* out) { *out << c.pattern << " on " << c.name; }
 
 class WildcardRuleTest : public ::testing::TestWithParam<WildcardCase> {};
 

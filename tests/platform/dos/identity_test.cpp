@@ -19,6 +19,8 @@ struct IdentityCase {
   bool same;
 };
 
+void PrintTo(const IdentityCase& c, std::ostream* out) { *out << c.first << " and " << c.second; }
+
 class SameFileTest : public ::testing::TestWithParam<IdentityCase> {
  protected:
   void SetUp() override {
