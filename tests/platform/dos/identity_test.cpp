@@ -19,7 +19,9 @@ struct IdentityCase {
   bool same;
 };
 
-void PrintTo(const IdentityCase& c, std::ostream* out) { *out << c.first << " and " << c.second; }
+void PrintTo(const IdentityCase& c, std::ostream* out) {
+  *out << ::testing::PrintToString(std::string(c.first)) << " and " << ::testing::PrintToString(std::string(c.second));
+}
 
 class SameFileTest : public ::testing::TestWithParam<IdentityCase> {
  protected:
