@@ -240,23 +240,33 @@ TEST(CopyFileTest, AKeyDuringALargeCopyRemovesThePartialTarget) {
   EXPECT_FALSE(fenox.disk.Exists("floppy/BIG.DAT"));
 }
 
-TEST(CopyFileTest, AFullDiskLeavesNoPartialTarget) {
+// A failure halfway through a large copy: the disk fills, or the source cannot be read on.
+struct HalfwayFault {
+  const char* what;
+  void (*inject)(pc::ScriptedMachine& machine);
+};
+
+void PrintTo(const HalfwayFault& c, std::ostream* out) { *out << c.what; }
+
+class HalfwayFaultTest : public ::testing::TestWithParam<HalfwayFault> {};
+
+TEST_P(HalfwayFaultTest, IsAnIOErrorAndLeavesNoPartialTarget) {
   LargeCopySession fenox;
-  fenox.machine.files.LimitDiskSpace(3 * kFileBlockSize);
+  GetParam().inject(fenox.machine);
   std::string out = fenox.Run("cb:\rx");
   EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + TypedLine("b:") + kBigCopyLine + Out("  I/O Error occurred\n") +
                      Out("\n") + ExitAt(Big()));
   EXPECT_FALSE(fenox.disk.Exists("floppy/BIG.DAT"));
+  EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{}) << "a hidden new file is left";
 }
 
-TEST(CopyFileTest, AReadErrorLeavesNoPartialTarget) {
-  LargeCopySession fenox;
-  fenox.machine.files.FailReadsAfter(2 * kFileBlockSize);
-  std::string out = fenox.Run("cb:\rx");
-  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + TypedLine("b:") + kBigCopyLine + Out("  I/O Error occurred\n") +
-                     Out("\n") + ExitAt(Big()));
-  EXPECT_FALSE(fenox.disk.Exists("floppy/BIG.DAT"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Faults, HalfwayFaultTest,
+    ::testing::Values(
+        HalfwayFault{"a full disk",
+                     [](pc::ScriptedMachine& machine) { machine.files.LimitDiskSpace(3 * kFileBlockSize); }},
+        HalfwayFault{"a read error",
+                     [](pc::ScriptedMachine& machine) { machine.files.FailReadsAfter(2 * kFileBlockSize); }}));
 
 TEST(CopyFileTest, ANewTargetThatReadsBackOtherwiseIsAVerifyErrorAndStays) {
   LargeCopySession fenox;

@@ -1,8 +1,8 @@
 // The scan of a directory into the file table, its fallback and its limits.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "fenox/services/disk_services.h"
@@ -62,59 +62,54 @@ TEST(ScanDirectoryTest, FillsTheTableWithFilesAndDirectoriesButNoHiddenOnes) {
   EXPECT_EQ(fenox.machine.stdoutBytes, "");
 }
 
-TEST(ScanDirectoryTest, ShowsADirectoryNamedAlone) {
-  ScanFenox fenox;
-  std::string spec = "src";
-  ASSERT_TRUE(ScanDirectory(spec));
-  EXPECT_EQ(spec, "src\\*.*");
-  EXPECT_EQ(SweepState.viewedPath, "C:\\WORK\\SRC\\");
-  EXPECT_EQ(TableNames(), std::set<std::string>{"MAIN    .C  "});
-}
+// Where a spec leads: the viewed drive and directory, the entries and the spec as completed.
+struct ViewedCase {
+  const char* what;
+  const char* spec;
+  const char* dosCurrent;  // DOS's current directory of a drive, set before the scan
+  const char* completed;   // the spec after the scan, when it is completed
+  const char* viewedDrive;
+  const char* viewedPath;
+  std::set<std::string> names;
+};
 
-TEST(ScanDirectoryTest, KeepsOnlyTheEntriesThatMatchTheName) {
-  ScanFenox fenox;
-  std::string spec = "*.TXT";
-  ASSERT_TRUE(ScanDirectory(spec));
-  EXPECT_EQ(TableNames(), std::set<std::string>{"README  .TXT"});
-}
+void PrintTo(const ViewedCase& c, std::ostream* out) { *out << c.what; }
 
-TEST(ScanDirectoryTest, ResolvesASpecWithoutDirectoryToTheViewedDirectoryNotDosCurrentOne) {
-  ScanFenox fenox;
-  ASSERT_EQ(SetDirectory("C:\\WORK\\SRC"), 0);
-  std::string spec = "*.*";
-  ASSERT_TRUE(ScanDirectory(spec));
-  EXPECT_EQ(SweepState.viewedPath, "C:\\WORK\\");
-  EXPECT_EQ(FileTable.count, 5);
-}
+class ViewedDirectoryTest : public ::testing::TestWithParam<ViewedCase> {};
 
-TEST(ScanDirectoryTest, TakesADriveWithoutDirectoryAsItsCurrentDirectory) {
+TEST_P(ViewedDirectoryTest, ScansTheDirectoryTheSpecLeadsTo) {
+  const ViewedCase& c = GetParam();
   ScanFenox fenox;
   fenox.disk.MakeFile("floppy/sub/disk.txt", "d");
+  fenox.disk.MakeFile("verylong/in.txt", "x");
   fenox.StartDos("C=;D=floppy", "work");
   StartView();
-  ASSERT_EQ(SetDirectory("D:\\SUB"), 0);
-  std::string spec = "D:DISK.TXT";
+  if (c.dosCurrent) ASSERT_EQ(SetDirectory(c.dosCurrent), 0);
+  std::string spec = c.spec;
   ASSERT_TRUE(ScanDirectory(spec));
-  EXPECT_EQ(SweepState.viewedDrive, "D:");
-  EXPECT_EQ(SweepState.viewedPath, "D:\\SUB\\");
-  EXPECT_EQ(TableNames(), std::set<std::string>{"DISK    .TXT"});
+  if (c.completed) EXPECT_EQ(spec, c.completed);
+  EXPECT_EQ(SweepState.viewedDrive, c.viewedDrive);
+  EXPECT_EQ(SweepState.viewedPath, c.viewedPath);
+  EXPECT_EQ(TableNames(), c.names);
+  EXPECT_EQ(fenox.machine.stdoutBytes, "");
 }
 
-TEST(ScanDirectoryTest, LooksInADirectoryRelativeToTheDrivesCurrentOne) {
-  ScanFenox fenox;
-  std::string spec = "C:SRC\\*.*";
-  ASSERT_TRUE(ScanDirectory(spec));
-  EXPECT_EQ(SweepState.viewedPath, "C:\\WORK\\SRC\\");
-}
+const std::set<std::string> kWorkNames{"BIG     .BIN", "QUARTE~1.DOC", "README  .TXT", "SRC     .   ", "ZERO    .DAT"};
 
-TEST(ScanDirectoryTest, CutsALongDirectoryNameToEightCharacters) {
-  ScanFenox fenox;
-  fenox.disk.MakeFile("verylong/in.txt", "x");
-  std::string spec = "C:\\VERYLONGNAME\\*.*";
-  ASSERT_TRUE(ScanDirectory(spec));
-  EXPECT_EQ(SweepState.viewedPath, "C:\\VERYLONG\\");
-  EXPECT_EQ(TableNames(), std::set<std::string>{"IN      .TXT"});
-}
+INSTANTIATE_TEST_SUITE_P(
+    Specs, ViewedDirectoryTest,
+    ::testing::Values(
+        ViewedCase{"a directory named alone", "src", nullptr, "src\\*.*", "C:", "C:\\WORK\\SRC\\", {"MAIN    .C  "}},
+        ViewedCase{"only the entries that match the name", "*.TXT", nullptr, nullptr, "C:", "C:\\WORK\\",
+                   {"README  .TXT"}},
+        ViewedCase{"no directory is the viewed directory, not DOS's current one", "*.*", "C:\\WORK\\SRC", nullptr,
+                   "C:", "C:\\WORK\\", kWorkNames},
+        ViewedCase{"a drive without a directory is its current directory", "D:DISK.TXT", "D:\\SUB", nullptr, "D:",
+                   "D:\\SUB\\", {"DISK    .TXT"}},
+        ViewedCase{"a directory relative to the drive's current one", "C:SRC\\*.*", nullptr, nullptr, "C:",
+                   "C:\\WORK\\SRC\\", {"MAIN    .C  "}},
+        ViewedCase{"a long directory name cut to eight characters", "C:\\VERYLONGNAME\\*.*", nullptr, nullptr, "C:",
+                   "C:\\VERYLONG\\", {"IN      .TXT"}}));
 
 TEST(ScanDirectoryTest, FallsBackToTheCurrentDirectoryForAnEmptyDirectoryNamedExplicitly) {
   ScanFenox fenox;

@@ -68,7 +68,7 @@ TEST(HostPrinter, ThePrinterAppendsToItsFile) {
   disk.MakeFile("printer.txt", "before\n");
   HostPrinter printer;
   printer.Configure(disk.HostPath("printer.txt"), disk.Root());
-  EXPECT_FALSE(disk.ReadBack("printer.txt").size() > 7);  // nothing happens before the first byte
+  EXPECT_EQ(disk.ReadBack("printer.txt"), "before\n");  // neither emptied nor written before the first byte
   EXPECT_TRUE(printer.Write("line 1\r\n"));
   EXPECT_TRUE(printer.Write("\x0c"));
   printer.Close();
