@@ -21,6 +21,23 @@ std::string_view Cp437Glyph(uint8_t code);
 // give the same code.
 int Cp437FromUnicode(char32_t character);
 
+// The box-drawing characters (B3h-DAh) by their four arms as the code page draws them: 0 none,
+// 1 a single line, 2 a double line. Every one has the same weight on both arms of one axis.
+struct Cp437Box {
+  uint8_t code;
+  uint8_t left, right, up, down;
+};
+inline constexpr Cp437Box kCp437Boxes[] = {
+    {0xB3, 0, 0, 1, 1}, {0xB4, 1, 0, 1, 1}, {0xB5, 2, 0, 1, 1}, {0xB6, 1, 0, 2, 2}, {0xB7, 1, 0, 0, 2},
+    {0xB8, 2, 0, 0, 1}, {0xB9, 2, 0, 2, 2}, {0xBA, 0, 0, 2, 2}, {0xBB, 2, 0, 0, 2}, {0xBC, 2, 0, 2, 0},
+    {0xBD, 1, 0, 2, 0}, {0xBE, 2, 0, 1, 0}, {0xBF, 1, 0, 0, 1}, {0xC0, 0, 1, 1, 0}, {0xC1, 1, 1, 1, 0},
+    {0xC2, 1, 1, 0, 1}, {0xC3, 0, 1, 1, 1}, {0xC4, 1, 1, 0, 0}, {0xC5, 1, 1, 1, 1}, {0xC6, 0, 2, 1, 1},
+    {0xC7, 0, 1, 2, 2}, {0xC8, 0, 2, 2, 0}, {0xC9, 0, 2, 0, 2}, {0xCA, 2, 2, 2, 0}, {0xCB, 2, 2, 0, 2},
+    {0xCC, 0, 2, 2, 2}, {0xCD, 2, 2, 0, 0}, {0xCE, 2, 2, 2, 2}, {0xCF, 2, 2, 1, 0}, {0xD0, 1, 1, 2, 0},
+    {0xD1, 2, 2, 0, 1}, {0xD2, 1, 1, 0, 2}, {0xD3, 0, 1, 2, 0}, {0xD4, 0, 2, 1, 0}, {0xD5, 0, 2, 0, 1},
+    {0xD6, 0, 1, 0, 2}, {0xD7, 1, 1, 2, 2}, {0xD8, 2, 2, 1, 1}, {0xD9, 1, 0, 1, 0}, {0xDA, 0, 1, 0, 1},
+};
+
 // How the glyph of `code` is written to a terminal whose character set is ASCII: the lines,
 // shades and blocks as a character of the line-drawing set (DEC special graphics), whose lines
 // are single, so that double and mixed lines become single ones; every other glyph as the

@@ -1,5 +1,7 @@
 #include "platform/picture/cp437_shapes.h"
 
+#include "platform/pc/cp437.h"
+
 namespace pc {
 namespace {
 
@@ -8,24 +10,6 @@ constexpr int kHeight = kPictureCellHeight;
 constexpr int kThickness = 2;  // of every stroke
 constexpr int kGap = 2;        // from the middle to each stroke of a double line
 constexpr int kHalf = kThickness / 2;
-
-// The four arms of a box-drawing character: 0 none, 1 a single line, 2 a double line. Every
-// character of the code page has the same weight on both arms of one axis.
-struct BoxChar {
-  uint8_t code;
-  uint8_t left, right, up, down;
-};
-
-constexpr BoxChar kBoxChars[] = {
-    {0xB3, 0, 0, 1, 1}, {0xB4, 1, 0, 1, 1}, {0xB5, 2, 0, 1, 1}, {0xB6, 1, 0, 2, 2}, {0xB7, 1, 0, 0, 2},
-    {0xB8, 2, 0, 0, 1}, {0xB9, 2, 0, 2, 2}, {0xBA, 0, 0, 2, 2}, {0xBB, 2, 0, 0, 2}, {0xBC, 2, 0, 2, 0},
-    {0xBD, 1, 0, 2, 0}, {0xBE, 2, 0, 1, 0}, {0xBF, 1, 0, 0, 1}, {0xC0, 0, 1, 1, 0}, {0xC1, 1, 1, 1, 0},
-    {0xC2, 1, 1, 0, 1}, {0xC3, 0, 1, 1, 1}, {0xC4, 1, 1, 0, 0}, {0xC5, 1, 1, 1, 1}, {0xC6, 0, 2, 1, 1},
-    {0xC7, 0, 1, 2, 2}, {0xC8, 0, 2, 2, 0}, {0xC9, 0, 2, 0, 2}, {0xCA, 2, 2, 2, 0}, {0xCB, 2, 2, 0, 2},
-    {0xCC, 0, 2, 2, 2}, {0xCD, 2, 2, 0, 0}, {0xCE, 2, 2, 2, 2}, {0xCF, 2, 2, 1, 0}, {0xD0, 1, 1, 2, 0},
-    {0xD1, 2, 2, 0, 1}, {0xD2, 1, 1, 0, 2}, {0xD3, 0, 1, 2, 0}, {0xD4, 0, 2, 1, 0}, {0xD5, 0, 2, 0, 1},
-    {0xD6, 0, 1, 0, 2}, {0xD7, 1, 1, 2, 2}, {0xD8, 2, 2, 1, 1}, {0xD9, 1, 0, 1, 0}, {0xDA, 0, 1, 0, 1},
-};
 
 // The arms of one axis, seen from that axis: `before` is left or up, `after` right or down.
 struct Axis {
@@ -94,7 +78,7 @@ void AddStrokes(const Axis& along, const Axis& across, int middle, int length, s
   }
 }
 
-CharShape BoxShape(const BoxChar& box) {
+CharShape BoxShape(const Cp437Box& box) {
   const Axis horizontal{box.left != 0, box.right != 0, box.left > box.right ? box.left : box.right};
   const Axis vertical{box.up != 0, box.down != 0, box.up > box.down ? box.up : box.down};
   CharShape shape;
@@ -127,7 +111,7 @@ constexpr BlockChar kBlockChars[] = {
 bool DrawnAsShape(uint8_t code) { return code >= 0xB0 && code <= 0xDF; }
 
 CharShape ShapeOf(uint8_t code) {
-  for (const BoxChar& box : kBoxChars)
+  for (const Cp437Box& box : kCp437Boxes)
     if (box.code == code) return BoxShape(box);
   for (const BlockChar& block : kBlockChars)
     if (block.code == code) return CharShape{{block.rect}, block.percent};

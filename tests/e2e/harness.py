@@ -18,6 +18,7 @@ import argparse
 import itertools
 import os
 import re
+import select
 import shlex
 import shutil
 import signal
@@ -414,6 +415,21 @@ def wait_for_file(path: str, timeout=15.0) -> bytes:
         time.sleep(0.02)
     with open(path, "rb") as f:
         return f.read()
+
+
+def read_until(stream, text: bytes, seen: bytes = b"", timeout=30.0) -> bytes:
+    """What a program's output pipe `stream` has given, after `seen`, up to and with `text`
+    at least; fails when `text` does not come within `timeout` seconds or the output ends."""
+    deadline = time.monotonic() + timeout
+    while text not in seen:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([stream], [], [], left)[0]:
+            raise AssertionError("%r never came; the output ends:\n%r" % (text, seen[-400:]))
+        chunk = os.read(stream.fileno(), 65536)
+        if not chunk:
+            raise AssertionError("the output ended before %r; it was:\n%r" % (text, seen[-400:]))
+        seen += chunk
+    return seen
 
 
 # ---- Running a test script.

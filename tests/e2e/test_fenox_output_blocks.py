@@ -2,7 +2,6 @@
 in the pipe before it waits for a key, and a signal that ends it in the middle of a long view
 leaves its output as far as it went, nothing doubled and nothing after a gap."""
 import os
-import select
 import signal
 import subprocess
 import time
@@ -18,19 +17,6 @@ def fenox_over(directory, build, keys_pipe=True, stdout=subprocess.PIPE):
                             stdout=stdout, stderr=subprocess.PIPE, cwd=directory, env=env)
 
 
-def read_until(stream, text, seen=b"", timeout=30.0):
-    deadline = time.monotonic() + timeout
-    while text not in seen:
-        left = deadline - time.monotonic()
-        if left <= 0 or not select.select([stream], [], [], left)[0]:
-            raise AssertionError("%r never came; the output ends:\n%r" % (text, seen[-400:]))
-        chunk = os.read(stream.fileno(), 65536)
-        if not chunk:
-            raise AssertionError("the output ended before %r:\n%r" % (text, seen[-400:]))
-        seen += chunk
-    return seen
-
-
 def test_the_prompt_is_in_the_pipe_while_fenox_waits_for_its_key(build):
     directory = harness.temporary_directory()
     for name in ("a.txt", "b.txt"):
@@ -38,12 +24,12 @@ def test_the_prompt_is_in_the_pipe_while_fenox_waits_for_its_key(build):
             f.write(b"text")
     fenox = fenox_over(directory, build)
     try:
-        seen = read_until(fenox.stdout, PROMPT)  # no key written yet
+        seen = harness.read_until(fenox.stdout, PROMPT)  # no key written yet
         assert b"C:A       .TXT" in seen, seen
         fenox.stdin.write(b" ")
         fenox.stdin.flush()
-        seen = read_until(fenox.stdout, b"C:B       .TXT", seen)
-        seen = read_until(fenox.stdout, PROMPT, seen[seen.rindex(b"C:B"):])
+        seen = harness.read_until(fenox.stdout, b"C:B       .TXT", seen)
+        seen = harness.read_until(fenox.stdout, PROMPT, seen[seen.rindex(b"C:B"):])
         fenox.stdin.write(b"x")
         fenox.stdin.close()
         assert fenox.wait(timeout=30) == 0

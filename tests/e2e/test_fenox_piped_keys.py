@@ -3,7 +3,6 @@ typed key does, and its partial target is removed; a script that writes nothing 
 copy command lets the copy run to its end, and the end of its input then ends FENOX as ctrl/C
 does."""
 import os
-import select
 import signal
 import subprocess
 import time
@@ -27,20 +26,6 @@ def make_tree(big_bytes):
     return c, b, env
 
 
-def read_until(stream, text, seen, timeout=30.0):
-    """Reads the output until `text` has come; what was read so far."""
-    deadline = time.monotonic() + timeout
-    while text not in seen:
-        left = deadline - time.monotonic()
-        if left <= 0 or not select.select([stream], [], [], left)[0]:
-            raise AssertionError("%r never came; the output ends:\n%r" % (text, seen[-400:]))
-        chunk = os.read(stream.fileno(), 65536)
-        if not chunk:
-            raise AssertionError("the output ended before %r; it was:\n%r" % (text, seen[-400:]))
-        seen += chunk
-    return seen
-
-
 def test_a_key_written_while_a_copy_runs_stops_it_and_removes_the_partial_target(build):
     c, b, env = make_tree(3 << 29)
     fenox = subprocess.Popen([build.program("fenox"), "-?"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -48,10 +33,10 @@ def test_a_key_written_while_a_copy_runs_stops_it_and_removes_the_partial_target
     try:
         fenox.stdin.write(b"cb:\r")  # BIG.DAT is the first entry
         fenox.stdin.flush()
-        seen = read_until(fenox.stdout, COPY_LINE, b"")
+        seen = harness.read_until(fenox.stdout, COPY_LINE, b"")
         fenox.stdin.write(b"z")  # the script's key, while the copy runs
         fenox.stdin.flush()
-        seen = read_until(fenox.stdout, ABORTED, seen)
+        seen = harness.read_until(fenox.stdout, ABORTED, seen)
         fenox.stdin.write(b"x")
         fenox.stdin.close()
         rest = fenox.stdout.read()

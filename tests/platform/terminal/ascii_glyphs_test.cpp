@@ -31,25 +31,8 @@ constexpr LineCharacter kLineCharacters[] = {
     {'w', {true, true, false, true}},  {'x', {false, false, true, true}},
 };
 
-// Each box-drawing character of the code page with its arms as the code page draws them
-// (1 single, 2 double): left, right, up, down.
-struct BoxCharacter {
-  uint8_t code;
-  int left, right, up, down;
-};
-constexpr BoxCharacter kBoxCharacters[] = {
-    {0xB3, 0, 0, 1, 1}, {0xB4, 1, 0, 1, 1}, {0xB5, 2, 0, 1, 1}, {0xB6, 1, 0, 2, 2}, {0xB7, 1, 0, 0, 2},
-    {0xB8, 2, 0, 0, 1}, {0xB9, 2, 0, 2, 2}, {0xBA, 0, 0, 2, 2}, {0xBB, 2, 0, 0, 2}, {0xBC, 2, 0, 2, 0},
-    {0xBD, 1, 0, 2, 0}, {0xBE, 2, 0, 1, 0}, {0xBF, 1, 0, 0, 1}, {0xC0, 0, 1, 1, 0}, {0xC1, 1, 1, 1, 0},
-    {0xC2, 1, 1, 0, 1}, {0xC3, 0, 1, 1, 1}, {0xC4, 1, 1, 0, 0}, {0xC5, 1, 1, 1, 1}, {0xC6, 0, 2, 1, 1},
-    {0xC7, 0, 1, 2, 2}, {0xC8, 0, 2, 2, 0}, {0xC9, 0, 2, 0, 2}, {0xCA, 2, 2, 2, 0}, {0xCB, 2, 2, 0, 2},
-    {0xCC, 0, 2, 2, 2}, {0xCD, 2, 2, 0, 0}, {0xCE, 2, 2, 2, 2}, {0xCF, 2, 2, 1, 0}, {0xD0, 1, 1, 2, 0},
-    {0xD1, 2, 2, 0, 1}, {0xD2, 1, 1, 0, 2}, {0xD3, 0, 1, 2, 0}, {0xD4, 0, 2, 1, 0}, {0xD5, 0, 2, 0, 1},
-    {0xD6, 0, 1, 0, 2}, {0xD7, 1, 1, 2, 2}, {0xD8, 2, 2, 1, 1}, {0xD9, 1, 0, 1, 0}, {0xDA, 0, 1, 0, 1},
-};
-
 TEST(AsciiGlyphs, EveryBoxCharacterIsTheSingleLineWithItsArms) {
-  for (const BoxCharacter& box : kBoxCharacters) {
+  for (const Cp437Box& box : kCp437Boxes) {
     Arms arms{box.left > 0, box.right > 0, box.up > 0, box.down > 0};
     AsciiGlyph glyph = Cp437AsciiGlyph(box.code);
     char expected = 0;
