@@ -1,6 +1,7 @@
 #include "fenox/commands/copy.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "fenox/commands/crc.h"
 #include "fenox/services/console_services.h"
@@ -149,22 +150,51 @@ bool ChecksumSideBySide(int first, int second, uint8_t* buffer, uint16_t& firstC
   return true;
 }
 
-// Reads the new file back beside the source and compares their checksums: the copy holds the
-// source's bytes when both agree.
-Verdict VerifyTarget(CopyJob& job, const std::string& source) {
-  PutString(" Verifying");
+// Reads two open files side by side, half of the copy's buffer each, until their bytes differ
+// or both end.
+Verdict CompareSideBySide(int first, int second, uint8_t* buffer) {
+  constexpr int kHalf = kFileBlockSize / 2;
+  for (;;) {
+    int firstGot = ReadFile(first, buffer, kHalf);
+    int secondGot = ReadFile(second, buffer + kHalf, kHalf);
+    if (firstGot < 0 || secondGot < 0) return Verdict::kUnreadable;
+    if (firstGot != secondGot || std::memcmp(buffer, buffer + kHalf, static_cast<std::size_t>(firstGot)) != 0)
+      return Verdict::kDiffers;
+    if (firstGot == 0) return Verdict::kMatches;
+    ProgressAdvance(firstGot + secondGot);
+  }
+}
+
+// Opens the new file again and the source, reads them back side by side with `pass`, and
+// closes them.
+template <typename Pass>
+Verdict ReadBackBeside(CopyJob& job, const std::string& source, Pass pass) {
   int copy = OpenReplacement(job.target);
   if (copy < 0) return Verdict::kNotOpened;
   int original = OpenFile(source, "r");
-  uint16_t copyCrc = 0, sourceCrc = 0;
-  FlushConsole();
   ProgressBegin(copy, 2);
-  bool read = original >= 0 && ChecksumSideBySide(original, copy, job.buffer, sourceCrc, copyCrc);
+  Verdict verdict = original >= 0 ? pass(original, copy) : Verdict::kUnreadable;
   ProgressEnd();
   if (original >= 0) CloseFile(original);
   CloseFile(copy);
-  if (!read) return Verdict::kUnreadable;
-  return copyCrc == sourceCrc ? Verdict::kMatches : Verdict::kDiffers;
+  return verdict;
+}
+
+// Reads the new file back beside the source: the copy holds the source's bytes when their
+// checksums agree. Equal bytes have equal checksums, so the bytes are compared first and the
+// checksums worked out only for files that differ.
+Verdict VerifyTarget(CopyJob& job, const std::string& source) {
+  PutString(" Verifying");
+  FlushConsole();
+  Verdict bytes = ReadBackBeside(job, source, [&job](int original, int copy) {
+    return CompareSideBySide(original, copy, job.buffer);
+  });
+  if (bytes != Verdict::kDiffers) return bytes;
+  return ReadBackBeside(job, source, [&job](int original, int copy) {
+    uint16_t sourceCrc = 0, copyCrc = 0;
+    if (!ChecksumSideBySide(original, copy, job.buffer, sourceCrc, copyCrc)) return Verdict::kUnreadable;
+    return copyCrc == sourceCrc ? Verdict::kMatches : Verdict::kDiffers;
+  });
 }
 
 // Puts the new file in the target's place; false when the old target stays instead.

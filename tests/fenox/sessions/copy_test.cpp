@@ -279,6 +279,37 @@ TEST(CopyFileTest, ANewTargetThatReadsBackOtherwiseIsAVerifyErrorAndStays) {
   EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{"BIG.DAT"});
 }
 
+// The new file as another program leaves it between the copy and its verification: whatever
+// differs, wherever it is, the verification finds.
+struct ChangedCopy {
+  const char* what;
+  std::string (*change)(std::string bytes);
+};
+
+void PrintTo(const ChangedCopy& c, std::ostream* out) { *out << c.what; }
+
+class ChangedCopyTest : public ::testing::TestWithParam<ChangedCopy> {};
+
+TEST_P(ChangedCopyTest, IsAVerifyError) {
+  LargeCopySession fenox;
+  const std::string changed = GetParam().change(Pattern(5 * kFileBlockSize + 100));
+  fenox.machine.files.BeforeCall(HostCall::kOpen, [&] { fenox.ChangeNewFileIn("floppy", changed); }, 2);
+  std::string out = fenox.Run("cb:v\rx");
+  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + TypedLine("b:v") + kBigCopyLine + " Verifying" +
+                     Out("\a  Verify error\n") + Out("\n") + ExitAt(Big()));
+  EXPECT_EQ(fenox.disk.ReadBack("floppy/BIG.DAT"), changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangedCopyTest,
+    ::testing::Values(
+        ChangedCopy{"its first byte", [](std::string bytes) { return bytes.replace(0, 1, "#"); }},
+        ChangedCopy{"a byte of its last block",
+                    [](std::string bytes) { return bytes.replace(bytes.size() - 3, 1, "#"); }},
+        ChangedCopy{"a byte more", [](std::string bytes) { return bytes + "#"; }},
+        ChangedCopy{"a byte fewer", [](std::string bytes) { return bytes.substr(0, bytes.size() - 1); }},
+        ChangedCopy{"empty", [](std::string) { return std::string(); }}));
+
 TEST(CopyFileTest, ATargetThatCannotBeReopenedForVerificationIsReported) {
   LargeCopySession fenox;
   fenox.machine.files.FailCall(HostCall::kOpen, HostError::kAccessDenied, 2);
