@@ -84,10 +84,14 @@ TEST_P(ViewedDirectoryTest, ScansTheDirectoryTheSpecLeadsTo) {
   fenox.disk.MakeFile("verylong/in.txt", "x");
   fenox.StartDos("C=;D=floppy", "work");
   StartView();
-  if (c.dosCurrent) ASSERT_EQ(SetDirectory(c.dosCurrent), 0);
+  if (c.dosCurrent) {
+    ASSERT_EQ(SetDirectory(c.dosCurrent), 0);
+  }
   std::string spec = c.spec;
   ASSERT_TRUE(ScanDirectory(spec));
-  if (c.completed) EXPECT_EQ(spec, c.completed);
+  if (c.completed) {
+    EXPECT_EQ(spec, c.completed);
+  }
   EXPECT_EQ(SweepState.viewedDrive, c.viewedDrive);
   EXPECT_EQ(SweepState.viewedPath, c.viewedPath);
   EXPECT_EQ(TableNames(), c.names);
