@@ -7,7 +7,7 @@
 
 #include "platform/testing/faulty_host_files.h"
 
-namespace designer_test {
+namespace loxtrim_test {
 
 struct WriteFault {
   const char* fault;
@@ -32,4 +32,4 @@ inline const WriteFault kWriteFaults[] = {
      [](pc::FaultyHostFiles& f) { f.FailEveryCall(pc::HostCall::kSync, pc::HostError::kIoError); }},
 };
 
-}  // namespace designer_test
+}  // namespace loxtrim_test

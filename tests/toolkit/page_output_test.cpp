@@ -5,12 +5,12 @@
 
 #include "platform/pc/console.h"
 #include "platform/pc/video.h"
-#include "tests/toolkit/toolkit_test_support.h"
+#include "tests/loxtrim_test_support.h"
 #include "toolkit/windows.h"
 
 namespace {
 
-using toolkit_test::Toolkit;
+using loxtrim_test::Toolkit;
 
 TEST(PageOutput, ATextPastColumn80GoesOnAtTheNextRow) {
   Toolkit t;

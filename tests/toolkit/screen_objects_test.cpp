@@ -5,14 +5,14 @@
 
 #include "platform/pc/heap.h"
 #include "platform/testing/hooks.h"
-#include "tests/toolkit/toolkit_test_support.h"
+#include "tests/loxtrim_test_support.h"
 #include "toolkit/windows.h"
 
 namespace {
 
-using toolkit_test::AppendObject;
-using toolkit_test::PageBytes;
-using toolkit_test::Toolkit;
+using loxtrim_test::AppendObject;
+using loxtrim_test::PageBytes;
+using loxtrim_test::Toolkit;
 
 TEST(ScreenObjects, OnlyTheFirstRunOfAWindowsElementsIsDrawn) {
   Toolkit t;
