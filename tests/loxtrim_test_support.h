@@ -26,6 +26,13 @@ namespace loxtrim_test {
 using namespace typed_keys;
 using page_guard::BeyondThePage;
 
+// Runs an interactive routine until it asks for a key the test did not type, so that the
+// page can be seen as the user sees it while the routine waits.
+template <typename Routine>
+void RunUntilWaiting(Routine routine) {
+  EXPECT_THROW(routine(), pc::ScriptExhausted);
+}
+
 // A scripted PC, and the toolkit started on it as at program start.
 struct Toolkit {
   pc::ScriptedMachine machine;
@@ -35,14 +42,13 @@ struct Toolkit {
 // The same PC with the designer's state reset as well, as at program start.
 struct Designer : Toolkit {
   explicit Designer(pc::ScriptedOptions options = {}) : Toolkit(options) { DesignerInit(); }
+  // The program from its start, with `keys` typed ahead, until it waits for a key the test did
+  // not type.
+  void RunLoxtrim(std::string_view keys = {}) {
+    TypeKeys(machine, keys);
+    RunUntilWaiting([] { LoxtrimMain(); });
+  }
 };
-
-// Runs an interactive routine until it asks for a key the test did not type, so that the
-// page can be seen as the user sees it while the routine waits.
-template <typename Routine>
-void RunUntilWaiting(Routine routine) {
-  EXPECT_THROW(routine(), pc::ScriptExhausted);
-}
 
 // `key` typed `times` times over.
 inline std::string Repeat(const std::string& key, int times) {

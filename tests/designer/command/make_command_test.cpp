@@ -62,8 +62,7 @@ TEST(MakeCommand, WritesByteForByteWhatMenuKey4WritesAfterKey1LoadedTheFile) {
     {
       Disk t;
       t.disk.MakeFile("SCREEN.DAT", UnsortedScreenFile());
-      TypeKeys(t.machine, "1\r" + kF10 + "4\r" + answer.procedure + "\r" + answer.overlay);
-      RunUntilWaiting([] { LoxtrimMain(); });
+      t.RunLoxtrim("1\r" + kF10 + "4\r" + answer.procedure + "\r" + answer.overlay);
       byMenu = t.disk.ReadBack("SCREEN.INC");
     }
     Disk t;

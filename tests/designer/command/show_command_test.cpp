@@ -60,8 +60,7 @@ TEST(ShowCommand, DrawsThePageThatTheCanvasShowsAfterMenuKey1) {
       pc::ScriptedDisk disk;
       disk.StartDos();
       disk.MakeFile("SCREEN.DAT", Design(display.background));
-      TypeKeys(t.machine, "1\r");
-      RunUntilWaiting([] { LoxtrimMain(); });  // waits in the canvas
+      t.RunLoxtrim("1\r");  // waits in the canvas
       canvas = PageNow();
     }
     Designer t(options);

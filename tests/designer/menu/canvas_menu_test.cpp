@@ -17,10 +17,6 @@ using namespace loxtrim_test;
 struct LoxtrimOnDisk : Designer {
   pc::ScriptedDisk disk;
   LoxtrimOnDisk() { disk.StartDos(); }
-  void RunUntilWaiting(const std::string& keys) {
-    TypeKeys(machine, keys);
-    loxtrim_test::RunUntilWaiting([] { LoxtrimMain(); });
-  }
 };
 
 // 3 with the screen window rows 5-15, columns 10-50 in cyan; then "Hello" in yellow on blue
@@ -45,7 +41,7 @@ void ExpectCyanWindowWithHello(const pc::ScriptedMachine& m) {
 
 TEST(MenuToCanvas, ThreeShowsTheEmptyScreenWindowWithTheCursorInItsCorner) {
   LoxtrimOnDisk d;
-  d.RunUntilWaiting(kDefineCyanWindow);
+  d.RunLoxtrim(kDefineCyanWindow);
   EXPECT_EQ(WinStack, nullptr) << "the menu is closed";
   EXPECT_EQ(d.machine.AttrAt(10, 5), 0x3F);
   EXPECT_EQ(d.machine.AttrAt(9, 5) & 0xF0, 0x00);
@@ -55,7 +51,7 @@ TEST(MenuToCanvas, ThreeShowsTheEmptyScreenWindowWithTheCursorInItsCorner) {
 
 TEST(MenuToCanvas, F1PlacesATextThatTheCanvasShows) {
   LoxtrimOnDisk d;
-  d.RunUntilWaiting(kDefineCyanWindow + kPlaceHello);
+  d.RunLoxtrim(kDefineCyanWindow + kPlaceHello);
   ExpectCyanWindowWithHello(d.machine);
   EXPECT_TRUE(FileLoaded);
   EXPECT_EQ(CursorAt(d.machine), std::make_pair(12, 6));
@@ -63,7 +59,7 @@ TEST(MenuToCanvas, F1PlacesATextThatTheCanvasShows) {
 
 TEST(MenuToCanvas, F10ReturnsToTheMenuAndSixResumesOnTheSameScreen) {
   LoxtrimOnDisk d;
-  d.RunUntilWaiting(kDefineCyanWindow + kPlaceHello + kF10 + "6");
+  d.RunLoxtrim(kDefineCyanWindow + kPlaceHello + kF10 + "6");
   ExpectCyanWindowWithHello(d.machine);
   EXPECT_EQ(WinStack, nullptr);
   EXPECT_EQ(CursorAt(d.machine), std::make_pair(10, 5));
@@ -72,7 +68,7 @@ TEST(MenuToCanvas, F10ReturnsToTheMenuAndSixResumesOnTheSameScreen) {
 TEST(MenuToCanvas, ASavedScreenLoadedWithOneShowsTheSameScreen) {
   LoxtrimOnDisk d;
   // B saves and keeps the design; 2 saves it again and clears it; 1 loads it back.
-  d.RunUntilWaiting(kDefineCyanWindow + kPlaceHello + kF10 + "B\r" + "2\r" + "1\r");
+  d.RunLoxtrim(kDefineCyanWindow + kPlaceHello + kF10 + "B\r" + "2\r" + "1\r");
   ExpectCyanWindowWithHello(d.machine);
   EXPECT_EQ(EntryCount, 2);
   EXPECT_EQ(d.disk.ReadBack("SCREEN.DAT"),
@@ -83,7 +79,7 @@ TEST(MenuToCanvas, OneShowsTheObjectsOfTheLoadedFileInTableOrder) {
   LoxtrimOnDisk d;
   d.disk.MakeFile("SCREEN.DAT", HeaderRecord(1, 80, 0, 25, 1) + ObjectRecord('T', 3, 4, 0x1F, 4, "AAAA") +
                                     ObjectRecord('V', 2, 5, 0x4E, 3, "xyz") + ObjectRecord('X', 8, 8, 0x1F, 3, "old"));
-  d.RunUntilWaiting("1\r");
+  d.RunLoxtrim("1\r");
   EXPECT_EQ(d.machine.RowText(3, 4, 4), "AyAA") << "the vertical text, later in the file, covers the text";
   EXPECT_EQ(d.machine.CharAt(5, 2), 'x');
   EXPECT_EQ(d.machine.CharAt(5, 4), 'z');
@@ -101,7 +97,7 @@ TEST(MenuToCanvas, AFileWithForeignRecordsIsShownWithoutWritingBeyondThePage) {
   file += ObjectRecord('Q', 5, 5, 0x1F, 5, "seen?");
   d.disk.MakeFile("SCREEN.DAT", file);
   const std::vector<uint8_t> beyond = BeyondThePage();
-  d.RunUntilWaiting("1\r");
+  d.RunLoxtrim("1\r");
   EXPECT_EQ(BeyondThePage(), beyond);
   EXPECT_EQ(d.machine.CharAt(80, 24), 'v') << "the vertical text stops at row 25";
   EXPECT_EQ(d.machine.AttrAt(80, 25), 0x4E) << "where the field, drawn as 80 cells at most, covers it";
@@ -113,7 +109,7 @@ TEST(MenuToCanvas, AFileWithForeignRecordsIsShownWithoutWritingBeyondThePage) {
 TEST(MenuToCanvas, ForeignRecordsCanBePlacedOnAndRemoved) {
   LoxtrimOnDisk d;
   d.disk.MakeFile("SCREEN.DAT", HeaderRecord(-5, 200, 2, 40, 0) + ObjectRecord('V', 20, 80, 0x1F, 30, std::string(30, 'v')));
-  d.RunUntilWaiting("1\r" + kF1 + DialogKeys({'T', 0, 15, false, 1, "a"}) + Repeat(kRight, 79) + Repeat(kDown, 21) +
+  d.RunLoxtrim("1\r" + kF1 + DialogKeys({'T', 0, 15, false, 1, "a"}) + Repeat(kRight, 79) + Repeat(kDown, 21) +
                     kF1 + "R");
   EXPECT_EQ(EntryCount, 3);
   EXPECT_EQ(DesignTable[2].Typ, 'X');

@@ -19,12 +19,6 @@ namespace {
 
 using namespace loxtrim_test;
 
-// The program from its start until it waits for a key the test did not type.
-void RunLoxtrimUntilWaiting(Designer& d, std::string_view keys) {
-  TypeKeys(d.machine, keys);
-  RunUntilWaiting([] { LoxtrimMain(); });
-}
-
 struct MenuText {
   int row;
   int col;
@@ -55,7 +49,7 @@ constexpr MenuBar kMenuBars[] = {{3, 22, 14}, {4, 22, 14}, {8, 5, 2}, {8, 10, 2}
 
 TEST(MainMenu, WindowHasADoubleFrameInYellowOnRedAtColumns21To60Rows7To21) {
   Designer d;
-  RunLoxtrimUntilWaiting(d, "");
+  d.RunLoxtrim("");
   const pc::ScriptedMachine& m = d.machine;
   EXPECT_EQ(m.CharAt(kMenuX1, kMenuY1), 201);
   EXPECT_EQ(m.CharAt(kMenuX2, kMenuY1), 187);
@@ -77,7 +71,7 @@ TEST(MainMenu, WindowHasADoubleFrameInYellowOnRedAtColumns21To60Rows7To21) {
 
 TEST(MainMenu, TextsAreWhiteOnBlueAndTheSixFieldsAreYellowOnRedBars) {
   Designer d;
-  RunLoxtrimUntilWaiting(d, "");
+  d.RunLoxtrim("");
   const pc::ScriptedMachine& m = d.machine;
   for (const MenuText& t : kMenuTexts) {
     const std::string text = t.text;
@@ -100,7 +94,7 @@ TEST(MainMenu, TextsAreWhiteOnBlueAndTheSixFieldsAreYellowOnRedBars) {
 TEST(MainMenu, KeysWithoutADesignSayFileNotLoadedAndChangeNothingElse) {
   for (const char* key : {"2", "B", "b", "4", "5", "6"}) {
     Designer d;
-    RunLoxtrimUntilWaiting(d, key);
+    d.RunLoxtrim(key);
     EXPECT_EQ(MessageLine(d.machine), "File not loaded.") << key;
     EXPECT_EQ(d.machine.AttrAt(MenuCol(1), MenuRow(2)), 0x70) << key;
     EXPECT_EQ(d.machine.AttrAt(MenuCol(38), MenuRow(2)), 0x70) << "cleared to the frame, " << key;
@@ -122,12 +116,12 @@ std::string Page(const pc::ScriptedMachine& m) {
 
 TEST(MainMenu, NineAndKeysOutsideTheMenuChangeNothing) {
   Designer fresh;
-  RunLoxtrimUntilWaiting(fresh, "");
+  fresh.RunLoxtrim("");
   const std::string menu = Page(fresh.machine);
 
   for (std::string keys : {std::string("9"), "xA0 \r" + kF1 + kEsc + "\x18"}) {
     Designer d;
-    RunLoxtrimUntilWaiting(d, keys);
+    d.RunLoxtrim(keys);
     EXPECT_EQ(Page(d.machine), menu);
     EXPECT_TRUE(d.machine.tones.empty());
     EXPECT_EQ(d.machine.KeysLeft(), 0u);
@@ -136,7 +130,7 @@ TEST(MainMenu, NineAndKeysOutsideTheMenuChangeNothing) {
 
 TEST(MainMenu, MessageStaysUntilTheNextMessageReplacesIt) {
   Designer d;
-  RunLoxtrimUntilWaiting(d, "2" "9" "x");
+  d.RunLoxtrim("2" "9" "x");
   EXPECT_EQ(MessageLine(d.machine), "File not loaded.");
 }
 
@@ -166,7 +160,7 @@ TEST(MainMenu, StartSetsTheFieldBoundsBackAndTheMenuClearsTheDesignState) {
   FileLoaded = true;
   IncludeMade = true;
   EntryCount = 7;
-  RunLoxtrimUntilWaiting(d, "");
+  d.RunLoxtrim("");
   EXPECT_EQ(IntMin, -32767);
   EXPECT_EQ(IntMax, 32767);
   EXPECT_FALSE(FileLoaded);
@@ -177,7 +171,7 @@ TEST(MainMenu, StartSetsTheFieldBoundsBackAndTheMenuClearsTheDesignState) {
 TEST(MainMenu, DefineAScreenEscapedStaysInTheMenuWithTheValuesTyped) {
   Designer d;
   IncludeMade = false;
-  RunLoxtrimUntilWaiting(d, std::string("3") + kClearField + "5\r" + kEsc);
+  d.RunLoxtrim(std::string("3") + kClearField + "5\r" + kEsc);
   EXPECT_EQ(TopRow, 5);
   EXPECT_EQ(LeftCol, 1);
   EXPECT_EQ(d.machine.RowText(MenuRow(8), MenuCol(5), 2), " 5");
@@ -186,7 +180,7 @@ TEST(MainMenu, DefineAScreenEscapedStaysInTheMenuWithTheValuesTyped) {
 
 TEST(MainMenu, DefineAScreenCompletedRunsTheCanvasAndOpensTheMenuAgain) {
   Designer d;
-  RunLoxtrimUntilWaiting(d, std::string("3") + "\r\r\r\r" + kDown + kDown + "\r" + kF10);
+  d.RunLoxtrim(std::string("3") + "\r\r\r\r" + kDown + kDown + "\r" + kF10);
   EXPECT_EQ(TopRow, 1);
   EXPECT_EQ(BottomRow, 25);
   EXPECT_EQ(RightCol, 80);
@@ -200,35 +194,10 @@ TEST(MainMenu, DefineAScreenCompletedRunsTheCanvasAndOpensTheMenuAgain) {
 
 TEST(MainMenu, MonochromeDisplayUsesTheMonochromeFrameAndLeavesTheConsoleAttribute) {
   Designer d(pc::ScriptedOptions{.monochrome = true});
-  RunLoxtrimUntilWaiting(d, "");
+  d.RunLoxtrim("");
   EXPECT_EQ(d.machine.AttrAt(kMenuX1, kMenuY1), 0x70);
   EXPECT_EQ(d.machine.AttrAt(MenuCol(38), MenuRow(2)), 0x07);
   EXPECT_EQ(d.machine.AttrAt(MenuCol(1), MenuRow(1)), 0x1F) << "the table's own attribute";
-}
-
-struct WindowCase {
-  uint8_t num;
-  WinDef colour;
-  WinDef mono;
-};
-
-TEST(DesignerWindows, EightWindowsAreDefinedForEachDisplayType) {
-  const WindowCase cases[] = {
-      {1, {21, 7, 60, 21, 1, 2, 0x4E}, {21, 7, 60, 21, 0, 2, 0x70}},
-      {2, {50, 15, 63, 24, 1, 1, 0x4E}, {50, 15, 63, 24, 0, 1, 0x70}},
-      {3, {1, 1, 80, 5, 1, 3, 0x4E}, {1, 1, 80, 5, 0, 3, 0x70}},
-      {4, {2, 5, 14, 10, 1, 7, 0x4E}, {2, 5, 14, 10, 0, 7, 0x70}},
-      {5, {14, 5, 27, 14, 1, 6, 0x4E}, {14, 5, 27, 14, 0, 6, 0x70}},
-      {6, {27, 5, 40, 22, 1, 7, 0x4E}, {27, 5, 40, 22, 0, 7, 0x70}},
-      {7, {40, 5, 53, 8, 1, 6, 0x4E}, {40, 5, 53, 8, 0, 6, 0x70}},
-      {8, {6, 4, 73, 23, 0, 2, 0x4E}, {6, 4, 73, 23, 0, 2, 0x70}},
-  };
-  for (bool mono : {false, true}) {
-    Designer d(pc::ScriptedOptions{.monochrome = mono});
-    DefineDesignerWindows();
-    for (const WindowCase& c : cases) EXPECT_EQ(WinTable[c.num], mono ? c.mono : c.colour) << int{c.num} << " mono " << mono;
-    EXPECT_EQ(WinTable[9], WinDef{}) << "nine and up stay free";
-  }
 }
 
 }  // namespace

@@ -22,17 +22,13 @@ struct MenuOnDisk : Designer {
     disk.StartDos();
     disk.MakeFile("SCREEN.DAT", ScreenFileWithObjects(2));
   }
-  void RunUntilWaiting(std::string_view keys) {
-    TypeKeys(machine, keys);
-    loxtrim_test::RunUntilWaiting([] { LoxtrimMain(); });
-  }
 };
 
 const std::string kLoadDefault = "1\r" + kF10;
 
 TEST(MenuFileKeys, LoadingTheOfferedFileOpensTheDesignAndTheMenuComesBack) {
   MenuOnDisk d;
-  d.RunUntilWaiting(kLoadDefault);
+  d.RunLoxtrim(kLoadDefault);
   EXPECT_TRUE(FileLoaded);
   EXPECT_EQ(EntryCount, 3);
   EXPECT_EQ(d.machine.RowText(MenuRow(1), MenuCol(1), 36), "** Loxtrim V1.3 Vistaform Utility **");
@@ -48,7 +44,7 @@ TEST(MenuFileKeys, ANamePastedIntoTheLoadFieldLoadsThatFileAndAPasteAtTheMenuCho
   d.machine.Paste("QUBE1E8.DAT");
   TypeKeys(d.machine, "1");
   d.machine.Paste("ORDERS.DAT");
-  d.RunUntilWaiting("\r" + kF10);
+  d.RunLoxtrim("\r" + kF10);
   EXPECT_TRUE(FileLoaded);
   EXPECT_EQ(EntryCount, 5) << "ORDERS.DAT, not SCREEN.DAT, is loaded";
   EXPECT_EQ(View(ScreenFileName), "ORDERS.DAT");
@@ -58,27 +54,27 @@ TEST(MenuFileKeys, ANamePastedIntoTheLoadFieldLoadsThatFileAndAPasteAtTheMenuCho
 
 TEST(MenuFileKeys, LoadingAgainWithADesignPresentSaysFileAlreadyLoaded) {
   MenuOnDisk d;
-  d.RunUntilWaiting(kLoadDefault + "1");
+  d.RunLoxtrim(kLoadDefault + "1");
   EXPECT_EQ(MessageLine(d.machine), "File already loaded.");
   EXPECT_EQ(EntryCount, 3);
 }
 
 TEST(MenuFileKeys, TheLoadFieldOffersScreenDatOnTheMenusFirstLine) {
   MenuOnDisk d;
-  d.RunUntilWaiting("1");
+  d.RunLoxtrim("1");
   EXPECT_EQ(d.machine.RowText(MenuRow(3), MenuCol(22), 10), "SCREEN.DAT");
   EXPECT_EQ(d.machine.AttrAt(MenuCol(23), MenuRow(3)), 0x4E);
 }
 
 TEST(MenuFileKeys, ANameThatDoesNotOpenIsAskedForAgainUntilEsc) {
   MenuOnDisk d;
-  d.RunUntilWaiting("1" + Retyped("NONE.DAT\r"));
+  d.RunLoxtrim("1" + Retyped("NONE.DAT\r"));
   EXPECT_EQ(MessageLine(d.machine), "File does not exist.");
   EXPECT_EQ(MenuBeeps(d.machine), 1);
   EXPECT_FALSE(FileLoaded);
 
   MenuOnDisk esc;
-  esc.RunUntilWaiting("1" + Retyped("NONE.DAT\r") + kEsc + "9");
+  esc.RunLoxtrim("1" + Retyped("NONE.DAT\r") + kEsc + "9");
   EXPECT_FALSE(FileLoaded);
   EXPECT_EQ(View(ScreenFileName), "SCREEN.DAT");
   EXPECT_EQ(esc.machine.KeysLeft(), 0u);
@@ -88,19 +84,19 @@ TEST(MenuFileKeys, RefusedFilesAreAskedForAgainAndAGoodOneThenLoads) {
   MenuOnDisk d;
   d.disk.MakeFile("BAD.DAT", HeaderRecord(1, 80, 0, 25, 1, "validscreenfile"));
   d.disk.MakeFile("OVER.DAT", ScreenFileWithObjects(300));
-  d.RunUntilWaiting("1" + Retyped("BAD.DAT\r"));
+  d.RunLoxtrim("1" + Retyped("BAD.DAT\r"));
   EXPECT_EQ(MessageLine(d.machine), "Not a valid screen file");
 
   MenuOnDisk over;
   over.disk.MakeFile("OVER.DAT", ScreenFileWithObjects(300));
-  over.RunUntilWaiting("1" + Retyped("OVER.DAT\r"));
+  over.RunLoxtrim("1" + Retyped("OVER.DAT\r"));
   EXPECT_EQ(MessageLine(over.machine), "File over 300 elements");
   EXPECT_FALSE(FileLoaded);
 
   MenuOnDisk good;
   good.disk.MakeFile("OVER.DAT", ScreenFileWithObjects(300));
   good.disk.MakeFile("good.dat", ScreenFileWithObjects(5));
-  good.RunUntilWaiting("1" + Retyped("OVER.DAT\r") + Retyped("GOOD.DAT\r") + kF10);
+  good.RunLoxtrim("1" + Retyped("OVER.DAT\r") + Retyped("GOOD.DAT\r") + kF10);
   EXPECT_TRUE(FileLoaded);
   EXPECT_EQ(EntryCount, 6);
   EXPECT_EQ(View(ScreenFileName), "GOOD.DAT");
@@ -109,7 +105,7 @@ TEST(MenuFileKeys, RefusedFilesAreAskedForAgainAndAGoodOneThenLoads) {
 TEST(MenuFileKeys, SaveWithBKeepsTheDesignAndWithTwoClearsIt) {
   for (const char* key : {"B", "b", "2"}) {
     MenuOnDisk d;
-    d.RunUntilWaiting(kLoadDefault + key + Retyped("OUT.DAT\r"));
+    d.RunLoxtrim(kLoadDefault + key + Retyped("OUT.DAT\r"));
     EXPECT_EQ(d.disk.ReadBack("OUT.DAT"), ScreenFileWithObjects(2)) << key;
     const bool keeps = key[0] != '2';
     EXPECT_EQ(FileLoaded, keeps) << key;
@@ -120,14 +116,14 @@ TEST(MenuFileKeys, SaveWithBKeepsTheDesignAndWithTwoClearsIt) {
 
 TEST(MenuFileKeys, AfterSaveWithTwoTheDesignIsGoneForMakeProcedures) {
   MenuOnDisk d;
-  d.RunUntilWaiting(kLoadDefault + "2\r" + "4");
+  d.RunLoxtrim(kLoadDefault + "2\r" + "4");
   EXPECT_EQ(MessageLine(d.machine), "File not loaded.");
 }
 
 TEST(MenuFileKeys, SavingUnderANewNameKeepsOfferingTheLoadedName) {
   MenuOnDisk d;
   d.disk.MakeFile("FIRST.DAT", ScreenFileWithObjects(1));
-  d.RunUntilWaiting("1" + Retyped("FIRST.DAT\r") + kF10 + "B" + Retyped("OTHER.DAT\r") + "B");
+  d.RunLoxtrim("1" + Retyped("FIRST.DAT\r") + kF10 + "B" + Retyped("OTHER.DAT\r") + "B");
   EXPECT_TRUE(d.disk.Exists("OTHER.DAT"));
   EXPECT_EQ(View(ScreenFileName), "FIRST.DAT");
   EXPECT_EQ(d.machine.RowText(MenuRow(4), MenuCol(22), 9), "FIRST.DAT");
@@ -135,7 +131,7 @@ TEST(MenuFileKeys, SavingUnderANewNameKeepsOfferingTheLoadedName) {
 
 TEST(MenuFileKeys, EscInTheSaveFieldSavesNothing) {
   MenuOnDisk d;
-  d.RunUntilWaiting(kLoadDefault + "2" + Retyped("NEW.DAT") + kEsc + "9");
+  d.RunLoxtrim(kLoadDefault + "2" + Retyped("NEW.DAT") + kEsc + "9");
   EXPECT_FALSE(d.disk.Exists("NEW.DAT"));
   EXPECT_TRUE(FileLoaded);
   EXPECT_EQ(DesignTable[2].Typ, 'T');
@@ -144,7 +140,7 @@ TEST(MenuFileKeys, EscInTheSaveFieldSavesNothing) {
 TEST(MenuFileKeys, ASaveThatFailsSaysFileNotWrittenAndKeepsTheDesignEvenAfterTwo) {
   MenuOnDisk d;
   d.disk.MakeReadOnlyFile("LOCKED.DAT", ScreenFileWithObjects(2));
-  d.RunUntilWaiting("1" + Retyped("LOCKED.DAT\r") + kF10 + "2\r");
+  d.RunLoxtrim("1" + Retyped("LOCKED.DAT\r") + kF10 + "2\r");
   EXPECT_EQ(MessageLine(d.machine), "File not written.");
   EXPECT_EQ(MenuBeeps(d.machine), 1);
   EXPECT_TRUE(FileLoaded);
@@ -155,7 +151,7 @@ TEST(MenuFileKeys, ASaveThatFailsSaysFileNotWrittenAndKeepsTheDesignEvenAfterTwo
 
 TEST(MenuFileKeys, ClearAsksEraseLoadedFileOnTheMessageLine) {
   MenuOnDisk d;
-  d.RunUntilWaiting(kLoadDefault + "5");
+  d.RunLoxtrim(kLoadDefault + "5");
   EXPECT_EQ(MessageLine(d.machine), "Erase loaded file? (Y/N) : ?");
   EXPECT_EQ(d.machine.AttrAt(MenuCol(1), MenuRow(2)), 0x70);
   EXPECT_EQ(d.machine.AttrAt(MenuCol(28), MenuRow(2)), 0x70) << "the answer is asked in the same colours";
@@ -165,7 +161,7 @@ TEST(MenuFileKeys, ClearAsksEraseLoadedFileOnTheMessageLine) {
 TEST(MenuFileKeys, ClearAnsweredYesErasesTheDesignAndNoKeepsIt) {
   for (const char* answer : {"y", "Y", "n", "N"}) {
     MenuOnDisk d;
-    d.RunUntilWaiting(kLoadDefault + "5" + "x" + answer);
+    d.RunLoxtrim(kLoadDefault + "5" + "x" + answer);
     const bool erased = answer[0] == 'y' || answer[0] == 'Y';
     EXPECT_EQ(FileLoaded, !erased) << answer;
     EXPECT_EQ(DesignTable[2].Typ, erased ? ' ' : 'T') << answer;
@@ -195,7 +191,7 @@ TEST(MenuFileKeys, WhichMenuActionsForgetTheIncludeFileJustMade) {
   };
   for (const auto& c : cases) {
     MenuOnDisk d;
-    d.RunUntilWaiting(kLoadDefault + kMakeProcedures + c.keys);
+    d.RunLoxtrim(kLoadDefault + kMakeProcedures + c.keys);
     EXPECT_EQ(IncludeMade, c.includeMade) << c.behaviour;
     EXPECT_EQ(d.machine.KeysLeft(), 0u) << c.behaviour;
   }
@@ -203,7 +199,7 @@ TEST(MenuFileKeys, WhichMenuActionsForgetTheIncludeFileJustMade) {
 
 TEST(MenuFileKeys, ResumeEditingShowsTheDesignAndComesBackToTheMenuWithIt) {
   MenuOnDisk d;
-  d.RunUntilWaiting(kLoadDefault + "6" + kF10 + "1");
+  d.RunLoxtrim(kLoadDefault + "6" + kF10 + "1");
   EXPECT_TRUE(FileLoaded);
   EXPECT_EQ(EntryCount, 3);
   EXPECT_EQ(MessageLine(d.machine), "File already loaded.");

@@ -64,7 +64,7 @@ struct PastedLoxtrim : Designer {
     disk.MakeFile("ORDERS.DAT", ScreenFileWithObjects(4));
   }
   Outcome RunUntilWaiting() {
-    loxtrim_test::RunUntilWaiting([] { LoxtrimMain(); });
+    RunLoxtrim();
     Outcome outcome;
     const pc::ScreenState screen = pc::CurrentScreen();
     std::copy(screen.page, screen.page + pc::kPageBytes, outcome.page.begin());

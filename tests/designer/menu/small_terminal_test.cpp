@@ -18,7 +18,7 @@ using namespace loxtrim_test;
 
 struct SmallTerminalLoxtrim : Designer {
   SmallTerminalLoxtrim() { machine.SetTerminalSize(80, 24); }
-  void Run() { RunUntilWaiting([] { LoxtrimMain(); }); }
+  void Run() { RunLoxtrim(); }
 };
 
 TEST(SmallTerminal, KeysTypedMeanwhileWaitAndActOnTheMenuOnceTheTerminalIsLargeEnough) {

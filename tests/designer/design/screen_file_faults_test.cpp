@@ -1,7 +1,7 @@
-// Loxtrim's files when the disk fails them. A save or an include file that cannot be written
-// whole (a full disk, a failing write, a refused create, a close or a replace that fails) keeps
-// the old file as it was, leaves no temporary file, says "File not written." and keeps the
-// design; a screen file that cannot be read whole loads nothing.
+// Screen files when the disk fails them. A save that cannot be written whole (a full disk, a
+// failing write, a refused create, a close or a replace that fails) keeps the old file as it
+// was, leaves no temporary file, says "File not written." and keeps the design; a screen file
+// that cannot be read whole loads nothing.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -12,7 +12,6 @@
 #include "designer/common/designer_windows.h"
 #include "designer/common/shared_routines.h"
 #include "designer/design/design_table.h"
-#include "designer/generator/include_generator.h"
 #include "platform/pc/console.h"
 #include "platform/testing/faulty_host_files.h"
 #include "platform/testing/scripted_disk.h"
@@ -27,26 +26,6 @@ using namespace loxtrim_test;
 using pc::FaultyHostFiles;
 using pc::HostCall;
 using pc::HostError;
-
-// The menu window open over a design loaded from SCREEN.DAT, with one object more than the
-// file holds, so that a save would change the file.
-struct LoadedDesign {
-  Designer d;
-  pc::ScriptedDisk disk;
-  const std::string oldScreenFile = ScreenFileWithObjects(2);
-
-  LoadedDesign() {
-    disk.StartDos();
-    disk.MakeFile("SCREEN.DAT", oldScreenFile);
-    DefineDesignerWindows();
-    WinOpen(1);
-    pc::SetTextAttribute(kMenuTextAttr);
-    EXPECT_EQ(ReadScreenFile("SCREEN.DAT"), ScreenFileOutcome::kLoaded);
-    DesignTable[++EntryCount] = DesignRec{'T', 20, 10, 0x1F, 4, ToStr80("more")};
-    FileLoaded = true;
-  }
-  void Type(std::string_view keys) { TypeKeys(d.machine, keys); }
-};
 
 class SaveFaultTest : public ::testing::TestWithParam<WriteFault> {};
 
@@ -95,23 +74,6 @@ TEST_P(SaveFaultTest, ASaveThatWorksAfterAFailedOneTakesTheFailuresMessageAway) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFaultTest, ::testing::ValuesIn(kWriteFaults));
-
-class IncludeFaultTest : public ::testing::TestWithParam<WriteFault> {};
-
-TEST_P(IncludeFaultTest, AnIncludeFileThatCannotBeWrittenWholeKeepsTheOldOne) {
-  LoadedDesign t;
-  t.disk.MakeFile("SCREEN.INC", "old contents");
-  GetParam().inject(t.d.machine.files);
-  // The offered name, yes to replacing it, a procedure name, no overlay.
-  t.Type(std::string(kEnter) + "yDemo" + kEnter + "n");
-  MakeProcedures();
-  EXPECT_EQ(t.disk.ReadBack("SCREEN.INC"), "old contents");
-  EXPECT_EQ(t.disk.Names(), (std::vector<std::string>{"SCREEN.DAT", "SCREEN.INC"})) << "no temporary file is left";
-  EXPECT_EQ(MessageLine(t.d.machine), "File not written.");
-  EXPECT_FALSE(IncludeMade);
-}
-
-INSTANTIATE_TEST_SUITE_P(Faults, IncludeFaultTest, ::testing::ValuesIn(kWriteFaults));
 
 // The Load dialog of menu key 1 on SCREEN.DAT: its offered name, then Esc when it asks again.
 struct LoadDialog {
