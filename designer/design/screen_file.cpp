@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "designer/common/menu_texts.h"
 #include "designer/common/shared_routines.h"
 #include "designer/design/design_table.h"
 #include "designer/design/safe_save.h"
-#include "designer/design/screen_file_texts.h"
 #include "platform/dos/dos.h"
 
 namespace {

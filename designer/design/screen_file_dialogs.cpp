@@ -2,9 +2,9 @@
 #include <string>
 
 #include "designer/common/designer_state.h"
+#include "designer/common/menu_texts.h"
 #include "designer/common/shared_routines.h"
 #include "designer/design/design_table.h"
-#include "designer/design/screen_file_texts.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keys.h"
 #include "toolkit/field_edit.h"

@@ -2,10 +2,10 @@
 // asked on the message line; then the design is sorted and the file written, replacing an
 // older one only once it is complete.
 #include "designer/common/designer_state.h"
+#include "designer/common/menu_texts.h"
 #include "designer/common/shared_routines.h"
 #include "designer/design/design_table.h"
 #include "designer/design/safe_save.h"
-#include "designer/design/screen_file_texts.h"
 #include "designer/generator/include_generator.h"
 #include "designer/generator/include_generator_text.h"
 #include "designer/generator/include_generator_texts.h"

@@ -3,11 +3,11 @@
 
 #include "designer/common/designer_state.h"
 #include "designer/common/designer_windows.h"
+#include "designer/common/menu_texts.h"
 #include "designer/common/shared_routines.h"
 #include "designer/design/design_table.h"
 #include "designer/generator/include_generator.h"
 #include "designer/menu/main_menu.h"
-#include "designer/menu/menu_texts.h"
 #include "platform/pc/colours.h"
 #include "platform/pc/console.h"
 #include "platform/pc/small_terminal.h"

@@ -26,11 +26,7 @@ struct DesignerOnDisk : Designer {
 
 // A small design of every object type, one of them deleted.
 void MakeDesign() {
-  TopRow = 3;
-  LeftCol = 5;
-  BottomRow = 20;
-  RightCol = 70;
-  Background = 1;
+  SetScreenWindow(3, 5, 20, 70, 1);
   DesignTable[2] = DesignRec{'T', 4, 6, 0x1F, 5, ToStr80("Name:")};
   DesignTable[3] = DesignRec{'F', 4, 12, 0x4E, 10, Str80{}};
   DesignTable[4] = DesignRec{'X', 6, 6, 0x1F, 3, ToStr80("old")};

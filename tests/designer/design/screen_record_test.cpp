@@ -47,11 +47,7 @@ TEST(ScreenRecord, ATextLengthAbove80ReadsAs80) {
 
 TEST(ScreenRecord, HeaderKeepsTheScreenWindowAndTheMarker) {
   Designer d;
-  LeftCol = 3;
-  RightCol = 300;
-  Background = 7;
-  BottomRow = 20;
-  TopRow = 5;
+  SetScreenWindow(5, 3, 20, 300, 7);
   BuildHeaderRecord();
   Record bytes;
   EncodeDesignRec(DesignTable[1], bytes);

@@ -196,21 +196,26 @@ TEST(NextFieldQuestion, ALengthRunningIntoAnObjectAsksAboutItInBlackOnLightGrey)
   EXPECT_EQ(MenuBeeps(d.machine), 1);
 }
 
-TEST(NextFieldQuestion, YErasesTheObjectAfterTheStore) {
-  SpanCase d;
-  TypeKeys(d.machine, d.UpToLength(6) + "Y" + "abcdef" + "Y" + kF10);
-  EditScreen();
-  EXPECT_EQ(DesignTable[2].Typ, 'X');
-  EXPECT_EQ(d.machine.RowText(5, 15, 8), "abcdef  ");
-  EXPECT_EQ(d.machine.AttrAt(22, 5), 0x10);
-}
-
-TEST(NextFieldQuestion, OKeepsBothObjects) {
-  SpanCase d;
-  TypeKeys(d.machine, d.UpToLength(6) + "O" + "abcdef" + "Y" + kF10);
-  EditScreen();
-  EXPECT_EQ(DesignTable[2].Typ, 'T');
-  EXPECT_EQ(d.machine.RowText(5, 15, 8), "abcdefZZ");
+TEST(NextFieldQuestion, YErasesTheObjectAfterTheStoreAndOKeepsBoth) {
+  struct AnswerCase {
+    const char* behaviour;
+    char answer;
+    char oldType;           // entry 2, "ZZZ" at columns 20-22, after the store
+    const char* cells;      // columns 15-22 of row 5
+    uint8_t lastCellAttr;   // column 22
+  };
+  const AnswerCase cases[] = {
+      {"Y erases the old object after the store", 'Y', 'X', "abcdef  ", 0x10},
+      {"O keeps both objects", 'O', 'T', "abcdefZZ", 0x1F},
+  };
+  for (const AnswerCase& c : cases) {
+    SpanCase d;
+    TypeKeys(d.machine, d.UpToLength(6) + c.answer + "abcdef" + "Y" + kF10);
+    EditScreen();
+    EXPECT_EQ(DesignTable[2].Typ, c.oldType) << c.behaviour;
+    EXPECT_EQ(d.machine.RowText(5, 15, 8), c.cells) << c.behaviour;
+    EXPECT_EQ(d.machine.AttrAt(22, 5), c.lastCellAttr) << c.behaviour;
+  }
 }
 
 TEST(NextFieldQuestion, NSendsTheUserBackToTheLength) {

@@ -21,11 +21,7 @@ DesignRec Object(char typ, int16_t row, int16_t col, int16_t atr, int16_t len, s
 // A screen window with its frame corner at column 21, row 7, and one object of each kind: texts
 // with apostrophes, a field, a vertical and a horizontal text, and a deleted entry last.
 void LoadFixtureDesign() {
-  TopRow = 7;
-  LeftCol = 21;
-  BottomRow = 21;
-  RightCol = 60;
-  Background = 1;
+  SetScreenWindow(7, 21, 21, 60, 1);
   DesignTable[1] = Object('B', 21, 60, 1, 7 * 256 + 21, "ValidScreenFile");
   DesignTable[2] = Object('T', 8, 22, 31, 31, "Don't stop");
   DesignTable[3] = Object('F', 10, 30, 78, 14, "");

@@ -244,11 +244,7 @@ constexpr uint8_t kUsersAttr = 0x0A;
 struct LoxtrimRun {
   Launcher l;
   explicit LoxtrimRun(std::string_view keys) {
-    TopRow = 5;
-    LeftCol = 10;
-    BottomRow = 20;
-    RightCol = 70;
-    Background = 1;
+    SetScreenWindow(5, 10, 20, 70, 1);
     BuildHeaderRecord();
     EXPECT_TRUE(WriteScreenFile("SCREEN.DAT"));
     l.disk.MakeFile("RAZEVI.COM");
