@@ -10,7 +10,6 @@
 #include "designer/command/command_result.h"
 #include "designer/command/make_command.h"
 #include "designer/design/design_table.h"
-#include "designer/menu/loxtrim_main.h"
 #include "platform/testing/faulty_host_files.h"
 #include "platform/testing/scripted_disk.h"
 #include "tests/designer/save_faults.h"

@@ -9,7 +9,6 @@
 #include "designer/command/command_result.h"
 #include "designer/command/show_command.h"
 #include "designer/design/design_table.h"
-#include "designer/menu/loxtrim_main.h"
 #include "platform/pc/video.h"
 #include "platform/picture/page_picture.h"
 #include "platform/testing/scripted_disk.h"

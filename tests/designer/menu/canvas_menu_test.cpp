@@ -5,7 +5,6 @@
 #include <string>
 
 #include "designer/common/designer_state.h"
-#include "designer/menu/loxtrim_main.h"
 #include "platform/testing/scripted_disk.h"
 #include "tests/designer/canvas_fixtures.h"
 #include "tests/designer/screen_file_fixtures.h"

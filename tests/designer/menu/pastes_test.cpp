@@ -10,7 +10,6 @@
 
 #include "designer/common/designer_state.h"
 #include "designer/design/design_table.h"
-#include "designer/menu/loxtrim_main.h"
 #include "platform/testing/scripted_disk.h"
 #include "tests/designer/screen_file_fixtures.h"
 #include "tests/loxtrim_test_support.h"

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "designer/common/designer_state.h"
-#include "designer/design/design_table.h"
 #include "designer/menu/loxtrim_main.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/small_terminal.h"
