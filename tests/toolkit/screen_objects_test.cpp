@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/pc/heap.h"
 #include "platform/testing/hooks.h"
@@ -11,6 +12,7 @@
 namespace {
 
 using loxtrim_test::AppendObject;
+using loxtrim_test::BeyondThePage;
 using loxtrim_test::PageBytes;
 using loxtrim_test::Toolkit;
 
@@ -91,13 +93,12 @@ TEST(ScreenObjects, ALaterElementOverwritesAnEarlierOne) {
 TEST(ScreenObjects, AVerticalTextStopsAtTheBottomOfThePage) {
   Toolkit t;
   WinDefine(1, 1, 1, 30, 5, 0, 1, 0x07);
-  const pc::FarPtr beyond = VideoPtr + static_cast<uint32_t>(pc::kPageBytes);
-  const uint8_t untouched = pc::Peek(beyond + 158);
+  const std::vector<uint8_t> beyond = BeyondThePage();
   AppendObject(1, 'V', 80, 24, 0x1F, "xyz");
   WinOpen(1);
   EXPECT_EQ(t.machine.CharAt(80, 24), 'x');
   EXPECT_EQ(t.machine.CharAt(80, 25), 'y');
-  EXPECT_EQ(pc::Peek(beyond + 158), untouched);
+  EXPECT_EQ(BeyondThePage(), beyond);
 }
 
 TEST(ScreenObjects, ObjectsAreDrawnAgainEachTimeTheWindowOpens) {

@@ -1,7 +1,6 @@
 // loxtrim --show: the page that the canvas shows after menu key 1, as a picture.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -28,14 +27,7 @@ std::string Design(int background) {
          ObjectRecord('T', 7, 12, 0x9E, 10, "Blinking !") + ObjectRecord('T', 12, 65, 0x70, 12, "Past the end");
 }
 
-using Page = std::array<uint8_t, pc::kPageBytes>;
-
-Page PageNow() {
-  Page page{};
-  const pc::ScreenState screen = pc::CurrentScreen();
-  std::copy(screen.page, screen.page + pc::kPageBytes, page.begin());
-  return page;
-}
+using Page = std::vector<uint8_t>;
 
 // Where the two pages differ, as "column,row" of the first cell, or "" when they agree.
 std::string FirstDifference(const Page& a, const Page& b) {
@@ -60,7 +52,7 @@ TEST(ShowCommand, DrawsThePageThatTheCanvasShowsAfterMenuKey1) {
       disk.StartDos();
       disk.MakeFile("SCREEN.DAT", Design(display.background));
       t.RunLoxtrim("1\r");  // waits in the canvas
-      canvas = PageNow();
+      canvas = PageBytes();
     }
     Designer t(options);
     pc::ScriptedDisk disk;
@@ -68,7 +60,7 @@ TEST(ShowCommand, DrawsThePageThatTheCanvasShowsAfterMenuKey1) {
     const CommandResult result =
         ShowDesign(ParseCommandLine({"--show", disk.HostPath("SCREEN.DAT"), "--format", "text"}), false);
     ASSERT_EQ(result.status, 0) << result.message;
-    const std::string where = FirstDifference(canvas, PageNow());
+    const std::string where = FirstDifference(canvas, PageBytes());
     EXPECT_EQ(where, "") << "monochrome " << display.monochrome << ", background " << display.background;
     EXPECT_EQ(result.output, pc::PageText(pc::CurrentScreen()));
   }
