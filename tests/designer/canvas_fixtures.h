@@ -67,7 +67,7 @@ inline std::string TypeItem(char type) { return Choose(static_cast<int>(std::str
 // The keys up to and including the length step.
 inline std::string KeysToLength(const ObjectKeys& o) {
   return TypeItem(o.type) + Choose(o.background + 1) + Choose(o.foreground + 1) + Choose(o.blink ? 2 : 1) +
-         kClearField + std::to_string(o.length) + kEnter;
+         Retyped(std::to_string(o.length) + kEnter);
 }
 
 inline std::string TextKeys(const ObjectKeys& o) {

@@ -220,7 +220,7 @@ TEST(NextFieldQuestion, YErasesTheObjectAfterTheStoreAndOKeepsBoth) {
 
 TEST(NextFieldQuestion, NSendsTheUserBackToTheLength) {
   SpanCase d;
-  TypeKeys(d.machine, d.UpToLength(8) + "N" + kClearField + "5\r" + "abcde" + "Y" + kF10);
+  TypeKeys(d.machine, d.UpToLength(8) + "N" + Retyped("5\r") + "abcde" + "Y" + kF10);
   EditScreen();
   EXPECT_EQ(DesignTable[2].Typ, 'T');
   ExpectSameEntry(DesignTable[3], Text(5, 15, 0x0E, "abcde"), "the shorter object");

@@ -108,7 +108,7 @@ TEST(MakeProcedures, TheFileFieldOffersScreenIncWhateverNameWasWrittenLast) {
 
 TEST(MakeProcedures, AnotherNameIsWrittenAndRemembered) {
   Dialog t;
-  t.Run(std::string(kClearField) + "MINE.INC\rP\rn");
+  t.Run(Retyped("MINE.INC\rP\rn"));
   EXPECT_TRUE(t.disk.Exists("MINE.INC"));
   EXPECT_FALSE(t.disk.Exists("SCREEN.INC"));
   EXPECT_EQ(View(IncludeFileName), "MINE.INC");
@@ -116,7 +116,7 @@ TEST(MakeProcedures, AnotherNameIsWrittenAndRemembered) {
 
 TEST(MakeProcedures, AnEmptyFileNameIsAskedForAgain) {
   Dialog t;
-  t.RunUntilItWaits(std::string(kClearField) + "\r");
+  t.RunUntilItWaits(Retyped("\r"));
   EXPECT_EQ(MessageLine(t.d.machine), kFileNamePrompt);
   EXPECT_TRUE(t.disk.Names().empty());
 }
@@ -146,7 +146,7 @@ TEST(MakeProcedures, NoToOverwriteOffersScreenIncAgain) {
 TEST(MakeProcedures, NoToOverwriteKeepsTheFileAndAnotherNameCanBeGiven) {
   Dialog t;
   t.disk.MakeFile("SCREEN.INC", "old");
-  t.Run("\rn" + std::string(kClearField) + "NEW.INC\rP\rn");
+  t.Run("\rn" + Retyped("NEW.INC\rP\rn"));
   EXPECT_EQ(t.disk.ReadBack("SCREEN.INC"), "old");
   EXPECT_TRUE(t.disk.Exists("NEW.INC"));
   EXPECT_EQ(View(IncludeFileName), "NEW.INC");
@@ -191,7 +191,7 @@ TEST(MakeProcedures, AFullDiskKeepsTheOldFileAndSaysFileNotWritten) {
 
 TEST(MakeProcedures, ANameThatCannotBeCreatedSaysFileNotWritten) {
   Dialog t;
-  t.Run(std::string(kClearField) + "NODIR\\X.INC\rDemo\rn");
+  t.Run(Retyped("NODIR\\X.INC\rDemo\rn"));
   EXPECT_EQ(MessageLine(t.d.machine), "File not written.");
   EXPECT_FALSE(IncludeMade);
   EXPECT_EQ(View(IncludeFileName), "SCREEN.INC");

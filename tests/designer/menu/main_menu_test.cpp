@@ -171,7 +171,7 @@ TEST(MainMenu, StartSetsTheFieldBoundsBackAndTheMenuClearsTheDesignState) {
 TEST(MainMenu, DefineAScreenEscapedStaysInTheMenuWithTheValuesTyped) {
   Designer d;
   IncludeMade = false;
-  d.RunLoxtrim(std::string("3") + kClearField + "5\r" + kEsc);
+  d.RunLoxtrim("3" + Retyped("5\r") + kEsc);
   EXPECT_EQ(TopRow, 5);
   EXPECT_EQ(LeftCol, 1);
   EXPECT_EQ(d.machine.RowText(MenuRow(8), MenuCol(5), 2), " 5");

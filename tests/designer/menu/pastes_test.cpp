@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 5 asks whether to clear the loaded design.
         LoxtrimPasteCase{"a yes/no question", "1\r" + kF10 + "5", "y", "n", ""},
         // The load field: the paste in place of the offered name, its line end dropped.
-        LoxtrimPasteCase{"a field", "1", "ORDERS.DAT\r\n", "\r" + kF10, std::string(kClearField) + "ORDERS.DAT"},
+        LoxtrimPasteCase{"a field", "1", "ORDERS.DAT\r\n", "\r" + kF10, Retyped("ORDERS.DAT")},
         // The screen window's background list after its four corners.
         LoxtrimPasteCase{"a pick list", "3\r\r\r\r", "\r", kDown + "\r" + kF10, ""},
         // Ctrl+D and Ctrl+X move the canvas's cursor when typed.
