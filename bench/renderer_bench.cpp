@@ -25,11 +25,13 @@
 #include <vector>
 
 #include "bench/shortest_encoding.h"
-#include "designer/builtin_screens.h"
-#include "designer/canvas.h"
-#include "designer/design_table.h"
-#include "designer/designer_windows.h"
-#include "designer/menu.h"
+#include "designer/builtin/builtin_screens.h"
+#include "designer/canvas/canvas.h"
+#include "designer/common/designer_state.h"
+#include "designer/common/designer_windows.h"
+#include "designer/common/shared_routines.h"
+#include "designer/design/design_table.h"
+#include "designer/menu/loxtrim_main.h"
 #include "platform/pc/console.h"
 #include "platform/terminal/renderer.h"
 #include "platform/testing/scripted_machine.h"

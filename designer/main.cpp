@@ -2,10 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "designer/command_line.h"
-#include "designer/command_messages.h"
-#include "designer/command_modes.h"
-#include "designer/menu.h"
+#include "designer/command/command_line.h"
+#include "designer/command/command_messages.h"
+#include "designer/command/command_result.h"
+#include "designer/command/command_run.h"
+#include "designer/command/start_file.h"
+#include "designer/menu/loxtrim_main.h"
 #include "platform/machines/batch_machine.h"
 #include "platform/machines/terminal_machine.h"
 #include "platform/pc/heap.h"

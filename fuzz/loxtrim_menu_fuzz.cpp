@@ -12,15 +12,15 @@
 #include <system_error>
 #include <vector>
 
-#include "designer/design_table.h"
-#include "designer/menu.h"
+#include "designer/design/design_table.h"
+#include "designer/menu/loxtrim_main.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/host_tree.h"
-#include "fuzz/page_guard.h"
 #include "platform/pc/heap.h"
 #include "platform/pc/video.h"
 #include "platform/testing/scripted_disk.h"
 #include "platform/testing/scripted_machine.h"
+#include "tests/page_guard.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -85,9 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   disk.StartDos("C=box", "box");
   pc::ResetHeap(32768);
   ToolkitInit();
-  const std::size_t buffer = monochrome ? fuzz::kMonoBuffer : fuzz::kColourBuffer;
-  fuzz::FillBeyondThePage(buffer, 0x5A);
-  const std::vector<uint8_t> beyond = fuzz::BeyondThePage(buffer);
+  const std::size_t buffer = monochrome ? page_guard::kMonoBuffer : page_guard::kColourBuffer;
+  page_guard::FillBeyondThePage(buffer, 0x5A);
+  const std::vector<uint8_t> beyond = page_guard::BeyondThePage(buffer);
   keys.beforeRead = [] {
     fuzz::Check(EntryCount >= 1 && EntryCount <= MaxEntries, "EntryCount stays within 1..300");
   };
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   keys.beforeRead = nullptr;
 
-  fuzz::Check(fuzz::BeyondThePage(buffer) == beyond, "nothing is written past the visible page");
+  fuzz::Check(page_guard::BeyondThePage(buffer) == beyond, "nothing is written past the visible page");
   fuzz::Check(disk.Names() == std::vector<std::string>{"box", "outside"}, "nothing is made beside the sandbox");
   fuzz::Check(fuzz::StateOfTree(disk.HostPath("outside")) == outside, "nothing outside the sandbox changes");
   return 0;

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "designer/canvas.h"
-#include "designer/design_table.h"
-#include "designer/menu.h"
+#include "designer/canvas/canvas.h"
+#include "designer/design/design_table.h"
+#include "designer/menu/loxtrim_main.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/page_guard.h"
 #include "platform/pc/video.h"
 #include "platform/testing/scripted_disk.h"
 #include "platform/testing/scripted_machine.h"
+#include "tests/page_guard.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -107,9 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   DesignerInit();
   Disk().MakeFile(kFileName, file);
   Disk().StartDos();
-  const std::size_t buffer = monochrome ? fuzz::kMonoBuffer : fuzz::kColourBuffer;
-  fuzz::FillBeyondThePage(buffer, 0xA5);
-  const std::vector<uint8_t> beyond = fuzz::BeyondThePage(buffer);
+  const std::size_t buffer = monochrome ? page_guard::kMonoBuffer : page_guard::kColourBuffer;
+  page_guard::FillBeyondThePage(buffer, 0xA5);
+  const std::vector<uint8_t> beyond = page_guard::BeyondThePage(buffer);
 
   const ScreenFileOutcome outcome = ReadScreenFile(kFileName);
   CheckTableShape();
@@ -119,6 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   EraseEverything();
   RedrawDesign();
   CheckTableShape();
-  fuzz::Check(fuzz::BeyondThePage(buffer) == beyond, "nothing is written past the visible page");
+  fuzz::Check(page_guard::BeyondThePage(buffer) == beyond, "nothing is written past the visible page");
   return 0;
 }

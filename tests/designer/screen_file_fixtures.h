@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace designer_test {
+namespace loxtrim_test {
 
 inline void AppendInt16(std::string& bytes, int value) {
   bytes.push_back(static_cast<char>(value & 0xFF));
@@ -52,4 +52,4 @@ inline std::string ScreenFileWithObjects(int objects) {
   return bytes;
 }
 
-}  // namespace designer_test
+}  // namespace loxtrim_test

@@ -5,13 +5,12 @@
 #include <string>
 
 #include "platform/pc/machine.h"
-#include "tests/toolkit/field_test_support.h"
-#include "tests/toolkit/toolkit_test_support.h"
+#include "tests/loxtrim_test_support.h"
 #include "toolkit/field_edit.h"
 
 namespace {
 
-using namespace toolkit_test;
+using namespace loxtrim_test;
 
 constexpr uint8_t kCol = 10, kRow = 5, kFieldAttr = 0x1F, kCursorAttr = 0x9F;
 const std::string kClear = "\x18";  // Ctrl+X empties the field

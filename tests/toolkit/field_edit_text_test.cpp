@@ -5,14 +5,13 @@
 #include <utility>
 
 #include "platform/pc/machine.h"
-#include "tests/toolkit/field_test_support.h"
-#include "tests/toolkit/toolkit_test_support.h"
+#include "tests/loxtrim_test_support.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/windows.h"
 
 namespace {
 
-using namespace toolkit_test;
+using namespace loxtrim_test;
 
 constexpr uint8_t kCol = 10, kRow = 5, kFieldAttr = 0x1F, kCursorAttr = 0x9F;
 
@@ -146,14 +145,29 @@ TEST(FieldEditText, AMaskFieldTakesTheMaskCharactersOnly) {
   EXPECT_EQ(ErrorBeeps(t.machine), 1);
 }
 
-TEST(FieldEditText, AnAbandoningKeyLeavesTheVariableAndShowsTheStartingText) {
-  Toolkit t;
-  AbandonKeys = CharSet{27};
-  Str80 value = ToStr80("abc");
-  TypeKeys(t.machine, "xyz\x1b");
-  EXPECT_EQ(FieldEdit(value, 'S', kCol, kRow, 6, 0, kFieldAttr, kCursorAttr, {27}), 27);
-  EXPECT_EQ(View(value), "abc");
-  EXPECT_EQ(t.machine.RowText(kRow, kCol, 6), "abc   ");
+TEST(FieldEditText, AnAbandoningKeyAndCtrlEnterLeaveTheVariableAndShowTheStartingText) {
+  struct AbandonCase {
+    const char* behaviour;
+    CharSet abandonKeys;
+    std::string typed;
+    pc::KeyEvent last;
+    CharSet termKeys;
+    int16_t result;
+  };
+  const AbandonCase cases[] = {
+      {"an abandoning key that ends the field", CharSet{27}, "xyz", pc::KeyEvent{27, 0, 0}, CharSet{27}, 27},
+      {"Ctrl+Enter, though no abandoning key is set", CharSet{}, "xy", pc::KeyEvent{13, 0, pc::kCtrl}, CharSet{}, -13},
+  };
+  for (const AbandonCase& c : cases) {
+    Toolkit t;
+    AbandonKeys = c.abandonKeys;
+    Str80 value = ToStr80("abc");
+    TypeKeys(t.machine, c.typed);
+    t.machine.TypeAheadKey(c.last);
+    EXPECT_EQ(FieldEdit(value, 'S', kCol, kRow, 6, 0, kFieldAttr, kCursorAttr, c.termKeys), c.result) << c.behaviour;
+    EXPECT_EQ(View(value), "abc") << c.behaviour;
+    EXPECT_EQ(t.machine.RowText(kRow, kCol, 6), "abc   ") << c.behaviour;
+  }
 }
 
 TEST(FieldEditText, AnAbandoningKeyThatDoesNotEndTheFieldOnlyBeeps) {
@@ -164,16 +178,6 @@ TEST(FieldEditText, AnAbandoningKeyThatDoesNotEndTheFieldOnlyBeeps) {
   EXPECT_EQ(FieldEdit(value, 'S', kCol, kRow, 6, 0, kFieldAttr, kCursorAttr, {}), 13);
   EXPECT_EQ(View(value), "xbc");
   EXPECT_EQ(ErrorBeeps(t.machine), 1);
-}
-
-TEST(FieldEditText, CtrlEnterLeavesTheVariableAndShowsTheStartingText) {
-  Toolkit t;
-  Str80 value = ToStr80("abc");
-  TypeKeys(t.machine, "xy");
-  t.machine.TypeAheadKey(pc::KeyEvent{13, 0, pc::kCtrl});
-  EXPECT_EQ(FieldEdit(value, 'S', kCol, kRow, 6, 0, kFieldAttr, kCursorAttr, {}), -13);
-  EXPECT_EQ(View(value), "abc");
-  EXPECT_EQ(t.machine.RowText(kRow, kCol, 6), "abc   ");
 }
 
 TEST(FieldEditText, CtrlTabEndsWhenTabIsATerminatingKey) {

@@ -5,13 +5,13 @@
 #include "platform/pc/console.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
-#include "tests/toolkit/toolkit_test_support.h"
+#include "tests/loxtrim_test_support.h"
 #include "toolkit/key_wait.h"
 #include "toolkit/windows.h"
 
 namespace {
 
-using toolkit_test::Toolkit;
+using loxtrim_test::Toolkit;
 
 struct BlankCase {
   const char* behaviour;
@@ -96,13 +96,13 @@ TEST(WaitKey, WritesTheModeControlPortOfTheAdapterFromTheBiosByte) {
 TEST(WaitKey, TheScreenContentIsUnchangedWhenThePictureComesBack) {
   Toolkit t;
   ScreenRite("kept", 1, 1, 0x1F);
-  const std::vector<uint8_t> before = toolkit_test::PageBytes();
+  const std::vector<uint8_t> before = loxtrim_test::PageBytes();
   t.machine.IdleSeconds(300);
   t.machine.TypeAhead("x");
   t.machine.IdleSeconds(1);
   t.machine.TypeAhead("y");
   WaitKey(BlankDelay);
-  EXPECT_EQ(toolkit_test::PageBytes(), before);
+  EXPECT_EQ(loxtrim_test::PageBytes(), before);
 }
 
 // On a machine whose waits are real, the key wait sleeps between the seconds of its clock

@@ -2,15 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/pc/console.h"
 #include "platform/pc/video.h"
-#include "tests/toolkit/toolkit_test_support.h"
+#include "tests/loxtrim_test_support.h"
 #include "toolkit/windows.h"
 
 namespace {
 
-using toolkit_test::Toolkit;
+using loxtrim_test::BeyondThePage;
+using loxtrim_test::Toolkit;
 
 TEST(PageOutput, ATextPastColumn80GoesOnAtTheNextRow) {
   Toolkit t;
@@ -40,16 +42,14 @@ TEST(PageOutput, ALongerTextIsCutTo80Characters) {
 
 TEST(PageOutput, NothingIsWrittenBelowRow25OrBeforeTheFirstCell) {
   Toolkit t;
-  const pc::FarPtr beyond = VideoPtr + static_cast<uint32_t>(pc::kPageBytes);
-  const uint8_t untouched[4] = {pc::Peek(beyond), pc::Peek(beyond + 1), pc::Peek(beyond + 2),
-                                pc::Peek(beyond + 3)};
+  const std::vector<uint8_t> beyond = BeyondThePage();
   ScreenRite("xyz", 79, 25, 0x4F);
   ScreenRite("abc", 1, 26, 0x4F);
   ScreenRite("abc", -3, 1, 0x4F);
   CharOut(4000, 'q', 0x4F);
   CharOut(0xFFFF, 'q', 0x4F);
   EXPECT_EQ(t.machine.RowText(25, 79), "xy");
-  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(pc::Peek(beyond + i), untouched[i]) << i;
+  EXPECT_EQ(BeyondThePage(), beyond);
   EXPECT_EQ(t.machine.CharAt(1, 1), ' ');
 }
 

@@ -4,14 +4,13 @@
 #include <string>
 
 #include "platform/pc/video.h"
-#include "tests/toolkit/field_test_support.h"
-#include "tests/toolkit/toolkit_test_support.h"
+#include "tests/loxtrim_test_support.h"
 #include "toolkit/pick_list.h"
 #include "toolkit/windows.h"
 
 namespace {
 
-using namespace toolkit_test;
+using namespace loxtrim_test;
 
 constexpr uint8_t kNormal = 0x70, kHighlight = 0x1F;
 constexpr uint8_t kListWindow = 6;

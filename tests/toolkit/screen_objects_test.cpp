@@ -2,17 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/pc/heap.h"
 #include "platform/testing/hooks.h"
-#include "tests/toolkit/toolkit_test_support.h"
+#include "tests/loxtrim_test_support.h"
 #include "toolkit/windows.h"
 
 namespace {
 
-using toolkit_test::AppendObject;
-using toolkit_test::PageBytes;
-using toolkit_test::Toolkit;
+using loxtrim_test::AppendObject;
+using loxtrim_test::BeyondThePage;
+using loxtrim_test::PageBytes;
+using loxtrim_test::Toolkit;
 
 TEST(ScreenObjects, OnlyTheFirstRunOfAWindowsElementsIsDrawn) {
   Toolkit t;
@@ -91,13 +93,12 @@ TEST(ScreenObjects, ALaterElementOverwritesAnEarlierOne) {
 TEST(ScreenObjects, AVerticalTextStopsAtTheBottomOfThePage) {
   Toolkit t;
   WinDefine(1, 1, 1, 30, 5, 0, 1, 0x07);
-  const pc::FarPtr beyond = VideoPtr + static_cast<uint32_t>(pc::kPageBytes);
-  const uint8_t untouched = pc::Peek(beyond + 158);
+  const std::vector<uint8_t> beyond = BeyondThePage();
   AppendObject(1, 'V', 80, 24, 0x1F, "xyz");
   WinOpen(1);
   EXPECT_EQ(t.machine.CharAt(80, 24), 'x');
   EXPECT_EQ(t.machine.CharAt(80, 25), 'y');
-  EXPECT_EQ(pc::Peek(beyond + 158), untouched);
+  EXPECT_EQ(BeyondThePage(), beyond);
 }
 
 TEST(ScreenObjects, ObjectsAreDrawnAgainEachTimeTheWindowOpens) {

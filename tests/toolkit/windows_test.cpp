@@ -5,14 +5,14 @@
 #include "platform/pc/heap.h"
 #include "platform/pc/video.h"
 #include "platform/testing/hooks.h"
-#include "tests/toolkit/toolkit_test_support.h"
+#include "tests/loxtrim_test_support.h"
 #include "toolkit/windows.h"
 
 namespace {
 
-using toolkit_test::PageBytes;
-using toolkit_test::PaintPattern;
-using toolkit_test::Toolkit;
+using loxtrim_test::PageBytes;
+using loxtrim_test::PaintPattern;
+using loxtrim_test::Toolkit;
 
 TEST(Windows, OverlappingWindowsClosedInOrderLeaveThePageAndCursorAsBefore) {
   Toolkit t;
@@ -145,7 +145,7 @@ TEST(Windows, CloseAllAndToolkitDoneGiveBackEveryBlock) {
   const std::vector<uint8_t> before = PageBytes();
   WinDefine(1, 1, 1, 80, 25, 1, 1, 0x1F);
   WinDefine(2, 5, 5, 30, 10, 2, 2, 0x2F);
-  toolkit_test::AppendObject(2, 'T', 1, 1, 0x2F, "hello");
+  loxtrim_test::AppendObject(2, 'T', 1, 1, 0x2F, "hello");
   WinOpen(1);
   WinOpen(2);
   ToolkitDone();

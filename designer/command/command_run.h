@@ -1,0 +1,8 @@
+// The modes of Loxtrim's command line that need no screen.
+#pragma once
+
+#include "designer/command/command_line.h"
+#include "designer/command/command_result.h"
+
+// Runs a mode other than kDesigner. `outputIsTerminal` decides --show's default format.
+CommandResult RunCommand(const CommandLine& line, bool outputIsTerminal);
