@@ -310,6 +310,36 @@ INSTANTIATE_TEST_SUITE_P(
         ChangedCopy{"a byte fewer", [](std::string bytes) { return bytes.substr(0, bytes.size() - 1); }},
         ChangedCopy{"empty", [](std::string) { return std::string(); }}));
 
+// The bytes with three of them in the middle changed so that the checksum stays the same.
+std::string OtherBytesOfTheSameChecksum(std::string bytes) {
+  const std::size_t at = bytes.size() / 2;
+  const std::string old = bytes.substr(at, 3);
+  const uint16_t before = CrcOf(bytes.substr(0, at));
+  const uint16_t after = CrcOf(old, before);
+  std::string other(3, '\0');
+  for (int first = 0; first < 256; ++first)
+    for (int second = 0; second < 256; ++second)
+      for (int third = 0; third < 256; ++third) {
+        other = {static_cast<char>(first), static_cast<char>(second), static_cast<char>(third)};
+        if (other != old && CrcOf(other, before) == after) return bytes.replace(at, 3, other);
+      }
+  ADD_FAILURE() << "no other three bytes keep the checksum";
+  return bytes;
+}
+
+TEST(CopyFileTest, ACopyWhoseBytesDifferIsJudgedByTheChecksums) {
+  LargeCopySession fenox;
+  const std::string source = Pattern(5 * kFileBlockSize + 100);
+  const std::string changed = OtherBytesOfTheSameChecksum(source);
+  ASSERT_NE(changed, source);
+  ASSERT_EQ(CrcOf(changed), CrcOf(source));
+  fenox.machine.files.BeforeCall(HostCall::kOpen, [&] { fenox.ChangeNewFileIn("floppy", changed); }, 2);
+  std::string out = fenox.Run("cb:v\rx");
+  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + TypedLine("b:v") + kBigCopyLine + " Verifying" +
+                     Out("  Done\n") + Out("\n") + ExitAt(Big()));
+  EXPECT_EQ(fenox.disk.ReadBack("floppy/BIG.DAT"), changed);
+}
+
 TEST(CopyFileTest, ATargetThatCannotBeReopenedForVerificationIsReported) {
   LargeCopySession fenox;
   fenox.machine.files.FailCall(HostCall::kOpen, HostError::kAccessDenied, 2);
