@@ -265,19 +265,6 @@ char DumpCharacter(uint8_t byte) {
   return c < 0x20 || c == kDelete ? '.' : c;
 }
 
-// What PutString writes for `text`: each '\n' as LF CR.
-std::string AsPutStringWrites(std::string_view text) {
-  std::string bytes;
-  for (char c : text) {
-    if (c == '\n') {
-      bytes += "\n\r";
-    } else {
-      bytes.push_back(c);
-    }
-  }
-  return bytes;
-}
-
 // An address as PrintHex writes it with width 5 and '0' fill, then ": ".
 void AppendAddress(Gathered& out, uint32_t address) {
   char digits[8];
@@ -342,7 +329,7 @@ bool StartDumpLine(uint32_t address, const char (&characters)[kDumpLineBytes], D
 // The bytes of the file as dump lines, until its end or a key that ends the dump; the address
 // after the last byte shown.
 uint32_t DumpBytes(ShownFile& file, char (&characters)[kDumpLineBytes], DumpPage& page, Gathered& out) {
-  const std::string header = AsPutStringWrites(kDumpHeader);
+  const std::string header = ConsoleText(kDumpHeader);
   uint32_t address = kFirstAddress;
   for (int got = NextBlock(file); got > 0; got = NextBlock(file)) {
     long quiet = 0;  // a read may have taken a while: the first check of a block looks again

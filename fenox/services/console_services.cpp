@@ -111,17 +111,22 @@ void ProgressAdvance(int bytes) { dos::AdvanceFileProgress(static_cast<uint16_t>
 
 void ProgressEnd() { dos::EndFileProgress(); }
 
-void PutString(std::string_view text) {
-  std::string buffer;
-  buffer.reserve(kOutputBufferSize);
+std::string ConsoleText(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(kOutputBufferSize);
   for (char c : text) {
     if (c == '\n') {
-      buffer.push_back(kLineFeed);
-      buffer.push_back(kCarriageReturn);
+      bytes.push_back(kLineFeed);
+      bytes.push_back(kCarriageReturn);
     } else {
-      buffer.push_back(c);
+      bytes.push_back(c);
     }
   }
+  return bytes;
+}
+
+void PutString(std::string_view text) {
+  const std::string buffer = ConsoleText(text);
   WriteHandle(dos::kStdout, buffer);
   if (CopyingToPrinter()) WriteHandle(dos::kStdprn, buffer);
   AfterOutput();

@@ -20,6 +20,8 @@ void PrinterChar(char c);
 // A string with one DOS write to standard output, each '\n' written as LF CR; while the
 // printer flag is on, the same bytes with one more write to the printer.
 void PutString(std::string_view text);
+// The bytes PutString writes for `text`: each '\n' as LF CR.
+std::string ConsoleText(std::string_view text);
 // Bytes exactly as given with one DOS write, and the same to the printer while its flag is on:
 // what PutChar and PutString write, gathered by a command that writes much (a view, a dump).
 void PutBytes(std::string_view bytes);
