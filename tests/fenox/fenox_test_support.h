@@ -195,12 +195,11 @@ inline std::string ChecksumBytes(std::size_t count) {
   return bytes;
 }
 
-// Every fixture file carries this date and time, so that entry lines read the same each run.
+// Every fixture file carries this date (at 14:06), so that entry lines read the same each run.
 inline constexpr std::string_view kFixtureDate = "05-Mar-1985";
-inline constexpr std::string_view kFixtureTime = "14:06";
 
 // The bracket prompt after an entry line, with the cursor between the brackets.
-inline constexpr std::string_view kBracket = "[ ]\b\b";
+inline const std::string kBracket = "[ ]\b\b";
 
 // The line of an entry: number, drive, Name12, date, kilobytes or <Dir>, mark and ':'.
 inline std::string EntryLine(int number, std::string_view drive, std::string_view name12, int sizeK, char mark = ' ',
@@ -219,7 +218,7 @@ inline std::string DirectoryLine(int number, std::string_view drive, std::string
 }
 
 // The entry line followed by the bracket prompt.
-inline std::string Prompt(const std::string& entryLine) { return entryLine + std::string(kBracket); }
+inline std::string Prompt(const std::string& entryLine) { return entryLine + kBracket; }
 
 // A FENOX session: the disk, its files, and the run from the command line to X.
 struct Session : Fenox {

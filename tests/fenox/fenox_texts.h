@@ -37,7 +37,4 @@ inline std::string TotalsLines(int files, long bytes, long kilobytes, const std:
   return Out(text + "\n");
 }
 
-// The bracket prompt after an entry line.
-inline const std::string kPrompt = "[ ]\b\b";
-
 }  // namespace fenox_test

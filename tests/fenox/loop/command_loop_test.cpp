@@ -18,7 +18,7 @@ const std::string kForewards = Out("     -------------Forewards------------\n");
 const std::string kStart = kTitleLines + TotalsLines(5, 13501, 15, "C:\\WORK\\");
 
 // The sample entry at `place` of the name order, with its prompt.
-std::string At(int place) { return EntryLine(place, kSampleEntries[place]) + kPrompt; }
+std::string At(int place) { return EntryLine(place, kSampleEntries[place]) + kBracket; }
 
 // FENOX started without its help page in C:\WORK over the sample directory.
 struct LoopFenox : Fenox {
@@ -182,7 +182,7 @@ TEST(JumpCommandTest, OnlyWorksInNameAndExtensionOrder) {
 TEST(SortCommandTest, SortsAnewAndStartsAgainAtTheFirstEntry) {
   LoopFenox fenox;
   EXPECT_EQ(fenox.LoopOutput("  sd\r"), At(0) + Out("\n") + At(1) + Out("\n") + At(2) + "S]ort order -> " +
-                                            TypedLine("d") + EntryLine(0, kSampleEntries[4]) + kPrompt + kExit);
+                                            TypedLine("d") + EntryLine(0, kSampleEntries[4]) + kBracket + kExit);
 }
 
 TEST(SortCommandTest, TurnsTheWalkForwardsAfterANewOrder) {
@@ -246,9 +246,9 @@ TEST(EmptyTableTest, ShowsNoFilesInPlaceOfAnEntry) {
   fenox.StartDos("C=", "void");
   fenox.machine.TypeWhenAsked(" bx");
   EXPECT_EQ(fenox.Run({"-?"}), 0);
-  EXPECT_EQ(fenox.machine.stdoutBytes, kTitleLines + TotalsLines(0, 0, 0, "C:\\VOID\\") + "No files. " + kPrompt +
-                                           Out("\n\n") + "No files. " + kPrompt + Out("B]ack\n\n") + kBackwards +
-                                           "No files. " + kPrompt + kExit);
+  EXPECT_EQ(fenox.machine.stdoutBytes, kTitleLines + TotalsLines(0, 0, 0, "C:\\VOID\\") + "No files. " + kBracket +
+                                           Out("\n\n") + "No files. " + kBracket + Out("B]ack\n\n") + kBackwards +
+                                           "No files. " + kBracket + kExit);
 }
 
 TEST_P(EmptyTableTest, AnswersNoFileForACommandOnTheCurrentEntry) {
@@ -257,8 +257,8 @@ TEST_P(EmptyTableTest, AnswersNoFileForACommandOnTheCurrentEntry) {
   fenox.StartDos("C=", "void");
   fenox.machine.TypeWhenAsked(std::string(GetParam().keys) + "x");
   EXPECT_EQ(fenox.Run({"-?"}), 0);
-  EXPECT_EQ(fenox.machine.stdoutBytes, kTitleLines + TotalsLines(0, 0, 0, "C:\\VOID\\") + "No files. " + kPrompt +
-                                           Out(GetParam().afterPrompt) + "No files. " + kPrompt + kExit)
+  EXPECT_EQ(fenox.machine.stdoutBytes, kTitleLines + TotalsLines(0, 0, 0, "C:\\VOID\\") + "No files. " + kBracket +
+                                           Out(GetParam().afterPrompt) + "No files. " + kBracket + kExit)
       << GetParam().keys;
   EXPECT_EQ(fenox.disk.Names("void"), std::vector<std::string>{});
 }

@@ -32,7 +32,7 @@ std::string SampleEntry(int place) { return EntryLine(place, kSampleEntries[plac
 // The walk through every entry with blanks, from the first, and back to the first.
 std::string WalkOf(const std::vector<std::string>& lines) {
   std::string walk;
-  for (const std::string& line : lines) walk += line + kPrompt + Out("\n");
+  for (const std::string& line : lines) walk += line + kBracket + Out("\n");
   return walk + Out("\n");
 }
 
@@ -40,7 +40,7 @@ TEST(StartUpTest, ShowsTheCurrentDirectoryByNameWithTheMainHelpPageWithoutArgume
   StartFenox fenox;
   fenox.machine.TypeWhenAsked("x");
   EXPECT_EQ(fenox.Run({}), 0);
-  EXPECT_EQ(fenox.machine.stdoutBytes, kTitleLines + kMainHelpPage + kSampleTotals + SampleEntry(0) + kPrompt + kExit);
+  EXPECT_EQ(fenox.machine.stdoutBytes, kTitleLines + kMainHelpPage + kSampleTotals + SampleEntry(0) + kBracket + kExit);
 }
 
 TEST(StartUpTest, EndsWithExitCodeZeroAndEveryEntryReleased) {
@@ -56,21 +56,21 @@ TEST(StartUpTest, WalksTheEntriesInNameOrder) {
   EXPECT_EQ(fenox.Run({"-?"}), 0);
   std::vector<std::string> lines;
   for (int i = 0; i < 5; ++i) lines.push_back(SampleEntry(i));
-  EXPECT_EQ(fenox.machine.stdoutBytes, kTitleLines + kSampleTotals + WalkOf(lines) + SampleEntry(0) + kPrompt + kExit);
+  EXPECT_EQ(fenox.machine.stdoutBytes, kTitleLines + kSampleTotals + WalkOf(lines) + SampleEntry(0) + kBracket + kExit);
 }
 
 TEST(StartUpTest, StartsWithoutTheHelpPageAfterOneMenuSwitchAndWithItAfterTwo) {
   StartFenox once;
   once.machine.TypeWhenAsked("x");
   EXPECT_EQ(once.Run({"-?"}), 0);
-  EXPECT_EQ(once.machine.stdoutBytes, kTitleLines + kSampleTotals + SampleEntry(0) + kPrompt + kExit);
+  EXPECT_EQ(once.machine.stdoutBytes, kTitleLines + kSampleTotals + SampleEntry(0) + kBracket + kExit);
 }
 
 TEST(StartUpTest, ShowsTheHelpPageAgainAfterASecondMenuSwitch) {
   StartFenox twice;
   twice.machine.TypeWhenAsked("x");
   EXPECT_EQ(twice.Run({"-?", "-/"}), 0);
-  EXPECT_EQ(twice.machine.stdoutBytes, kTitleLines + kMainHelpPage + kSampleTotals + SampleEntry(0) + kPrompt + kExit);
+  EXPECT_EQ(twice.machine.stdoutBytes, kTitleLines + kMainHelpPage + kSampleTotals + SampleEntry(0) + kBracket + kExit);
 }
 
 TEST(StartUpTest, LeavesThePathLineOutWithThePathSwitch) {
@@ -78,7 +78,7 @@ TEST(StartUpTest, LeavesThePathLineOutWithThePathSwitch) {
   fenox.machine.TypeWhenAsked("x");
   EXPECT_EQ(fenox.Run({"-?", "-P"}), 0);
   EXPECT_EQ(fenox.machine.stdoutBytes,
-            kTitleLines + TotalsLines(5, 13501, 15, "") + SampleEntry(0) + kPrompt + kExit);
+            kTitleLines + TotalsLines(5, 13501, 15, "") + SampleEntry(0) + kBracket + kExit);
 }
 
 struct OrderCase {
@@ -100,7 +100,7 @@ TEST_P(StartUpOrderTest, SortsByTheSwitchesOrder) {
   EXPECT_EQ(fenox.Run(arguments), 0);
   std::vector<std::string> lines;
   for (int i = 0; i < 5; ++i) lines.push_back(EntryLine(i, kSampleEntries[GetParam().places[i]]));
-  EXPECT_EQ(fenox.machine.stdoutBytes, kTitleLines + kSampleTotals + WalkOf(lines) + lines[0] + kPrompt + kExit);
+  EXPECT_EQ(fenox.machine.stdoutBytes, kTitleLines + kSampleTotals + WalkOf(lines) + lines[0] + kBracket + kExit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,7 +117,7 @@ TEST(StartUpTest, ShowsADirectoryNamedOnTheCommandLine) {
   fenox.machine.TypeWhenAsked("x");
   EXPECT_EQ(fenox.Run({"-?", "src", "readme.txt"}), 0);
   EXPECT_EQ(fenox.machine.stdoutBytes, kTitleLines + TotalsLines(1, 100, 1, "C:\\WORK\\SRC\\") +
-                                           EntryLine(0, "C:MAIN    .C   08-Aug-1988     1K :") + kPrompt + kExit);
+                                           EntryLine(0, "C:MAIN    .C   08-Aug-1988     1K :") + kBracket + kExit);
 }
 
 class DriveLetterTest : public ::testing::TestWithParam<const char*> {};
@@ -127,7 +127,7 @@ TEST_P(DriveLetterTest, ShowsTheCurrentDirectoryOfTheDrive) {
   fenox.machine.TypeWhenAsked("x");
   EXPECT_EQ(fenox.Run({"-?", GetParam()}), 0);
   EXPECT_EQ(fenox.machine.stdoutBytes, kTitleLines + TotalsLines(1, 2048, 2, "B:\\") +
-                                           EntryLine(0, "B:DISK    .TXT 01-Jan-2000     2K :") + kPrompt + kExit);
+                                           EntryLine(0, "B:DISK    .TXT 01-Jan-2000     2K :") + kBracket + kExit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Specs, DriveLetterTest, ::testing::Values("b", "b:", "B:", "b:*.*"));
@@ -138,7 +138,7 @@ TEST(StartUpTest, TakesAWordThatNamesNoSwitchAsTheSpec) {
   EXPECT_EQ(fenox.Run({"-?", "-x"}), 0);
   EXPECT_EQ(fenox.machine.stdoutBytes,
             Out("Path 'C:\\WORK\\-X\\' does not exist or empty.\nUsing default directory on specified drive.\n") +
-                kTitleLines + kSampleTotals + SampleEntry(0) + kPrompt + kExit);
+                kTitleLines + kSampleTotals + SampleEntry(0) + kBracket + kExit);
 }
 
 struct RefusedSpec {

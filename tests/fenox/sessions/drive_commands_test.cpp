@@ -144,7 +144,7 @@ TEST(LogNewTest, LeavesAnEmptyTableForADriveLetterThatIsNoDrive) {
   Session fenox;
   fenox.File("a.txt", "a");
   std::string out = fenox.Run("lg:\rlc\rx");
-  EXPECT_EQ(out, Prompt(kA) + kLogPrompt + TypedLine("g:") + "No files. " + std::string(kBracket) + kLogPrompt + TypedLine("c") +
+  EXPECT_EQ(out, Prompt(kA) + kLogPrompt + TypedLine("g:") + "No files. " + kBracket + kLogPrompt + TypedLine("c") +
                      kTitleLines + TotalsLines(1, 1, 1, "C:\\") + ExitAt(kA));
 }
 
