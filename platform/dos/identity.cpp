@@ -2,8 +2,7 @@
 // different paths lead to one file before it destroys one of them.
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_paths.h"
-#include "platform/pc/host_files.h"
-#include "platform/pc/machine.h"
+#include "platform/host/file_io.h"
 
 namespace dos {
 namespace {
@@ -31,12 +30,7 @@ ErrorCode SameFile(std::string_view first, std::string_view second, bool& same) 
   std::string firstHost, secondHost;
   if (ErrorCode error = HostPathNamed(first, firstHost)) return error;
   if (ErrorCode error = HostPathNamed(second, secondHost)) return error;
-  pc::HostFiles& files = *pc::CurrentMachine().files;
-  pc::HostEntryInfo firstInfo, secondInfo;
-  if (files.Stat(firstHost, firstInfo) != pc::HostError::kNone ||
-      files.Stat(secondHost, secondInfo) != pc::HostError::kNone)
-    return kFileNotFound;
-  same = firstInfo.device == secondInfo.device && firstInfo.inode == secondInfo.inode;
+  same = pc::SameHostFile(firstHost, secondHost);
   return kSuccess;
 }
 
