@@ -2,7 +2,6 @@
 until a key comes or the moment the screen is due to go dark, and FENOX's command prompt sleeps
 until a key comes, so that over 10 idle seconds no thread of either process is woken; a key
 then still answers at once."""
-import glob
 import os
 import shlex
 import time
@@ -14,30 +13,12 @@ TITLE = "** Loxtrim V1.3 Vistaform Utility **"
 IDLE_SECONDS = 10
 
 
-def switches(pid):
-    """The context switches of every thread of the process, by thread: each time a thread went
-    to sleep and was woken again (voluntary), or was put aside while it ran (involuntary)."""
-    counts = {}
-    for status in glob.glob("/proc/%d/task/*/status" % pid):
-        try:
-            with open(status) as f:
-                fields = dict(line.split(":", 1) for line in f if ":" in line)
-        except OSError:
-            continue  # the thread ended meanwhile
-        tid = int(status.split("/")[4])
-        counts[tid] = int(fields["voluntary_ctxt_switches"]) + int(fields["nonvoluntary_ctxt_switches"])
-    assert counts, "process %d has no threads to read" % pid
-    return counts
-
-
 def wake_ups_while_idle(terminal, name):
-    """The wake-ups of the named process's threads over IDLE_SECONDS with no key typed; a
-    thread that started meanwhile counts all its switches."""
+    """The wake-ups of the named process's threads over IDLE_SECONDS with no key typed."""
     (pid,) = terminal.pids(name)
-    before = switches(pid)
+    before = harness.thread_switches(pid)
     time.sleep(IDLE_SECONDS)  # the measure itself: what the idle seconds cost
-    after = switches(pid)
-    return sum(count - before.get(tid, 0) for tid, count in after.items())
+    return harness.wake_ups_since(pid, before)
 
 
 def start_loxtrim(build):
