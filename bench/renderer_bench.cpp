@@ -1,5 +1,6 @@
 // The renderer's cost: bytes sent and time taken to bring the terminal to a new screen, for
-// nothing changed, one changed cell, a cursor move, full pages of varied attributes, and real
+// nothing changed, one changed cell, a cursor move (the longest, and the most that a move by
+// one cell in each direction takes from any cell), full pages of varied attributes, and real
 // Loxtrim screens opened over its canvas, in 16 colours, in 24-bit colour and for a terminal
 // whose character set is ASCII. Beside each 24-bit figure stands the shortest exact encoding of
 // the same change (bench/shortest_encoding.h), and every 24-bit output is replayed on a model
@@ -231,6 +232,39 @@ Yardstick Compare(ColourDepth depth, const Case& c, int updates) {
   return {static_cast<double>(rendered) / updates, static_cast<double>(shortest) / updates};
 }
 
+// The most bytes that a move of the cursor by one cell, by (columns, rows), takes from any cell
+// it can start from; each move is replayed on a model terminal, and the program ends where the
+// terminal's cursor does not land there.
+double LongestOneCellMove(ColourDepth depth, pc::TerminalCharset charset, const Page& start, int columns, int rows) {
+  Page page = start;
+  pc::Renderer renderer(depth, pc::TerminalKind::kXterm, charset);
+  pc::ScriptedTerminal terminal;
+  std::string out;
+  renderer.Update(page.screen, out);
+  terminal.Apply(out);
+  std::size_t longest = 0;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const int toColumn = column + columns, toRow = row + rows;
+      if (toColumn < 1 || toColumn > kScreenColumns || toRow < 1 || toRow > kScreenRows) continue;
+      for (bool moving : {false, true}) {
+        page.screen.cursorColumn = moving ? toColumn : column;
+        page.screen.cursorRow = moving ? toRow : row;
+        out.clear();
+        renderer.Update(page.screen, out);
+        if (!terminal.Apply(out) || terminal.CursorColumn() != page.screen.cursorColumn ||
+            terminal.CursorRow() != page.screen.cursorRow) {
+          std::fprintf(stderr, "a move from %d,%d to %d,%d does not land there (%s)\n", column, row, toColumn, toRow,
+                       terminal.Error().c_str());
+          std::exit(1);
+        }
+        if (moving) longest = std::max(longest, out.size());
+      }
+    }
+  }
+  return static_cast<double>(longest);
+}
+
 // ---- Loxtrim's first screen on a pseudo-terminal.
 
 using Clock = std::chrono::steady_clock;
@@ -387,6 +421,7 @@ int main() {
     Case c;
     Target bytes;
     const char* why;
+    bool thenOneCellMoves = false;  // the moves by one cell follow this case's figures
   };
   const Target kFullPage{40960, true};
   const std::vector<Bounded> cases = {
@@ -402,7 +437,7 @@ int main() {
           p.screen.cursorColumn = i % 2 ? 10 : 70;
           p.screen.cursorRow = i % 2 ? 3 : 22;
         }},
-       {8}, "(the longest move)"},
+       {8}, "(the longest move)", true},
       {{"full page, attributes in runs", runs, kFull, [](Page& p, int i) { FillRuns(p, i % 2 + 1); }}, kFullPage, ""},
       {{"full page, every cell a new attribute", runs, kFull, [](Page& p, int i) { FillVaried(p, i % 2 + 1); }},
        kFullPage, ""},
@@ -417,6 +452,18 @@ int main() {
   const Target kFullPageIn24Bit{81920, true};
   // Every update, however large, well within a frame of a 60 Hz display (16.7 ms).
   const Target kUpdateTime{2000};
+  // A canvas arrow key: the cursor to a neighbouring cell, in every direction.
+  struct OneCellMove {
+    const char* what;
+    int columns, rows;
+  };
+  const OneCellMove kOneCellMoves[] = {
+      {"cursor one cell right", 1, 0},
+      {"cursor one cell left", -1, 0},
+      {"cursor one cell down", 0, 1},
+      {"cursor one cell up", 0, -1},
+  };
+  const Target kOneCellMoveBytes{3};
 
   std::printf("%-44s %-17s %16s %-25s\n", "update", "terminal", "figure", "target");
   struct Depth {
@@ -445,6 +492,10 @@ int main() {
       }
       Report(c.what, depth.name, figures.bytes, "bytes", bytes, why);
       Report(c.what, depth.name, figures.microseconds, "us", kUpdateTime);
+      if (!b.thenOneCellMoves) continue;
+      for (const OneCellMove& move : kOneCellMoves)
+        Report(move.what, depth.name, LongestOneCellMove(depth.depth, depth.charset, runs, move.columns, move.rows),
+               "bytes", kOneCellMoveBytes, "(the most, from any cell)");
     }
   }
 

@@ -62,26 +62,35 @@ std::size_t SgrLength(const TerminalStyle& from, const TerminalStyle& to) {
   return std::min(changing, Sequence(reset));
 }
 
-// CUF or CUB by `n`.
+// CUF, CUB, CUU or CUD by `n`; CHA or VPA to `n`.
 std::size_t Relative(int n) { return n == 1 ? 3 : 3 + Digits(n); }
 
 // From (fromColumn, fromRow) to (column, row); a 0 is not known.
 std::size_t MoveLength(int fromColumn, int fromRow, int column, int row) {
   if (fromColumn == column && fromRow == row && fromColumn != 0) return 0;
-  std::size_t best = row == 1 && column == 1 ? 3 : column == 1 ? 3 + Digits(row) : 4 + Digits(row) + Digits(column);
-  if (fromRow != row || fromRow == 0) return best;
-  best = std::min(best, column == 1 ? std::size_t{3} : 3 + Digits(column));  // CHA
-  best = std::min(best, column == 1 ? std::size_t{1} : 1 + Relative(column - 1));  // CR, then CUF
-  if (fromColumn == 0) return best;
-  if (column > fromColumn) return std::min(best, Relative(column - fromColumn));
-  int back = fromColumn - column;
-  return std::min({best, Relative(back), static_cast<std::size_t>(back)});  // CUB or backspaces
+  const std::size_t position =
+      row == 1 && column == 1 ? 3 : column == 1 ? 3 + Digits(row) : 4 + Digits(row) + Digits(column);
+  if (fromRow == 0) return position;
+  // The row's part: VPA, CUD or line feeds, CUU.
+  std::size_t rows = 0;
+  if (row > fromRow) rows = std::min({Relative(row), Relative(row - fromRow), static_cast<std::size_t>(row - fromRow)});
+  if (row < fromRow) rows = std::min(Relative(row), Relative(fromRow - row));
+  // The column's part: CHA, CR, CR then CUF, and from a known column CUF, CUB or backspaces.
+  std::size_t columns = std::min(Relative(column), column == 1 ? std::size_t{1} : 1 + Relative(column - 1));
+  if (fromColumn == column) columns = 0;
+  if (fromColumn != 0 && column > fromColumn) columns = std::min(columns, Relative(column - fromColumn));
+  if (fromColumn != 0 && column < fromColumn) {
+    const int back = fromColumn - column;
+    columns = std::min({columns, Relative(back), static_cast<std::size_t>(back)});
+  }
+  return std::min(position, rows + columns);
 }
 
 int ColumnOf(int index) { return index % kScreenColumns + 1; }
 int RowOf(int index) { return index / kScreenColumns + 1; }
-// Where the cursor stands after a glyph at `index`: 0 for the column after the last one.
+// Where the cursor stands after a glyph at `index`: 0 for neither known after the last column.
 int ColumnAfter(int index) { return ColumnOf(index) < kScreenColumns ? ColumnOf(index) + 1 : 0; }
+int RowAfter(int index) { return ColumnOf(index) < kScreenColumns ? RowOf(index) : 0; }
 
 }  // namespace
 
@@ -118,7 +127,7 @@ std::size_t ShortestEncoding(const pc::ScriptedTerminal& shown, const pc::Script
     std::size_t cheapest = kNone;
     auto from = [&](int j) {
       if (best[j] == kNone) return;
-      std::size_t move = MoveLength(ColumnAfter(j), RowOf(j), column, row);
+      std::size_t move = MoveLength(ColumnAfter(j), RowAfter(j), column, row);
       cheapest = std::min(cheapest, best[j] + move + SgrLength(cellOf(target, j).style, cell.style) + own);
     };
     if (lastChanged < 0)
@@ -133,7 +142,7 @@ std::size_t ShortestEncoding(const pc::ScriptedTerminal& shown, const pc::Script
   std::size_t result = lastChanged < 0 ? finalMove(startColumn, startRow, shown.Style()) : kNone;
   for (int last = std::max(lastChanged, 0); last < kCells; ++last)
     if (best[last] != kNone)
-      result = std::min(result, best[last] + finalMove(ColumnAfter(last), RowOf(last), cellOf(target, last).style));
+      result = std::min(result, best[last] + finalMove(ColumnAfter(last), RowAfter(last), cellOf(target, last).style));
   if (cursorVisible != shown.CursorVisible()) result += kVisibilityBytes;
   return result;
 }

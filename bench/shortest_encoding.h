@@ -3,11 +3,12 @@
 //
 // The bytes are those the renderer may send, each written out in full (no empty parameters):
 // glyphs as UTF-8; one SGR sequence per change of look, either changing the parts that differ
-// or resetting with 0 and setting the rest; moves by CUP, CHA, CUF, CUB, CR, CR and CUF, and
-// backspaces. Cells are written in reading order, and a cell that already shows the right
-// glyph and look may be written again to save a move. Moves that depend on the terminal's
-// scroll margins or line-feed mode (LF, CUD, CUU) and the wrap at the last column, which a
-// terminal wider than 80 columns does not make, are not used: they would not be exact.
+// or resetting with 0 and setting the rest; moves by CUP, or by a change of row (VPA, CUD,
+// line feeds, CUU) and of column (CHA, CUF, CUB, CR, CR and CUF, backspaces), the terminal's
+// scroll margins and line-feed mode reset as the renderer leaves them. Cells are written in
+// reading order, and a cell that already shows the right glyph and look may be written again
+// to save a move. After a glyph in the last column only CUP is exact: the cursor waits to wrap
+// there, stands in column 81 of a wider terminal, or has wrapped to the next row.
 #pragma once
 
 #include <cstddef>

@@ -72,6 +72,12 @@ class WatchedKeys final : public pc::KeySource {
     machine_.Wait();
   }
 
+  void WaitUpTo(int milliseconds) override {
+    Look();
+    looked_ = false;
+    machine_.WaitUpTo(milliseconds);
+  }
+
  private:
   // Once for each key: the polls of one wait see the same program.
   void Look() {

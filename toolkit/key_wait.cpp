@@ -31,44 +31,53 @@ void SetPicture(uint16_t port, bool on) {
                        : static_cast<uint8_t>(mode & ~pc::kVideoEnableBit));
 }
 
-// Waits until `pending` says that input is there; true when the picture had to be switched off
-// meanwhile.
-bool WaitBlanking(uint16_t port, int16_t timeout, bool (*pending)()) {
-  bool blanked = false;
+// Whether input is there for the caller: a key, or with `pastesToo` a key or a paste.
+bool Pending(bool pastesToo) { return pastesToo ? pc::KeyOrPastePending() : pc::KeyPressed(); }
+
+// Waits until input is pending; true when the picture had to be switched off meanwhile. Between
+// looks at the clock it sleeps until input comes or the clock reads the second at which the
+// idle time is up, and once dark until input comes.
+bool WaitBlanking(uint16_t port, int16_t timeout, bool pastesToo) {
   const int start = SecondsIntoHour();
-  while (!pending()) {
-    if (blanked) continue;
+  while (!Pending(pastesToo)) {
     int now = SecondsIntoHour();
     if (now < start) now += 3600;  // the hour changed
     if (now - start >= timeout) {
-      blanked = true;
       SetPicture(port, false);
+      pc::WaitForKey(pastesToo);
+      return true;
+    }
+    if (timeout >= 3600) {
+      pc::WaitForKey(pastesToo);  // an idle time of an hour or more never ends
+    } else {
+      const int due = (start + timeout) % 3600;
+      pc::WaitForKeyUntil(due / 60, due % 60, pastesToo);
     }
   }
-  return blanked;
+  return false;
 }
 
 void DropPendingInput() {
   while (pc::KeyOrPastePending()) pc::ReadKeyOrPaste();
 }
 
-void WaitFor(int16_t timeout, bool (*pending)()) {
+void WaitFor(int16_t timeout, bool pastesToo) {
   const uint16_t port = DisplayType == 'M' ? pc::kMonoModePort : pc::kColourModePort;
   for (;;) {
-    if (WaitBlanking(port, timeout, pending)) {
+    if (WaitBlanking(port, timeout, pastesToo)) {
       SetPicture(port, true);
       // The key that woke the screen, and any typed while it was dark, are not for the caller.
       DropPendingInput();
     }
-    if (pending()) return;
+    if (Pending(pastesToo)) return;
   }
 }
 
 }  // namespace
 
-void WaitKey(int16_t timeout) { WaitFor(timeout, &pc::KeyPressed); }
+void WaitKey(int16_t timeout) { WaitFor(timeout, false); }
 
-void WaitKeyOrPaste(int16_t timeout) { WaitFor(timeout, &pc::KeyOrPastePending); }
+void WaitKeyOrPaste(int16_t timeout) { WaitFor(timeout, true); }
 
 void ReadShiftKeys() {
   RightShift = LeftShift = CtrlDown = AltDown = false;

@@ -7,14 +7,24 @@
 
 namespace pc {
 
-TimeOfDay HostClock::Now() {
-  timespec now{};
+namespace {
+
+// The real-time clock, and the local time it reads.
+std::tm LocalNow(timespec& now) {
   clock_gettime(CLOCK_REALTIME, &now);
   std::tm local{};
   localtime_r(&now.tv_sec, &local);
+  if (local.tm_sec > 59) local.tm_sec = 59;  // a leap second
+  return local;
+}
+
+}  // namespace
+
+TimeOfDay HostClock::Now() {
+  timespec now{};
+  const std::tm local = LocalNow(now);
   return TimeOfDay{static_cast<uint8_t>(local.tm_hour), static_cast<uint8_t>(local.tm_min),
-                   static_cast<uint8_t>(local.tm_sec > 59 ? 59 : local.tm_sec),  // a leap second
-                   static_cast<uint8_t>(now.tv_nsec / 10'000'000)};
+                   static_cast<uint8_t>(local.tm_sec), static_cast<uint8_t>(now.tv_nsec / 10'000'000)};
 }
 
 void HostClock::Sleep(int milliseconds) {
@@ -32,11 +42,14 @@ int64_t HostClock::Nanoseconds() {
   return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-int HostClock::MillisecondsToNextSecond() {
+int HostClock::MillisecondsUntil(int minute, int second) {
   timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  // Rounded up, so that the clock shows the next second when the wait is over.
-  return static_cast<int>((1'000'000'000 - now.tv_nsec + 999'999) / 1'000'000);
+  const std::tm local = LocalNow(now);
+  int seconds = (minute * 60 + second - (local.tm_min * 60 + local.tm_sec)) % 3600;
+  if (seconds < 0) seconds += 3600;
+  if (seconds == 0) return 0;
+  // Rounded up, so that the clock reads that second when the wait is over.
+  return static_cast<int>((seconds * 1'000'000'000LL - now.tv_nsec + 999'999) / 1'000'000);
 }
 
 }  // namespace pc

@@ -13,8 +13,8 @@ class HostClock final : public Clock {
   void Sleep(int milliseconds) override;
   // The host's monotonic clock.
   int64_t Nanoseconds() override;
-  // Until the host's real-time clock reaches its next whole second.
-  int MillisecondsToNextSecond() override;
+  // Until the host's local time reads that minute and second.
+  int MillisecondsUntil(int minute, int second) override;
 };
 
 }  // namespace pc

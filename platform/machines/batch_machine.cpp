@@ -20,6 +20,7 @@ class NoKeys final : public KeySource {
  public:
   void Poll() override {}
   void Wait() override { EndProgramWithMessage(1, ProgramMessage(kNoKeys)); }
+  void WaitUpTo(int) override { Wait(); }
 };
 
 class SilentSpeaker final : public Speaker {

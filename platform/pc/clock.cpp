@@ -1,14 +1,10 @@
 #include "platform/pc/clock.h"
 
-#include "platform/pc/keyboard.h"
 #include "platform/pc/video.h"
 
 namespace pc {
 
-TimeOfDay GetTimeOfDay() {
-  NoteClockRead();
-  return CurrentMachine().clock->Now();
-}
+TimeOfDay GetTimeOfDay() { return CurrentMachine().clock->Now(); }
 
 void Pause(int milliseconds) {
   if (milliseconds <= 0) return;

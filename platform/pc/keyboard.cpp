@@ -20,9 +20,6 @@ constexpr int64_t kQuietSpanNanoseconds = 250'000;
 // suddenly checks much less often still sees a key soon; and it never passes the most.
 constexpr long kQuietGrowth = 64;
 constexpr long kMostQuietChecks = 1L << 20;
-// A check soon after one that asked the host and found nothing, with the clock read in
-// between (or the picture switched off), belongs to a loop that waits for a key.
-constexpr int64_t kWaitingLoopNanoseconds = 2'000'000;
 
 struct KeyboardState {
   std::deque<KeyStreamEvent> buffer;
@@ -36,8 +33,6 @@ struct KeyboardState {
 struct Asking {
   bool asked = false;  // lastAsk holds a time; false after a read, so that the next check asks
   int64_t lastAsk = 0;
-  bool foundNothing = false;  // the last ask found no key
-  bool clockRead = false;     // the time of day was read since the last ask
   long lastGrant = 0;         // the quiet checks last granted
   bool looked = false;        // lastLook holds a time
   int64_t lastLook = 0;       // when the last grant was made
@@ -65,7 +60,6 @@ bool PageFits() {
 // the rate of its checks is measured afresh.
 void KeyFound() {
   asking.asked = false;
-  asking.foundNothing = false;
   asking.looked = false;
   asking.lastGrant = 0;
 }
@@ -79,9 +73,17 @@ bool Readable(bool pastesToo) {
   return !keyboard.buffer.empty();
 }
 
-bool WaitingInALoop(int64_t now) {
-  return asking.asked && asking.foundNothing && (asking.clockRead || !CurrentScreen().pictureOn) &&
-         now - asking.lastAsk < kWaitingLoopNanoseconds;
+// The host was just asked for keys: the buffer tells whether any came.
+bool Asked(bool pastesToo) {
+  Clock* clock = CurrentMachine().clock;
+  asking.asked = true;
+  asking.lastAsk = clock != nullptr ? clock->Nanoseconds() : 0;
+  if (Readable(pastesToo)) {
+    KeyFound();
+    return true;
+  }
+  FlushScreen();  // the program is waiting for a key: show what it made
+  return false;
 }
 
 // A check for a key: the buffer, then the host when it is due.
@@ -94,29 +96,10 @@ bool LookForKey(bool pastesToo) {
   Clock* clock = CurrentMachine().clock;
   KeySource* source = CurrentMachine().keys;
   if (source == nullptr) return false;
-  const int64_t now = clock != nullptr ? clock->Nanoseconds() : 0;
-  if (clock != nullptr && WaitingInALoop(now)) {
-    // Nothing to do until a key comes, or the next second for a program that watches the clock.
-    FlushScreen();
-    if (asking.clockRead)
-      source->WaitUpTo(clock->MillisecondsToNextSecond());
-    else
-      source->Wait();
-  } else if (clock == nullptr || !asking.asked || now - asking.lastAsk >= kAskIntervalNanoseconds) {
-    source->Poll();
-  } else {
+  if (clock != nullptr && asking.asked && clock->Nanoseconds() - asking.lastAsk < kAskIntervalNanoseconds)
     return false;  // asked a moment ago: the buffer tells
-  }
-  asking.asked = true;
-  asking.lastAsk = clock != nullptr ? clock->Nanoseconds() : 0;
-  asking.clockRead = false;
-  if (Readable(pastesToo)) {
-    KeyFound();
-    return true;
-  }
-  asking.foundNothing = true;
-  FlushScreen();  // the program is waiting for a key: show what it made
-  return false;
+  source->Poll();
+  return Asked(pastesToo);
 }
 
 // The next event for a read, waiting for one; pastes are passed over unless `pastesToo`.
@@ -216,6 +199,25 @@ long TakeQuietKeyChecks() {
   return grant;
 }
 
-void NoteClockRead() { asking.clockRead = true; }
+void WaitForKey(bool pastesToo) {
+  while (!keyboard.scanPending && !Readable(pastesToo)) {
+    FlushScreen();
+    CurrentMachine().keys->Wait();
+  }
+  KeyFound();
+}
+
+bool WaitForKeyUntil(int minute, int second, bool pastesToo) {
+  if (keyboard.scanPending) return true;
+  if (Readable(pastesToo)) {
+    KeyFound();
+    return true;
+  }
+  FlushScreen();
+  const int milliseconds = CurrentMachine().clock->MillisecondsUntil(minute, second);
+  if (milliseconds <= 0) return false;  // the clock reads it already
+  CurrentMachine().keys->WaitUpTo(milliseconds);
+  return Asked(pastesToo);
+}
 
 }  // namespace pc

@@ -13,7 +13,8 @@
 // A program that checks for a key between the items of long work (after every byte of a view)
 // does not make the host look each time: the host is asked at most every few milliseconds,
 // and between its answers a check finds what the buffer holds. A program that waits for a key
-// in a loop that watches the clock sleeps until a key comes or the clock's next second is due.
+// while it watches the clock says when it next needs the clock, and sleeps until then or until
+// a key comes: nothing polls.
 //
 // While the display cannot show the page (a terminal smaller than 80 x 25) the program's keys
 // wait in the buffer: nothing is pending and a read waits until the page fits again. Keys typed
@@ -85,10 +86,13 @@ KeyStreamEvent ReadKeyOrPaste();
 // the host (reads a file) takes none across the wait. 0 when a key may be there.
 long TakeQuietKeyChecks();
 
-// ---- For the clock.
+// ---- For a program that waits for a key while it watches the clock.
 
-// The program read the time of day: a check for a key soon after one that found nothing
-// belongs to a loop that waits for a key while it watches the clock, and sleeps.
-void NoteClockRead();
+// Waits until a key is pending (with `pastesToo`, a key or a paste), showing the screen first.
+void WaitForKey(bool pastesToo);
+// The same, but only until the time of day reads `minute`:`second` (of this hour or the next):
+// true when a key (or a paste) is pending, false when the clock reads that second, or may
+// (a signal woke the wait, the clock was set meanwhile).
+bool WaitForKeyUntil(int minute, int second, bool pastesToo);
 
 }  // namespace pc

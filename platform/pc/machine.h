@@ -48,11 +48,8 @@ class KeySource {
   // return: the backend ends the program as ctrl/C does.
   virtual void Wait() = 0;
   // The same, but for at most `milliseconds`: a program that waits for a key while it watches
-  // the clock. By default a poll.
-  virtual void WaitUpTo(int milliseconds) {
-    (void)milliseconds;
-    Poll();
-  }
+  // the clock.
+  virtual void WaitUpTo(int milliseconds) = 0;
 };
 
 // The time of day and waiting.
@@ -63,8 +60,9 @@ class Clock {
   virtual void Sleep(int milliseconds) = 0;
   // A count of nanoseconds that only grows: how long the program took between two looks.
   virtual int64_t Nanoseconds() = 0;
-  // How long until the second of the time of day changes, 1 to 1000.
-  virtual int MillisecondsToNextSecond() = 0;
+  // How long until the time of day next reads `minute`:`second` (of this hour or the next),
+  // rounded up to the millisecond: 0 while it reads so, at most an hour.
+  virtual int MillisecondsUntil(int minute, int second) = 0;
 };
 
 // The PC speaker.

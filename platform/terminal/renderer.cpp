@@ -51,6 +51,7 @@ void Renderer::SetTerminalSize(int columns, int rows) {
   columns_ = columns;
   rows_ = rows;
   shown_ = Shown::kNothingKnown;
+  modesReset_ = false;
 }
 
 bool Renderer::PageFits() const { return columns_ >= kScreenColumns && rows_ >= kScreenRows; }
@@ -64,6 +65,7 @@ void Renderer::SetNoticeWayOut(std::string_view wayOut, bool asks) {
 
 void Renderer::Invalidate() {
   shown_ = Shown::kNothingKnown;
+  modesReset_ = false;
   styleKnown_ = false;
   cursorColumn_ = cursorRow_ = -1;
   cursorVisible_ = cursorBlock_ = -1;
@@ -114,26 +116,26 @@ std::size_t Renderer::SgrLength(const Style& from, const Style& to) const {
 
 void Renderer::MoveTo(int column, int row, std::string& out) {
   if (column == cursorColumn_ && row == cursorRow_) return;
-  if (shortest_) {
-    AppendMove(ShortestMove(cursorColumn_, cursorRow_, column, row), cursorColumn_, column, row, out);
-  } else if (row == cursorRow_ && cursorColumn_ > 0) {
-    out += "\x1B[";
-    AppendNumber(out, column);
-    out += 'G';
-  } else {
-    AppendCursorPosition(column, row, out);
-  }
+  AppendMove(ShortestMove(cursorColumn_, cursorRow_, column, row, modesReset_), cursorColumn_, cursorRow_, column,
+             row, out);
   cursorColumn_ = column;
   cursorRow_ = row;
 }
 
 std::size_t Renderer::MoveLength(int fromColumn, int fromRow, int column, int row) const {
   if (fromColumn == column && fromRow == row) return 0;
-  return ShortestMove(fromColumn, fromRow, column, row).length;
+  return ShortestMove(fromColumn, fromRow, column, row, modesReset_).length;
 }
 
 void Renderer::ClearTerminal(std::string& out) {
   out += "\x1B[0m\x1B[2J";
+  if (!modesReset_) {
+    // Whatever another program left, so that the moves down and up are exact.
+    out += kResetMargins;
+    out += kResetLineFeedMode;
+    modesReset_ = true;
+    cursorColumn_ = cursorRow_ = -1;
+  }
   style_ = Style{};
   styleKnown_ = true;
   if (charset_ == TerminalCharset::kAscii) {
@@ -213,8 +215,17 @@ void Renderer::WriteCell(const ScreenState& screen, int column, int row, std::st
   std::size_t offset = PageOffset(column, row);
   SetStyle(StyleOf(page_[offset + 1], screen.monochrome), out);
   AppendGlyph(ShownCharacter(screen, page_[offset], page_[offset + 1]), out);
-  // After the last column the terminal's cursor stays put or waits to wrap: not known.
-  cursorColumn_ = column < kScreenColumns ? column + 1 : -1;
+  CursorAfterGlyph(column);
+}
+
+void Renderer::CursorAfterGlyph(int column) {
+  if (column < kScreenColumns) {
+    cursorColumn_ = column + 1;
+    return;
+  }
+  // After the last column the cursor waits to wrap, stands in the next column of a wider
+  // terminal, or has wrapped to the next row: not known.
+  cursorColumn_ = cursorRow_ = -1;
 }
 
 void Renderer::Reach(const ScreenState& screen, int column, int row, const Style* next, GlyphSet nextSet,
@@ -339,7 +350,7 @@ void Renderer::ShowForAnotherProgram(const ScreenState& screen, std::string& out
       if (character == ' ' || character == 0) continue;
       MoveTo(column, row, out);
       AppendGlyph(character, out);
-      cursorColumn_ = column < kScreenColumns ? column + 1 : -1;
+      CursorAfterGlyph(column);
     }
   }
   MoveTo(screen.cursorColumn, screen.cursorRow, out);

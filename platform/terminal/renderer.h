@@ -19,12 +19,17 @@
 
 namespace pc {
 
-// In 24-bit colour, where one colour takes up to 16 characters (38;2;255;255;255), every change
-// is sent in the fewest bytes: one SGR sequence with only the parts that changed or a reset and the rest, whichever
-// is shorter; the shortest of the exact moves (CUP, CHA, CUF, CUB, CR, backspaces); and a short
-// run of unchanged cells written again where that costs less than the move over it, the
-// switches between ASCII and the line-drawing set counted in. The 16 colours and the
-// monochrome display keep their plain encoding.
+// The cursor goes by the shortest of the exact moves in every colour form: CUP, or a change of
+// row (CUU, CUD, line feeds, VPA) and of column (CR, CHA, CUF, CUB, backspaces), so that a move
+// to a neighbouring cell costs at most 3 bytes; the scroll margins and the line-feed mode that
+// the moves down and up rely on are reset whenever the terminal is cleared after another
+// program may have used it; and after a glyph in the last column, where the cursor's place is
+// not sure, the next move is CUP. In 24-bit colour, where one colour takes up to 16 characters
+// (38;2;255;255;255), every change is sent in the fewest bytes: one SGR sequence with only the
+// parts that changed or a reset and the rest, whichever is shorter, and a short run of
+// unchanged cells written again where that costs less than the move over it, the switches
+// between ASCII and the line-drawing set counted in. The 16 colours and the monochrome display
+// keep their plain SGR and write only the cells that changed.
 class Renderer {
  public:
   Renderer(ColourDepth depth, TerminalKind kind, TerminalCharset charset = TerminalCharset::kUtf8);
@@ -88,6 +93,8 @@ class Renderer {
   void Reach(const ScreenState& screen, int column, int row, const Style* next, GlyphSet nextSet,
              std::string& out);
   void WriteCell(const ScreenState& screen, int column, int row, std::string& out);
+  // Where the cursor stands after a glyph written in `column`.
+  void CursorAfterGlyph(int column);
   // The glyph of `code`, with the switch of character set it needs first.
   void AppendGlyph(uint8_t code, std::string& out);
   std::size_t GlyphLength(uint8_t code) const;
@@ -117,6 +124,7 @@ class Renderer {
   bool styleKnown_ = false;
   int cursorColumn_ = -1;  // where the next glyph lands, -1 unknown
   int cursorRow_ = -1;
+  bool modesReset_ = false;  // the scroll margins and the line-feed mode are as our reset left them
   int cursorVisible_ = -1;  // -1 unknown, 0 hidden, 1 shown
   int cursorBlock_ = -1;    // -1 unknown, 0 underline, 1 block
   bool shortest_ = false;   // this update uses the shortest encoding (24-bit colour)

@@ -51,7 +51,7 @@ std::size_t CursorPositionLength(int column, int row) {
   return 4 + Digits(row) + Digits(column);
 }
 
-// ESC [ n `final`, with n left out when it is 1 (the default of CHA, CUF and CUB).
+// ESC [ n `final`, with n left out when it is 1 (the default of CHA, VPA and the relative moves).
 void AppendCsi(int number, char final, std::string& out) {
   out += "\x1B[";
   if (number != 1) AppendNumber(out, number);
@@ -78,38 +78,70 @@ void AppendCursorPosition(int column, int row, std::string& out) {
   out += 'H';
 }
 
-Move ShortestMove(int fromColumn, int fromRow, int column, int row) {
-  Move best{MoveForm::kPosition, CursorPositionLength(column, row)};
-  auto consider = [&best](MoveForm form, std::size_t length) {
-    if (length < best.length) best = {form, length};
-  };
-  if (fromRow != row) return best;
-  if (column == 1)
-    consider(MoveForm::kReturn, 1);
-  else
-    consider(MoveForm::kReturnForward, 1 + CsiLength(column - 1));
-  consider(MoveForm::kColumn, CsiLength(column));
-  if (fromColumn <= 0) return best;
-  if (column > fromColumn) consider(MoveForm::kForward, CsiLength(column - fromColumn));
-  if (column < fromColumn) {
-    consider(MoveForm::kBack, CsiLength(fromColumn - column));
-    consider(MoveForm::kBackspaces, static_cast<std::size_t>(fromColumn - column));
+Move ShortestMove(int fromColumn, int fromRow, int column, int row, bool relativeRows) {
+  Move best{true, RowMove::kStay, ColumnMove::kStay, CursorPositionLength(column, row)};
+  if (fromRow <= 0) return best;  // VPA and CHA together are never shorter than CUP
+  // The row's part.
+  RowMove rowMove = RowMove::kStay;
+  std::size_t rowLength = 0;
+  if (row != fromRow) {
+    rowMove = RowMove::kRow;
+    rowLength = CsiLength(row);
+    auto consider = [&](RowMove form, std::size_t length) {
+      if (length < rowLength) {
+        rowMove = form;
+        rowLength = length;
+      }
+    };
+    if (relativeRows && row > fromRow) {
+      consider(RowMove::kDown, CsiLength(row - fromRow));
+      consider(RowMove::kLineFeeds, static_cast<std::size_t>(row - fromRow));
+    }
+    if (relativeRows && row < fromRow) consider(RowMove::kUp, CsiLength(fromRow - row));
   }
+  // The column's part.
+  ColumnMove columnMove = column == 1 ? ColumnMove::kReturn : ColumnMove::kReturnForward;
+  std::size_t columnLength = column == 1 ? 1 : 1 + CsiLength(column - 1);
+  auto consider = [&](ColumnMove form, std::size_t length) {
+    if (length < columnLength) {
+      columnMove = form;
+      columnLength = length;
+    }
+  };
+  if (fromColumn == column) consider(ColumnMove::kStay, 0);
+  consider(ColumnMove::kColumn, CsiLength(column));
+  if (fromColumn > 0 && column > fromColumn) consider(ColumnMove::kForward, CsiLength(column - fromColumn));
+  if (fromColumn > 0 && column < fromColumn) {
+    consider(ColumnMove::kBack, CsiLength(fromColumn - column));
+    consider(ColumnMove::kBackspaces, static_cast<std::size_t>(fromColumn - column));
+  }
+  if (rowLength + columnLength < best.length) best = {false, rowMove, columnMove, rowLength + columnLength};
   return best;
 }
 
-void AppendMove(const Move& move, int fromColumn, int column, int row, std::string& out) {
-  switch (move.form) {
-    case MoveForm::kPosition: AppendCursorPosition(column, row, out); return;
-    case MoveForm::kReturn: out += '\r'; return;
-    case MoveForm::kReturnForward:
+void AppendMove(const Move& move, int fromColumn, int fromRow, int column, int row, std::string& out) {
+  if (move.position) {
+    AppendCursorPosition(column, row, out);
+    return;
+  }
+  switch (move.column) {
+    case ColumnMove::kStay: break;
+    case ColumnMove::kReturn: out += '\r'; break;
+    case ColumnMove::kReturnForward:
       out += '\r';
       AppendCsi(column - 1, 'C', out);
-      return;
-    case MoveForm::kColumn: AppendCsi(column, 'G', out); return;
-    case MoveForm::kForward: AppendCsi(column - fromColumn, 'C', out); return;
-    case MoveForm::kBack: AppendCsi(fromColumn - column, 'D', out); return;
-    case MoveForm::kBackspaces: out.append(static_cast<std::size_t>(fromColumn - column), '\b'); return;
+      break;
+    case ColumnMove::kColumn: AppendCsi(column, 'G', out); break;
+    case ColumnMove::kForward: AppendCsi(column - fromColumn, 'C', out); break;
+    case ColumnMove::kBack: AppendCsi(fromColumn - column, 'D', out); break;
+    case ColumnMove::kBackspaces: out.append(static_cast<std::size_t>(fromColumn - column), '\b'); break;
+  }
+  switch (move.row) {
+    case RowMove::kStay: break;
+    case RowMove::kUp: AppendCsi(fromRow - row, 'A', out); break;
+    case RowMove::kDown: AppendCsi(row - fromRow, 'B', out); break;
+    case RowMove::kLineFeeds: out.append(static_cast<std::size_t>(row - fromRow), '\n'); break;
+    case RowMove::kRow: AppendCsi(row, 'd', out); break;
   }
 }
 

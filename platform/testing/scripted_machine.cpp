@@ -229,14 +229,20 @@ void ScriptedMachine::Wait() {
 void ScriptedMachine::WaitUpTo(int milliseconds) {
   limitedWaits.push_back(milliseconds);
   ++keyAsks;
-  // The program waits for the user: what is typed when asked comes now too.
+  // The program waits for the user: what is typed when asked comes now too, and a mark of idle
+  // time moves the clock on as the wait's limit would.
   if (EventsInBuffer() > 0 && PageFits()) return;
-  if (!queue_.empty() && queue_.front().kind != Item::kEndOfInput) {
-    typingMilliseconds_ = 0;
-    TakeHead();
-    return;
-  }
-  CountEmptyPoll();
+  // The clock moves only at the test's marks: with none left the limit never comes.
+  if (queue_.empty()) throw ScriptExhausted("the program waits for a key that the test did not queue");
+  if (queue_.front().kind == Item::kEndOfInput) EndProgram(kEndOfInputStatus);
+  typingMilliseconds_ = 0;
+  TakeHead();
+}
+
+int ScriptedMachine::MillisecondsUntil(int minute, int second) {
+  int seconds = (minute * 60 + second - (now_.minute * 60 + now_.second)) % 3600;
+  if (seconds < 0) seconds += 3600;
+  return seconds == 0 ? 0 : seconds * 1000 - now_.hundredth * 10;
 }
 
 int64_t ScriptedMachine::Nanoseconds() {

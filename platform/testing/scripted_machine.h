@@ -60,7 +60,7 @@ struct ScriptedOptions {
   bool stdinIsTerminal = true;
   // How far the monotonic clock moves at each look at it. By default far enough that every
   // check for a key asks for one, as in a slow program; a few microseconds model a fast one,
-  // whose checks ask at most every few milliseconds, and whose waiting loops sleep.
+  // whose checks ask at most every few milliseconds.
   int64_t nanosecondsPerClockLook = 1'000'000'000;
   // Standard output is a terminal, which may show a status line (Streams::ShowStatus).
   bool stdoutIsTerminal = false;
@@ -104,8 +104,9 @@ class ScriptedMachine final : public KeySource,
   void PressExtended(uint8_t scan, uint8_t shift = 0);
   // A control code typed as Ctrl+letter (1..26), typed ahead, with Ctrl held.
   void PressCtrl(char letter);
-  // Moves the virtual clock at this point of the key queue: when the program polls for a key
-  // and finds this mark at the head, the clock moves on by `seconds` and the mark is gone.
+  // Moves the virtual clock at this point of the key queue: when the program polls for a key,
+  // or waits for one with a limit, and finds this mark at the head, the clock moves on by
+  // `seconds` and the mark is gone. A wait without a limit passes over the marks to the key.
   void IdleSeconds(int seconds);
   // A text pasted into the terminal at this point of the key queue, typed ahead: it comes
   // whole, as one event, whatever the buffer holds (its characters in code page 437).
@@ -168,7 +169,7 @@ class ScriptedMachine final : public KeySource,
   TimeOfDay Now() override { return now_; }
   void Sleep(int milliseconds) override;
   int64_t Nanoseconds() override;
-  int MillisecondsToNextSecond() override { return (100 - now_.hundredth) * 10; }
+  int MillisecondsUntil(int minute, int second) override;
   void Tone(int hertz) override;
   void Silence() override;
   void Flush(const ScreenState&) override { ++flushes; }

@@ -66,6 +66,13 @@ bool ScriptedTerminal::Apply(std::string_view bytes) {
       if (row_ == 0) return Fail("a carriage return on an unknown row");
       column_ = 1;
       ++i;
+    } else if (c == '\n') {
+      if (row_ == 0) return Fail("a line feed on an unknown row");
+      if (!marginsReset_ || !lineFeedReset_)
+        return Fail("a line feed before the margins and the line-feed mode are reset");
+      if (row_ >= kScreenRows) return Fail("a line feed that scrolls");
+      ++row_;
+      ++i;
     } else if (c == '\b') {
       if (column_ <= 1) return Fail("a backspace from an unknown column or the first");
       --column_;
@@ -89,6 +96,10 @@ bool ScriptedTerminal::Apply(std::string_view bytes) {
 
 bool ScriptedTerminal::ApplyControl(std::string_view parameters, char intermediate, char final) {
   std::vector<int> numbers = Numbers(parameters);
+  if (intermediate == 0 && parameters == "20" && final == 'l') {
+    lineFeedReset_ = true;  // LNM reset: a line feed moves down only
+    return true;
+  }
   if (intermediate == '?') {
     if (final == 'c') return true;  // the Linux console's cursor shape
     if (parameters != "25" || (final != 'h' && final != 'l')) return Fail("the mode ?" + std::string(parameters));
@@ -109,6 +120,24 @@ bool ScriptedTerminal::ApplyControl(std::string_view parameters, char intermedia
       if (row_ == 0) return Fail("a column on an unknown row");
       column_ = NumberOr(numbers, 0, 1);
       if (column_ > kScreenColumns) return Fail("a column off the page");
+      return true;
+    case 'd':
+      row_ = NumberOr(numbers, 0, 1);
+      if (row_ > kScreenRows) return Fail("a row off the page");
+      return true;
+    case 'A':
+    case 'B': {
+      if (row_ == 0) return Fail("a relative move from an unknown row");
+      if (!marginsReset_) return Fail("a move up or down before the margins are reset");
+      int step = NumberOr(numbers, 0, 1);
+      row_ += final == 'B' ? step : -step;
+      if (row_ < 1 || row_ > kScreenRows) return Fail("a relative move off the page");
+      return true;
+    }
+    case 'r':
+      if (!parameters.empty()) return Fail("margins other than the whole terminal");
+      marginsReset_ = true;
+      column_ = row_ = 1;  // DECSTBM homes the cursor
       return true;
     case 'C':
     case 'D': {
@@ -175,7 +204,11 @@ bool ScriptedTerminal::PutGlyph(std::string glyph) {
   TerminalCell& cell = cells_[Index(column_, row_)];
   cell.glyph = std::move(glyph);
   cell.style = style_;
-  column_ = column_ < kScreenColumns ? column_ + 1 : 0;
+  if (column_ < kScreenColumns) {
+    ++column_;
+  } else {
+    column_ = row_ = 0;  // it waits to wrap, stands in column 81 of a wider terminal, or has wrapped
+  }
   return true;
 }
 

@@ -2,8 +2,11 @@
 // the renderer sends and keeps the cells, the cursor, the current style and the character set
 // (ASCII or the line-drawing set as G0, whose characters it keeps as the lines they show) that
 // they leave on an 80 x 25 terminal. It knows exactly the sequences the renderer may send, and refuses any
-// other, and any move whose result a real terminal could place differently (a relative move
-// from the column after the last one, where a wider terminal's cursor stands elsewhere).
+// other, and any move whose result a real terminal could place differently: any but an
+// absolute one after a glyph in the last column (where the cursor waits to wrap, stands in
+// column 81 of a wider terminal, or has wrapped at once), a move down or up before the scroll
+// margins are reset (DECSTBM without parameters), a line feed before the line-feed mode (LNM)
+// is reset too, and a line feed that would scroll.
 #pragma once
 
 #include <array>
@@ -45,8 +48,9 @@ class ScriptedTerminal {
   const std::string& Error() const { return error_; }
 
   const TerminalCell& Cell(int column, int row) const { return cells_[Index(column, row)]; }
-  // 0 when the column is not known: after a glyph in the last column the cursor waits to wrap
-  // on an 80-column terminal and stands in column 81 on a wider one.
+  // 0 when not known: after a glyph in the last column the cursor waits to wrap on an
+  // 80-column terminal, stands in column 81 on a wider one, and is on the next row on one that
+  // wraps at once.
   int CursorColumn() const { return column_; }
   int CursorRow() const { return row_; }
   bool CursorVisible() const { return cursorVisible_; }
@@ -69,6 +73,8 @@ class ScriptedTerminal {
   int row_ = 0;
   bool cursorVisible_ = true;
   bool lineDrawing_ = false;
+  bool marginsReset_ = false;   // the scroll margins are the terminal's top and bottom
+  bool lineFeedReset_ = false;  // a line feed moves down only
   std::string error_;
 };
 

@@ -15,6 +15,7 @@ CTest runs it as `python3 test_x.py --build-dir <build dir>`.
 """
 
 import argparse
+import glob
 import itertools
 import os
 import re
@@ -361,6 +362,29 @@ class Terminal:
             raise AssertionError("no process named %s runs in the terminal" % name)
         for pid in pids:
             os.kill(pid, number)
+
+
+def thread_switches(pid: int):
+    """The context switches of every thread of a process, by thread id: each time a thread
+    slept and was woken again (voluntary), or was put aside while it ran (involuntary)."""
+    counts = {}
+    for status in glob.glob("/proc/%d/task/*/status" % pid):
+        try:
+            with open(status) as f:
+                fields = dict(line.split(":", 1) for line in f if ":" in line)
+        except OSError:
+            continue  # the thread ended meanwhile
+        tid = int(status.split("/")[4])
+        counts[tid] = int(fields["voluntary_ctxt_switches"]) + int(fields["nonvoluntary_ctxt_switches"])
+    if not counts:
+        raise AssertionError("process %d has no threads to read" % pid)
+    return counts
+
+
+def wake_ups_since(pid: int, before) -> int:
+    """The context switches of the process's threads since thread_switches gave `before`; a
+    thread that started meanwhile counts all of its own."""
+    return sum(count - before.get(tid, 0) for tid, count in thread_switches(pid).items())
 
 
 def _process_name(pid: int) -> str:

@@ -1,5 +1,6 @@
 """The teletype mode of the terminal backend, and keys from a pipe, with the fixture's
---teletype mode; and a program that polls for keys without burning a core (--poll)."""
+--teletype mode; and a program that waits for keys while it watches the clock, woken by
+nothing but a key (--watch-clock)."""
 import os
 import shlex
 import signal
@@ -50,20 +51,14 @@ def test_piped_keys_are_read_as_bytes_and_the_end_of_input_ends_the_program_as_c
     assert "status %d" % (128 + signal.SIGINT) in screen, screen
 
 
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def test_a_program_polling_for_a_key_does_not_burn_a_core(build):
-    with Terminal([build.program("screen_fixture"), "--poll"]) as terminal:
+def test_a_program_waiting_for_a_key_while_it_watches_the_clock_sleeps(build):
+    with Terminal([build.program("screen_fixture"), "--watch-clock"]) as terminal:
         terminal.wait_for_text("ready")
         pid = terminal.pids("screen_fixture")[0]
-        before = cpu_seconds(pid)
-        time.sleep(2)
-        used = cpu_seconds(pid) - before
-        assert used < 0.5, "the polling program used %.2f s of CPU in 2 s" % used
+        before = harness.thread_switches(pid)
+        time.sleep(2)  # the measure itself: what 2 idle seconds cost
+        woken = harness.wake_ups_since(pid, before)
+        assert woken == 0, "the waiting program was woken %d times in 2 s" % woken
         terminal.send_keys("F1")
         terminal.wait_until(lambda s: "#1 0,59,0" in s, "F1 at once", timeout=2)
 

@@ -105,37 +105,67 @@ TEST(WaitKey, TheScreenContentIsUnchangedWhenThePictureComesBack) {
   EXPECT_EQ(loxtrim_test::PageBytes(), before);
 }
 
-// On a machine whose waits are real, the key wait sleeps between the seconds of its clock
-// instead of polling: the typist's key, typed only once the program waits, reaches it; and the
-// screen still goes dark after the idle time, lit again by a key that is lost.
-TEST(WaitKey, SleepsUntilAKeyOrTheNextSecondAndStillBlanks) {
-  const pc::ScriptedOptions fast{.nanosecondsPerClockLook = 1000};
-  {
-    Toolkit t(fast);
-    t.machine.IdleSeconds(120);
-    t.machine.TypeWhenAsked("x");
-    WaitKey(BlankDelay);
-    EXPECT_EQ(pc::ReadKey(), 'x');
-    EXPECT_FALSE(t.machine.limitedWaits.empty()) << "it slept";
-    EXPECT_LE(t.machine.keyAsks, 6) << "and did not poll";
-    EXPECT_TRUE(t.machine.portWrites.empty());
+// What a scripted key queue holds, in order: keys typed only once the program waits, marks of
+// idle time (the clock moves only at these), and a resize that wakes a wait as a signal does.
+struct Step {
+  enum Kind { kKey, kIdle, kResize } kind;
+  int seconds = 0;
+  char key = 0;
+};
+
+struct SleepCase {
+  const char* behaviour;
+  pc::TimeOfDay start;
+  std::vector<Step> queue;
+  std::vector<int> waits;  // the milliseconds of each wait with a limit
+  char delivered;
+  bool blanks;
+};
+
+// The key wait sleeps, without polling, until a key comes or the clock reads the second at which
+// the idle time is up, and then looks at the clock again; dark, it sleeps until a key comes.
+TEST(WaitKey, SleepsUntilAKeyComesOrTheIdleTimeIsUpAndNoLonger) {
+  const Step x{Step::kKey, 0, 'x'}, y{Step::kKey, 0, 'y'};
+  auto idle = [](int seconds) { return Step{Step::kIdle, seconds, 0}; };
+  const Step resize{Step::kResize};
+  const SleepCase cases[] = {
+      {"a key that comes while it sleeps", {10, 0, 0, 0}, {x}, {300'000}, 'x', false},
+      {"the hundredths of the start are not waited for", {10, 0, 0, 40}, {x}, {299'600}, 'x', false},
+      {"after idle time it sleeps only for the rest", {10, 0, 0, 0}, {idle(120), x}, {180'000}, 'x', false},
+      {"across the hour", {10, 59, 50, 0}, {idle(200), x}, {100'000}, 'x', false},
+      {"woken early, it sleeps again until the same second", {10, 0, 0, 0}, {idle(100), resize, x},
+       {200'000, 200'000}, 'x', false},
+      {"at the second the idle time is up the screen goes dark; lit again, a new idle time",
+       {10, 0, 0, 0}, {idle(299), idle(1), x, y}, {1'000, 300'000}, 'y', true},
+  };
+  for (bool fast : {false, true}) {
+    for (const SleepCase& c : cases) {
+      SCOPED_TRACE(std::string(c.behaviour) + (fast ? ", a fast machine" : ", a slow machine"));
+      pc::ScriptedOptions options{.startTime = c.start};
+      if (fast) options.nanosecondsPerClockLook = 1000;
+      Toolkit t(options);
+      for (const Step& step : c.queue) {
+        if (step.kind == Step::kKey) t.machine.TypeWhenAsked(std::string(1, step.key));
+        if (step.kind == Step::kIdle) t.machine.IdleSeconds(step.seconds);
+        if (step.kind == Step::kResize) t.machine.ResizeTerminal(80, 25);
+      }
+      WaitKey(BlankDelay);
+      EXPECT_EQ(pc::ReadKey(), c.delivered);
+      EXPECT_EQ(t.machine.limitedWaits, c.waits);
+      EXPECT_EQ(t.machine.portWrites.size(), c.blanks ? 2u : 0u);
+      EXPECT_TRUE(pc::CurrentScreen().pictureOn);
+    }
   }
-  {
-    Toolkit t(fast);
-    t.machine.IdleSeconds(300);
-    t.machine.TypeWhenAsked("y");
-    t.machine.TypeWhenAsked("z");
-    WaitKey(BlankDelay);
-    EXPECT_EQ(pc::ReadKey(), 'z');
-    EXPECT_EQ(t.machine.portWrites.size(), 2u) << "dark, then lit again";
-    EXPECT_TRUE(pc::CurrentScreen().pictureOn);
-  }
-  {
-    Toolkit t;  // a machine that only polls never sees a key typed when asked
-    t.machine.IdleSeconds(120);
-    t.machine.TypeWhenAsked("x");
-    EXPECT_THROW(WaitKey(BlankDelay), pc::ScriptExhausted);
-  }
+}
+
+TEST(WaitKey, AnIdleTimeOfAnHourOrMoreNeverEndsAndNeverWakesTheWait) {
+  Toolkit t;
+  t.machine.IdleSeconds(5000);
+  t.machine.TypeWhenAsked("x");
+  WaitKey(3600);
+  EXPECT_EQ(pc::ReadKey(), 'x');
+  EXPECT_TRUE(t.machine.limitedWaits.empty());
+  EXPECT_TRUE(t.machine.portWrites.empty());
 }
 
 struct ShiftCase {

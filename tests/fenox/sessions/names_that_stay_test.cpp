@@ -334,6 +334,7 @@ class KeysAfterChanges final : public pc::KeySource {
     if (auto change = before.find(++waits_); change != before.end()) change->second();
     machine_.Wait();
   }
+  void WaitUpTo(int milliseconds) override { machine_.WaitUpTo(milliseconds); }
 
  private:
   pc::ScriptedMachine& machine_;

@@ -1,12 +1,9 @@
 // The checks for a key that a program makes while it works ask the host at most every few
-// milliseconds and still see a key soon; a loop that waits for a key while it watches the
-// clock sleeps until a key comes or the clock's next second is due, and with the picture off
-// until a key comes.
+// milliseconds and still see a key soon; a program that waits for a key while it watches the
+// clock sleeps until a key comes or the clock reads the second it names, and no longer.
 #include <gtest/gtest.h>
 
-#include "platform/pc/clock.h"
 #include "platform/pc/keyboard.h"
-#include "platform/pc/video.h"
 #include "platform/testing/scripted_machine.h"
 
 namespace pc {
@@ -76,29 +73,69 @@ TEST(KeyChecks, ChecksBetweenWorkNeverWait) {
   EXPECT_TRUE(machine.limitedWaits.empty());
 }
 
-TEST(KeyChecks, ALoopThatWatchesTheClockSleepsUntilTheNextSecond) {
-  ScriptedMachine machine(Fast({10, 0, 0, 40}));
-  for (int i = 0; i < 3; ++i) {
-    ASSERT_FALSE(KeyPending());
-    GetTimeOfDay();
+struct UntilCase {
+  const char* behaviour;
+  TimeOfDay now;
+  int minute, second;
+  int milliseconds;  // the wait asked of the key source; 0: none
+};
+
+TEST(KeyWaits, AWaitForAKeyUntilTheClockReadsASecondSleepsExactlyThatLong) {
+  const UntilCase cases[] = {
+      {"five minutes on", {10, 0, 0, 0}, 5, 0, 300'000},
+      {"the hundredths already gone are not waited for", {10, 0, 0, 40}, 5, 0, 299'600},
+      {"the next second", {10, 7, 30, 99}, 7, 31, 10},
+      {"across the hour", {10, 59, 50, 0}, 4, 50, 300'000},
+      {"a second already passed is the next hour's", {10, 30, 0, 0}, 29, 59, 3'599'000},
+      {"the second the clock reads now needs no wait", {10, 30, 0, 50}, 30, 0, 0},
+  };
+  for (const UntilCase& c : cases) {
+    ScriptedMachine machine(Fast(c.now));
+    machine.TypeWhenAsked("k");  // typed only once the program waits
+    const bool key = WaitForKeyUntil(c.minute, c.second, false);
+    if (c.milliseconds == 0) {
+      EXPECT_FALSE(key) << c.behaviour;
+      EXPECT_TRUE(machine.limitedWaits.empty()) << c.behaviour;
+    } else {
+      EXPECT_TRUE(key) << c.behaviour;
+      EXPECT_EQ(machine.limitedWaits, std::vector<int>{c.milliseconds}) << c.behaviour;
+    }
   }
-  // The first check asks and finds nothing; each one after the clock was read waits 600 ms,
-  // until 10:00:01.
-  EXPECT_EQ(machine.limitedWaits, (std::vector<int>{600, 600}));
-  // A key typed while it sleeps ends the wait.
+}
+
+TEST(KeyWaits, AWaitUntilASecondEndsForAKeyOrThatSecondAndLeavesTheKeyToBeRead) {
+  ScriptedMachine machine(Fast());
+  machine.IdleSeconds(300);  // the limit comes first: the clock reads 10:05:00
   machine.TypeWhenAsked("k");
-  EXPECT_TRUE(KeyPending());
+  EXPECT_FALSE(WaitForKeyUntil(5, 0, false));
+  EXPECT_EQ(machine.Time().minute, 5);
+  EXPECT_TRUE(WaitForKeyUntil(10, 0, false));
+  EXPECT_EQ(machine.limitedWaits, (std::vector<int>{300'000, 300'000}));
+  EXPECT_EQ(machine.keyAsks, 2) << "one ask of the host for each wait, no poll";
   EXPECT_EQ(ReadKeyCode(), 'k');
 }
 
-TEST(KeyChecks, WithThePictureOffALoopWaitsForAKeyWithoutEnd) {
-  ScriptedMachine machine(Fast());
-  OutPort(kColourModePort, 0x21);  // the picture off
-  machine.TypeWhenAsked("k");  // typed only once the program waits
-  EXPECT_FALSE(KeyPending());
-  EXPECT_TRUE(KeyPending()) << "the second check waits until the key comes";
-  EXPECT_TRUE(machine.limitedWaits.empty());
-  EXPECT_EQ(ReadKeyCode(), 'k');
+TEST(KeyWaits, AWaitForAKeyPassesOverAPasteUnlessItTakesOne) {
+  {
+    ScriptedMachine machine(Fast());
+    machine.PasteWhenAsked("pasted");
+    machine.TypeWhenAsked("k");
+    WaitForKey(false);
+    EXPECT_EQ(ReadKeyCode(), 'k');
+    EXPECT_TRUE(machine.limitedWaits.empty()) << "a wait without a limit";
+  }
+  {
+    ScriptedMachine machine(Fast());
+    machine.PasteWhenAsked("pasted");
+    EXPECT_TRUE(WaitForKeyUntil(5, 0, true));
+    EXPECT_EQ(ReadKeyOrPaste().text, "pasted");
+  }
+  {
+    ScriptedMachine machine(Fast());
+    machine.PasteWhenAsked("pasted");
+    EXPECT_FALSE(WaitForKeyUntil(5, 0, false)) << "the paste ended the wait, and is no key";
+    EXPECT_EQ(EventsInBuffer(), 0u);
+  }
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(Renderer, ColoursAreMappedFromPcOrderToAnsiOrder) {
     Page page;
     Shown shown(page);
     page.Put(2, 1, 'X', row.attribute);
-    EXPECT_EQ(Update(shown.renderer, page), std::string("\x1B[2G") + row.sgr + "X\x1B[1G")
+    EXPECT_EQ(Update(shown.renderer, page), std::string("\x1B[C") + row.sgr + "X\r")
         << "attribute " << int(row.attribute);
   }
 }
@@ -173,24 +173,41 @@ TEST(Renderer, TrueColourSendsEachChangeInItsShortestForm) {
 
 // The model terminal that the replays below rely on refuses what a real terminal could place
 // elsewhere, so that a renderer relying on it fails there.
-TEST(ScriptedTerminalTest, RefusesMovesThatAWiderTerminalPlacesElsewhere) {
+TEST(ScriptedTerminalTest, RefusesMovesThatAnotherTerminalPlacesElsewhere) {
+  const std::string reset = "\x1B[r\x1B[20l";  // the margins and the line-feed mode as the renderer leaves them
   struct Case {
-    const char* bytes;
+    std::string bytes;
     bool applies;
   } cases[] = {
-      {"\x1B[3;80HX\rY", true},      // a carriage return after the last column is exact
-      {"\x1B[3;80HX\x1B[4;1HY", true},
-      {"\x1B[3;80HX\x1B[C", false},  // from the column after the last one
-      {"\x1B[3;80HXY", false},        // the wrap that an 80-column terminal makes
+      {"\x1B[3;80HX\x1B[4;1HY", true},  // after the last column, a move to a place is exact
+      {"\x1B[3;80HX\x1B[4dY", false},   // a row alone leaves the column unknown
+      {"\x1B[3;80HX\x1B[4d\x1B[2GY", true},
+      {"\x1B[3;80HX\rY", false},        // a terminal that wraps at once is on the next row by then
+      {"\x1B[3;80HX\x1B[C", false},     // from column 81 on a wider terminal
+      {"\x1B[3;80HXY", false},           // the wrap that an 80-column terminal makes
       {"\x1B[3;80HX\b", false},
-      {"X", false},                   // before the first move nothing is known
-      {"\x1B[3;5H\x1B[76C", false},  // off the page
-      {"\x1B[3;5H\n", false},        // a line feed depends on the line-feed mode
-      {"\x1B[3;5H\x1B(A", false},     // a set other than ASCII and the line-drawing set
+      {reset + "\x1B[3;80HX\n", false},
+      {"X", false},                      // before the first move nothing is known
+      {"\x1B[3;5H\x1B[76C", false},     // off the page
+      {reset + "\x1B[1;5H\x1B[A", false},
+      {reset + "\x1B[25;5H\x1B[B", false},
+      {"\x1B[3;5H\x1B[B", false},       // a move down stops at a margin that another program set
+      {"\x1B[r\x1B[3;5H\x1B[2B\x1B[AX", true},
+      {"\x1B[r\x1B[3;5H\n", false},    // a line feed goes to the first column in new-line mode
+      {reset + "\x1B[3;5H\n\nX", true},
+      {reset + "\x1B[25;5H\n", false},  // a line feed at the last row scrolls
+      {"\x1B[3;5H\x1B(A", false},       // a set other than ASCII and the line-drawing set
+      {"\x1B[2;20r", false},             // margins other than the whole terminal
   };
   for (const Case& c : cases) {
     ScriptedTerminal terminal;
     EXPECT_EQ(terminal.Apply(c.bytes), c.applies) << c.bytes << ": " << terminal.Error();
+  }
+  {
+    ScriptedTerminal terminal;  // a reset of the margins homes the cursor
+    ASSERT_TRUE(terminal.Apply("\x1B[9;9H\x1B[r"));
+    EXPECT_EQ(terminal.CursorColumn(), 1);
+    EXPECT_EQ(terminal.CursorRow(), 1);
   }
   ScriptedTerminal terminal;
   ASSERT_TRUE(terminal.Apply("\x1B[0m\x1B[2J\x1B[2;3H\x1B[38;2;0;0;170;48;2;170;85;0;5mA\x1B[0;97mB\x1B[?25l"));
@@ -272,11 +289,170 @@ TEST(Renderer, EveryUpdateBringsTheTerminalToThePageInEveryColourDepthAndOnMonoc
   }
 }
 
+// The colour forms that the cursor's moves are tried in.
+struct ColourForm {
+  const char* name;
+  ColourDepth depth;
+  bool monochrome;
+};
+constexpr ColourForm kColourForms[] = {
+    {"16 colours", ColourDepth::kAnsi16, false},
+    {"24-bit colour", ColourDepth::kTrueColour, false},
+    {"monochrome", ColourDepth::kAnsi16, true},
+};
+
+// A renderer that has drawn a page of blanks, and the model terminal that took its bytes.
+struct MovingCursor {
+  Page page;
+  Renderer renderer;
+  ScriptedTerminal terminal;
+  explicit MovingCursor(const ColourForm& form) : page(form.monochrome), renderer(form.depth, TerminalKind::kXterm) {
+    EXPECT_TRUE(terminal.Apply(Update(renderer, page))) << terminal.Error();
+  }
+  // The bytes that take the cursor to (column, row), replayed on the terminal; "?" and why
+  // when the terminal cannot take them.
+  std::string MoveTo(int column, int row) {
+    page.screen.cursorColumn = column;
+    page.screen.cursorRow = row;
+    std::string out = Update(renderer, page);
+    if (!terminal.Apply(out)) return "?" + terminal.Error();
+    return out;
+  }
+  bool At(int column, int row) const { return terminal.CursorColumn() == column && terminal.CursorRow() == row; }
+};
+
+struct MoveCase {
+  const char* what;
+  int fromColumn, fromRow;
+  int column, row;
+  std::string bytes;  // in 16 colours and on monochrome
+};
+
+// Each move of the cursor is the shortest exact one in every colour form, a move to a
+// neighbouring cell at most 3 bytes, and lands where it should on the model terminal. In 24-bit
+// colour a move may write the cells it passes instead, never in more bytes.
+TEST(Renderer, TheCursorGoesByTheShortestExactMoveInEveryColourForm) {
+  const MoveCase cases[] = {
+      {"one cell right", 10, 5, 11, 5, "\x1B[C"},
+      {"one cell left", 10, 5, 9, 5, "\b"},
+      {"one cell down", 10, 5, 10, 6, "\n"},
+      {"one cell up", 10, 5, 10, 4, "\x1B[A"},
+      {"one cell right from the second last column", 79, 5, 80, 5, "\x1B[C"},
+      {"one cell down to the last row", 10, 24, 10, 25, "\n"},
+      {"one cell up to the first row: the row", 80, 2, 80, 1, "\x1B[d"},
+      {"one cell left to the first column", 2, 9, 1, 9, "\r"},
+      {"two cells left", 10, 5, 8, 5, "\b\b"},
+      {"five cells left: the column", 10, 5, 5, 5, "\x1B[5G"},
+      {"far right: the column", 3, 5, 60, 5, "\x1B[60G"},
+      {"three rows down", 10, 5, 10, 8, "\n\n\n"},
+      {"five rows down", 10, 5, 10, 10, "\x1B[5B"},
+      {"far up: the row", 10, 20, 10, 2, "\x1B[2d"},
+      {"to the first row", 10, 20, 10, 1, "\x1B[d"},
+      {"the first column of the next row", 40, 5, 1, 6, "\r\n"},
+      {"one cell down and left", 10, 5, 9, 6, "\b\n"},
+      {"far, both ways: the place", 10, 3, 70, 22, "\x1B[22;70H"},
+      {"the top left", 40, 12, 1, 1, "\x1B[H"},
+  };
+  for (const ColourForm& form : kColourForms) {
+    for (const MoveCase& c : cases) {
+      SCOPED_TRACE(std::string(form.name) + ": " + c.what);
+      MovingCursor cursor(form);
+      cursor.MoveTo(c.fromColumn, c.fromRow);
+      ASSERT_TRUE(cursor.At(c.fromColumn, c.fromRow));
+      const std::string out = cursor.MoveTo(c.column, c.row);
+      EXPECT_TRUE(cursor.At(c.column, c.row)) << out;
+      if (form.depth == ColourDepth::kTrueColour)
+        EXPECT_LE(out.size(), c.bytes.size()) << out;
+      else
+        EXPECT_EQ(out, c.bytes);
+    }
+  }
+}
+
+// From every cell to each of its neighbours, and from the corners, the middle and beside the
+// last column to every cell: each move lands, no move is longer than a move to the place
+// (ESC [ 2 5 ; 8 0 H), and one to a neighbouring cell takes at most 3 bytes.
+TEST(Renderer, EveryMoveOfTheCursorLandsWhereItShouldAndANeighbourIsAtMostThreeBytesAway) {
+  constexpr int kSteps[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  for (const ColourForm& form : kColourForms) {
+    SCOPED_TRACE(form.name);
+    MovingCursor cursor(form);
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        for (const auto& step : kSteps) {
+          const int toColumn = column + step[0], toRow = row + step[1];
+          if (toColumn < 1 || toColumn > kScreenColumns || toRow < 1 || toRow > kScreenRows) continue;
+          cursor.MoveTo(column, row);
+          const std::string out = cursor.MoveTo(toColumn, toRow);
+          SCOPED_TRACE(std::to_string(column) + "," + std::to_string(row) + " to " + std::to_string(toColumn) + "," +
+                       std::to_string(toRow) + ": " + out);
+          ASSERT_TRUE(cursor.At(toColumn, toRow));
+          ASSERT_LE(out.size(), 3u);
+        }
+      }
+    }
+    constexpr int kStarts[][2] = {{1, 1}, {80, 1}, {1, 25}, {80, 25}, {40, 12}, {79, 13}};
+    for (const auto& start : kStarts) {
+      for (int row = 1; row <= kScreenRows; ++row) {
+        for (int column = 1; column <= kScreenColumns; ++column) {
+          cursor.MoveTo(start[0], start[1]);
+          const std::string out = cursor.MoveTo(column, row);
+          SCOPED_TRACE(std::to_string(start[0]) + "," + std::to_string(start[1]) + " to " + std::to_string(column) +
+                       "," + std::to_string(row) + ": " + out);
+          ASSERT_TRUE(cursor.At(column, row));
+          ASSERT_LE(out.size(), 8u);
+        }
+      }
+    }
+  }
+}
+
+// After a glyph in the last column the cursor waits to wrap, stands in column 81 of a wider
+// terminal, or has wrapped at once: the next move goes to the place, whatever is shorter from
+// a known one.
+TEST(Renderer, AfterAGlyphInTheLastColumnTheCursorGoesToItsPlace) {
+  struct Case {
+    int column, row;
+    std::string move;
+  } cases[] = {{1, 6, "\x1B[6H"}, {80, 5, "\x1B[5;80H"}, {79, 5, "\x1B[5;79H"}, {80, 6, "\x1B[6;80H"}};
+  for (const ColourForm& form : kColourForms) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(form.name) + ", to " + std::to_string(c.column) + "," + std::to_string(c.row));
+      MovingCursor cursor(form);
+      cursor.MoveTo(80, 5);
+      cursor.page.Put(80, 5, 'X', 0x07);
+      const std::string out = cursor.MoveTo(c.column, c.row);
+      EXPECT_EQ(out, "X" + c.move);
+      EXPECT_TRUE(cursor.At(c.column, c.row));
+    }
+  }
+}
+
+// Another program may leave scroll margins or the new-line mode set: the renderer resets both
+// whenever it clears the terminal after another program, before any move down or up.
+TEST(Renderer, TheMarginsAndTheLineFeedModeAreResetWhenTheTerminalIsClearedAfterAnotherProgram) {
+  Page page;
+  Renderer renderer(ColourDepth::kAnsi16, TerminalKind::kXterm);
+  std::string first = Update(renderer, page);
+  EXPECT_EQ(first.rfind("\x1B[0m\x1B[2J\x1B[r\x1B[20l", 0), 0u) << first;
+  page.screen.pictureOn = false;
+  EXPECT_EQ(Update(renderer, page), "\x1B[0m\x1B[2J\x1B[?25l") << "the renderer's own clear needs no reset";
+  page.screen.pictureOn = true;
+  EXPECT_EQ(Update(renderer, page).find("\x1B[r"), std::string::npos);
+  std::string handed;
+  renderer.ShowForAnotherProgram(page.screen, handed);
+  EXPECT_EQ(handed.rfind("\x1B[0m\x1B[2J\x1B[r\x1B[20l", 0), 0u) << handed;
+  renderer.Invalidate();
+  EXPECT_EQ(Update(renderer, page).rfind("\x1B[0m\x1B[2J\x1B[r\x1B[20l", 0), 0u);
+  renderer.SetTerminalSize(100, 40);
+  EXPECT_EQ(Update(renderer, page).rfind("\x1B[0m\x1B[2J\x1B[r\x1B[20l", 0), 0u);
+}
+
 TEST(Renderer, TheLinuxConsoleGetsBrightColoursAsBold) {
   Page page;
   Shown shown(page, ColourDepth::kAnsi16, TerminalKind::kLinuxConsole);
   page.Put(2, 1, 'X', 0x0E);
-  EXPECT_EQ(Update(shown.renderer, page), "\x1B[2G\x1B[33;1mX\x1B[1G");
+  EXPECT_EQ(Update(shown.renderer, page), "\x1B[C\x1B[33;1mX\r");
 }
 
 TEST(Renderer, GlyphsComeFromCodePage437) {
@@ -287,7 +463,7 @@ TEST(Renderer, GlyphsComeFromCodePage437) {
     Shown shown(page);
     page.Put(2, 1, static_cast<uint8_t>(code), 0x07);
     std::string glyph(Cp437Glyph(static_cast<uint8_t>(code)));
-    EXPECT_EQ(Update(shown.renderer, page), "\x1B[2G" + glyph + "\x1B[1G") << "code " << code;
+    EXPECT_EQ(Update(shown.renderer, page), "\x1B[C" + glyph + "\r") << "code " << code;
   }
   // A few by their looks, so that a wrong table shows here too.
   Page page;
@@ -296,7 +472,7 @@ TEST(Renderer, GlyphsComeFromCodePage437) {
   page.Put(3, 1, 0xC9, 0x07);
   page.Put(4, 1, 0xFE, 0x07);
   page.Put(5, 1, 0xFF, 0x07);
-  EXPECT_EQ(Update(shown.renderer, page), "\x1B[2G☺╔■\u00A0\x1B[1G");
+  EXPECT_EQ(Update(shown.renderer, page), "\x1B[C☺╔■\u00A0\r");
 }
 
 // What a terminal shows in the line-drawing set for the characters that the glyphs use.
@@ -341,13 +517,13 @@ TEST(Renderer, AnAsciiTerminalGetsFramesInTheLineDrawingSetAndIsLeftInAscii) {
   Page page;
   Shown shown(page, ColourDepth::kAnsi16, TerminalKind::kXterm, kAscii);
   page.Put(2, 1, "\xC9\xCD\xBB", 0x07);  // ╔═╗, drawn with single lines
-  EXPECT_EQ(Update(shown.renderer, page), "\x1B[2G\x1B(0lqk\x1B[1G\x1B(B");
+  EXPECT_EQ(Update(shown.renderer, page), "\x1B[C\x1B(0lqk\r\x1B(B");
   // Moves and capitals between lines keep the set; a lower-case letter needs ASCII.
   page.Put(2, 2, "\xBA A \xBA" "b\xB3", 0x07);
-  EXPECT_EQ(Update(shown.renderer, page), "\x1B[2;2H\x1B(0x\x1B[4GA\x1B[6Gx\x1B(Bb\x1B(0x\x1B[H\x1B(B");
+  EXPECT_EQ(Update(shown.renderer, page), "\x1B[C\n\x1B(0x\x1B[CA\x1B[Cx\x1B(Bb\x1B(0x\x1B[H\x1B(B");
   // A whole redraw starts from ASCII, whatever another program left.
   shown.renderer.Invalidate();
-  EXPECT_EQ(Update(shown.renderer, page).rfind("\x1B[0m\x1B[2J\x1B(B", 0), 0u);
+  EXPECT_EQ(Update(shown.renderer, page).rfind("\x1B[0m\x1B[2J\x1B[r\x1B[20l\x1B(B", 0), 0u);
   // A UTF-8 terminal gets the glyphs, and no switch.
   Page same = page;
   Renderer utf8(ColourDepth::kAnsi16, TerminalKind::kXterm);
@@ -428,7 +604,7 @@ TEST(Renderer, MonochromeShowsIntenseUnderlineReverseAndBlink) {
     Page page(true);
     Shown shown(page);
     page.Put(2, 1, 'X', row.attribute);
-    EXPECT_EQ(Update(shown.renderer, page), std::string("\x1B[2G") + row.cell + "\x1B[1G")
+    EXPECT_EQ(Update(shown.renderer, page), std::string("\x1B[C") + row.cell + "\r")
         << "attribute " << int(row.attribute);
   }
 }
