@@ -4,8 +4,8 @@
 #include <string>
 
 #include "toolkit/field_edit.h"
-#include "toolkit/field_state.h"
-#include "toolkit/window_drawing.h"
+#include "toolkit/internal/field_state.h"
+#include "toolkit/internal/window_drawing.h"
 #include "toolkit/windows.h"
 
 namespace {

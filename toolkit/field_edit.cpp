@@ -5,7 +5,7 @@
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/keys.h"
-#include "toolkit/field_state.h"
+#include "toolkit/internal/field_state.h"
 #include "toolkit/key_wait.h"
 #include "toolkit/windows.h"
 

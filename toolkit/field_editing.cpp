@@ -2,7 +2,7 @@
 // letter-case changes. Each refusal sounds the error beep and changes nothing.
 #include "platform/pc/ascii.h"
 #include "toolkit/field_edit.h"
-#include "toolkit/field_state.h"
+#include "toolkit/internal/field_state.h"
 
 namespace {
 

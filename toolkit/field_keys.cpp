@@ -4,7 +4,7 @@
 #include "platform/pc/keys.h"
 #include "platform/pc/machine.h"
 #include "toolkit/field_edit.h"
-#include "toolkit/field_state.h"
+#include "toolkit/internal/field_state.h"
 
 namespace {
 

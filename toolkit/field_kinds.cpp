@@ -1,6 +1,6 @@
 // The field kinds: which variable each letter edits and which characters can be typed in it.
 #include "toolkit/field_edit.h"
-#include "toolkit/field_state.h"
+#include "toolkit/internal/field_state.h"
 
 namespace {
 

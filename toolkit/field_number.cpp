@@ -4,7 +4,7 @@
 #include <charconv>
 #include <system_error>
 
-#include "toolkit/field_state.h"
+#include "toolkit/internal/field_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The end of an edit: the value checked against its kind and bounds and handed back, or the
 // field left without storing.
 #include "toolkit/field_edit.h"
-#include "toolkit/field_state.h"
+#include "toolkit/internal/field_state.h"
 #include "toolkit/windows.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/pc/ascii.h"
 #include "toolkit/field_edit.h"
-#include "toolkit/field_state.h"
+#include "toolkit/internal/field_state.h"
 
 void TypeCharacter(FieldState& f, uint8_t ch) {
   const int len = static_cast<int>(f.text.size());

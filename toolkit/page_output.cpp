@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/pc/video.h"
-#include "toolkit/window_drawing.h"
+#include "toolkit/internal/window_drawing.h"
 #include "toolkit/windows.h"
 
 namespace {

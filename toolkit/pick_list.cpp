@@ -9,7 +9,7 @@
 #include "platform/pc/keys.h"
 #include "platform/pc/video.h"
 #include "toolkit/key_wait.h"
-#include "toolkit/window_drawing.h"
+#include "toolkit/internal/window_drawing.h"
 #include "toolkit/windows.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/pc/heap.h"
-#include "toolkit/window_drawing.h"
+#include "toolkit/internal/window_drawing.h"
 #include "toolkit/windows.h"
 
 LX_ScreenObjLLPtr LX_ScreenLLBase = nullptr;

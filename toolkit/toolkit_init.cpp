@@ -3,7 +3,7 @@
 #include "platform/pc/video.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/key_wait.h"
-#include "toolkit/window_drawing.h"
+#include "toolkit/internal/window_drawing.h"
 #include "toolkit/windows.h"
 
 char DisplayType = 'C';

@@ -4,7 +4,7 @@
 #include "platform/pc/console.h"
 #include "platform/pc/heap.h"
 #include "platform/pc/machine.h"
-#include "toolkit/window_drawing.h"
+#include "toolkit/internal/window_drawing.h"
 
 WinDef WinTable[kWindowCount + 1];
 WinDef CurWin = kWholeScreen;

@@ -12,7 +12,7 @@
 #include "designer/editing/canvas_loop.h"
 #include "designer/generator/include_generator.h"
 #include "designer/launch/launch.h"
-#include "designer/screen_window/screen_window_dialog.h"
+#include "designer/menu/screen_window_dialog.h"
 #include "platform/pc/ascii.h"
 #include "platform/pc/console.h"
 #include "toolkit/windows.h"

@@ -2,7 +2,7 @@
 // buffered line input, 0Bh key waiting. Keys come from the emulated keyboard; output goes to
 // the machine's standard output in blocks (standard_output.h) and to its printer.
 #include "platform/dos/internal/console_calls.h"
-#include "platform/dos/internal/console_observer.h"
+#include "platform/dos/console_observer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos/internal/console_observer.h"
+#include "platform/dos/console_observer.h"
 #include "platform/pc/terminal_kind.h"
 
 namespace pc {

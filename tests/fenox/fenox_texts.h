@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/fenox/fenox_test_support.h"
+#include "tests/fenox/fenox_machine.h"
 
 namespace fenox_test {
 

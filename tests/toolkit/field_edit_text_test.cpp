@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/pc/machine.h"
-#include "tests/loxtrim_test_support.h"
+#include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/windows.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/pc/console.h"
 #include "platform/pc/video.h"
-#include "tests/loxtrim_test_support.h"
+#include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/windows.h"
 
 namespace {

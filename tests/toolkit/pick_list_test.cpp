@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/pc/video.h"
-#include "tests/loxtrim_test_support.h"
+#include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/pick_list.h"
 #include "toolkit/windows.h"
 

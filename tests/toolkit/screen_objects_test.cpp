@@ -6,7 +6,7 @@
 
 #include "platform/pc/heap.h"
 #include "platform/testing/hooks.h"
-#include "tests/loxtrim_test_support.h"
+#include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/windows.h"
 
 namespace {

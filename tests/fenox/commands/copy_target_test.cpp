@@ -5,9 +5,11 @@
 #include <string>
 
 #include "fenox/commands/copy.h"
+#include "fenox/commands/crc.h"
 #include "fenox/services/disk_services.h"
 #include "platform/pc/heap.h"
-#include "tests/fenox/fenox_test_support.h"
+#include "platform/testing/hooks.h"
+#include "tests/fenox/fenox_state.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/fenox/fenox_test_support.h"
+#include "tests/fenox/fenox_checksums.h"
+#include "tests/fenox/fenox_state.h"
 
 namespace {
 

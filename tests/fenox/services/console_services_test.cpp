@@ -7,7 +7,7 @@
 
 #include "fenox/services/console_services.h"
 #include "platform/pc/machine.h"
-#include "tests/fenox/fenox_test_support.h"
+#include "tests/fenox/fenox_machine.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fenox/services/disk_services.h"
-#include "tests/fenox/fenox_test_support.h"
+#include "tests/fenox/fenox_machine.h"
 
 namespace {
 

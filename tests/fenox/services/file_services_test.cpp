@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fenox/services/file_services.h"
-#include "tests/fenox/fenox_test_support.h"
+#include "tests/fenox/fenox_machine.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fenox/services/formatting.h"
-#include "tests/fenox/fenox_test_support.h"
+#include "tests/fenox/fenox_machine.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fenox/table/banner.h"
-#include "tests/fenox/fenox_test_support.h"
+#include "tests/fenox/fenox_state.h"
 #include "tests/fenox/fenox_texts.h"
 
 namespace {

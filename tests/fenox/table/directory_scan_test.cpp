@@ -7,7 +7,7 @@
 
 #include "fenox/services/disk_services.h"
 #include "fenox/table/directory_scan.h"
-#include "tests/fenox/fenox_test_support.h"
+#include "tests/fenox/fenox_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "fenox/table/file_spec.h"
 #include "platform/testing/hooks.h"
-#include "tests/fenox/fenox_test_support.h"
+#include "tests/fenox/fenox_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fenox/table/sort.h"
-#include "tests/fenox/fenox_test_support.h"
+#include "tests/fenox/fenox_state.h"
 #include "tests/fenox/fenox_texts.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fenox/table/tagging.h"
-#include "tests/fenox/fenox_test_support.h"
+#include "tests/fenox/fenox_state.h"
 
 namespace {
 

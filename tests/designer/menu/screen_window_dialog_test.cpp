@@ -7,7 +7,7 @@
 #include "designer/common/designer_state.h"
 #include "designer/common/designer_windows.h"
 #include "designer/design/design_table.h"
-#include "designer/screen_window/screen_window_dialog.h"
+#include "designer/menu/screen_window_dialog.h"
 #include "platform/pc/console.h"
 #include "tests/loxtrim_test_support.h"
 #include "toolkit/field_edit.h"

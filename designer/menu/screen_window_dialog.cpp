@@ -1,6 +1,6 @@
 // "Define a screen": the four corners of the screen window edited on the menu's row 8, then
 // its background chosen from a list; Up and code 10 go back a value, Esc leaves.
-#include "designer/screen_window/screen_window_dialog.h"
+#include "designer/menu/screen_window_dialog.h"
 
 #include "designer/common/designer_state.h"
 #include "designer/common/designer_windows.h"
