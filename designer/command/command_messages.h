@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host/quoting.h"
+
 inline constexpr std::string_view kProgramName = "loxtrim";
 inline constexpr std::string_view kNotAValidScreenFileText = "not a valid screen file";
 inline constexpr std::string_view kTooManyRecordsText = "more than 300 records, the most a screen file holds";
@@ -14,7 +16,7 @@ inline constexpr std::string_view kNameTooLongText =
 inline constexpr std::string_view kStandardOutput = "standard output";
 inline constexpr std::string_view kNotWrittenText = "cannot be written";
 
-// "loxtrim: NAME: TEXT".
+// "loxtrim: NAME: TEXT", the name quoted as the shell would need it.
 inline std::string FileMessage(std::string_view name, std::string_view text) {
-  return std::string(kProgramName) + ": " + std::string(name) + ": " + std::string(text);
+  return std::string(kProgramName) + ": " + pc::ShellQuoted(name) + ": " + std::string(text);
 }
