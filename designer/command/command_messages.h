@@ -13,7 +13,6 @@ inline constexpr std::string_view kReplacesScreenFileText = "the include file wo
 inline constexpr std::string_view kNotOnADriveText = "no DOS drive reaches it (see DOS_DRIVES)";
 inline constexpr std::string_view kNameTooLongText =
     " is longer than the 14 characters of the Load field; start loxtrim in the file's directory";
-inline constexpr std::string_view kStandardOutput = "standard output";
 inline constexpr std::string_view kNotWrittenText = "cannot be written";
 
 // "loxtrim: NAME: TEXT", the name quoted as the shell would need it.
