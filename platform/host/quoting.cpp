@@ -14,12 +14,12 @@ namespace {
 // What one piece of a name (an ASCII byte, a character of UTF-8, or a byte of neither) asks of
 // the quoting.
 enum class Piece {
-  kPlain,        // needs no quotes, and may stand between double quotes
-  kPlainAlone,   // needs no quotes, but asks for single ones if the name is quoted
-  kSpecial,      // a shell's character that needs quotes; may stand between double quotes
-  kSpecialAlone, // needs single quotes
-  kQuote,        // the single quote
-  kEscaped,      // not printable: written as $'\ooo', a byte at a time
+  kPlain,         // needs no quotes, and may stand between double quotes
+  kPlainAlone,    // needs no quotes, but asks for single ones if the name is quoted
+  kSpecial,       // a shell's character that needs quotes; may stand between double quotes
+  kSpecialAlone,  // needs single quotes
+  kQuote,         // the single quote
+  kEscaped,       // not printable: written as $'\ooo', a byte at a time
 };
 
 struct Unit {
