@@ -64,6 +64,7 @@ void StartBatchMachine(bool startDos) {
 }
 
 int WriteStandardOutput(std::string_view bytes) {
+  if (bytes.empty()) return 0;
   // What a terminal needs after these bytes were cut off anywhere.
   std::string restore;
   if (StandardOutputIsTerminal()) {

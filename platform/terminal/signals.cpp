@@ -188,7 +188,7 @@ void InstallTerminalSignalHandlers() {
 void InstallOutputSignalHandlers(std::string_view restore) {
   const std::size_t length = std::min(restore.size(), sizeof outputRestore.bytes);
   outputRestore.length = 0;
-  std::memcpy(outputRestore.bytes, restore.data(), length);
+  if (length > 0) std::memcpy(outputRestore.bytes, restore.data(), length);
   outputRestore.length = static_cast<sig_atomic_t>(length);
   auto handle = [&](int signal) {
     struct sigaction old {};
