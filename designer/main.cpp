@@ -1,4 +1,5 @@
 // Loxtrim, the screen designer.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,12 @@
 #include "designer/command/command_run.h"
 #include "designer/command/start_file.h"
 #include "designer/menu/loxtrim_main.h"
+#include "platform/host/display_settings.h"
 #include "platform/machines/batch_machine.h"
 #include "platform/machines/terminal_machine.h"
 #include "platform/pc/heap.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/standard_output.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -21,11 +24,10 @@ namespace {
   pc::StartBatchMachine(false);
   ToolkitInit();
   DesignerInit();
-  CommandResult result = RunCommand(line, pc::StandardOutputIsTerminal());
-  if (!result.output.empty() && !pc::WriteStandardOutput(result.output) && result.status == 0) {
-    result.status = kStatusFileFailed;
-    result.message = FileMessage(kStandardOutput, kNotWrittenText);
-  }
+  const CommandResult result = RunCommand(line, pc::StandardOutputIsTerminal(), pc::TerminalCharsetChosen());
+  // A lost output ends the mode as it ends FENOX.
+  if (const int error = pc::WriteStandardOutput(result.output); error != 0)
+    pc::EndProgramWithMessage(pc::kStatusOutputLost, pc::OutputLostMessage(kProgramName, std::strerror(error)));
   pc::EndProgramWithMessage(result.status, result.message);
 }
 

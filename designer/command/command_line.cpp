@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "designer/command/command_line_texts.h"
+#include "platform/host/quoting.h"
 #include "platform/pc/cp437.h"
 
 namespace {
@@ -81,7 +82,7 @@ std::string ReadArguments(const std::vector<std::string>& arguments, Given& give
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
     const OptionName* option = FindOption(name);
-    if (option == nullptr) return std::string(kUnknownOption) + argument;
+    if (option == nullptr) return std::string(kUnknownOption) + pc::ShellQuoted(argument);
     if (given.Has(option->option)) return name + std::string(kGivenTwice);
     given.seen[static_cast<int>(option->option)] = true;
     if (!option->takesValue) {

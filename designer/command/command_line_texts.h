@@ -31,7 +31,7 @@ inline constexpr std::string_view kUsageText =
     "directories), DOS_DISPLAY=mono, truecolor or ansi, NO_COLOR (monochrome),\n"
     "COLORTERM=truecolor (24-bit colour), SHELL (the shell of menu key 8).\n"
     "Exit status: 0 done, 1 a file that cannot be read or written, 2 a bad command\n"
-    "line. See loxtrim(1).\n";
+    "line, 74 standard output lost. See loxtrim(1).\n";
 
 inline constexpr std::string_view kUnknownOption = "unknown option ";
 inline constexpr std::string_view kNeedsValue = " needs a value";

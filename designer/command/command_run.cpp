@@ -6,10 +6,10 @@
 #include "designer/command/make_command.h"
 #include "designer/command/show_command.h"
 
-CommandResult RunCommand(const CommandLine& line, bool outputIsTerminal) {
+CommandResult RunCommand(const CommandLine& line, bool outputIsTerminal, pc::TerminalCharset terminalCharset) {
   switch (line.mode) {
     case LoxtrimMode::kMake: return MakeIncludeFile(line);
-    case LoxtrimMode::kShow: return ShowDesign(line, outputIsTerminal);
+    case LoxtrimMode::kShow: return ShowDesign(line, outputIsTerminal, terminalCharset);
     case LoxtrimMode::kHelp: return CommandResult{0, std::string(UsageText()), {}};
     case LoxtrimMode::kVersion: return CommandResult{0, VersionText(), {}};
     case LoxtrimMode::kUsageError:

@@ -10,6 +10,7 @@
 #include "designer/generator/include_generator_text.h"
 #include "platform/host/file_io.h"
 #include "platform/host/host_paths.h"
+#include "platform/pc/cp437.h"
 
 namespace {
 
@@ -46,6 +47,18 @@ bool IdentifierCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// The name with one underscore for each character that cannot stand in an identifier: a
+// character of UTF-8 (one of several bytes) or, where the bytes are no UTF-8, each byte.
+std::string IdentifierOf(std::string_view name) {
+  std::string identifier;
+  while (!name.empty()) {
+    const std::size_t length = pc::Utf8SequenceLength(name);
+    identifier.push_back(length == 1 && IdentifierCharacter(name[0]) ? name[0] : '_');
+    name.remove_prefix(length == 0 ? 1 : length);
+  }
+  return identifier;
+}
+
 CommandResult Failed(int status, std::string message) { return CommandResult{status, {}, std::move(message)}; }
 
 }  // namespace
@@ -57,8 +70,7 @@ std::string DefaultIncludePath(std::string_view screenPath) {
 }
 
 std::string DefaultProcedureName(std::string_view screenPath) {
-  std::string name;
-  for (char c : BaseOf(pc::HostNameOf(screenPath))) name.push_back(IdentifierCharacter(c) ? c : '_');
+  std::string name = IdentifierOf(BaseOf(pc::HostNameOf(screenPath)));
   if (name.empty()) name = kNamelessProcedure;
   if (name[0] >= '0' && name[0] <= '9') name.insert(0, 1, '_');
   if (name.size() > kProcNameWidth) name.resize(kProcNameWidth);

@@ -11,7 +11,7 @@
 #include "platform/picture/page_picture.h"
 #include "toolkit/windows.h"
 
-CommandResult ShowDesign(const CommandLine& line, bool outputIsTerminal) {
+CommandResult ShowDesign(const CommandLine& line, bool outputIsTerminal, pc::TerminalCharset terminalCharset) {
   CommandResult result;
   if (!LoadHostScreenFile(line.screenFile, result.message)) {
     result.status = kStatusFileFailed;
@@ -23,11 +23,15 @@ CommandResult ShowDesign(const CommandLine& line, bool outputIsTerminal) {
   const pc::ScreenState screen = pc::CurrentScreen();
   const PictureFormat format = line.formatGiven ? line.format : outputIsTerminal ? PictureFormat::kAnsi : PictureFormat::kText;
   const std::string_view title = pc::HostNameOf(line.screenFile);
+  const pc::TerminalCharset charset = outputIsTerminal ? terminalCharset : pc::TerminalCharset::kUtf8;
+  const bool ascii = charset == pc::TerminalCharset::kAscii;
   switch (format) {
-    case PictureFormat::kText: result.output = pc::PageText(screen); break;
-    case PictureFormat::kAnsi: result.output = pc::PageAnsi(screen); break;
+    case PictureFormat::kText: result.output = pc::PageText(screen, charset); break;
+    case PictureFormat::kAnsi: result.output = pc::PageAnsi(screen, charset); break;
     case PictureFormat::kHtml: result.output = pc::PageHtml(screen, title); break;
     case PictureFormat::kSvg: result.output = pc::PageSvg(screen, title); break;
   }
+  if (ascii && (format == PictureFormat::kHtml || format == PictureFormat::kSvg))
+    result.output = pc::MarkupInAscii(result.output);
   return result;
 }

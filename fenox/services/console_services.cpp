@@ -7,6 +7,7 @@
 #include "platform/pc/ascii.h"
 #include "platform/pc/keys.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/standard_output.h"
 
 namespace {
 
@@ -19,9 +20,8 @@ constexpr std::size_t kOutputBufferSize = 510;
 // The most one DOS write call moves.
 constexpr std::size_t kLargestWrite = 0xFFFF;
 
-// How FENOX ends when its output cannot be written: an input/output error, as sysexits counts.
-constexpr int kExitOutputLost = 74;
-constexpr std::string_view kOutputLost = "fenox: cannot write to standard output: ";
+// The program's name in its line on standard error.
+constexpr std::string_view kProgramName = "fenox";
 
 // The flag of the printer copy; nothing is copied without one.
 const bool* printerFlag = nullptr;
@@ -35,9 +35,7 @@ bool outputLossHeld = false;
 bool OutputLostSoFar() { return !dos::StandardOutputFailure().empty(); }
 
 [[noreturn]] void EndForLostOutput() {
-  std::string message(kOutputLost);
-  message += dos::StandardOutputFailure();
-  pc::EndProgramWithMessage(kExitOutputLost, message);
+  pc::EndProgramWithMessage(pc::kStatusOutputLost, pc::OutputLostMessage(kProgramName, dos::StandardOutputFailure()));
 }
 
 // The first lost write to standard output ends FENOX, unless a copy holds the end back.

@@ -7,6 +7,7 @@
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/internal/directory.h"
 #include "platform/host/host_paths.h"
+#include "platform/host/quoting.h"
 #include "platform/pc/machine.h"
 
 namespace dos {
@@ -65,8 +66,6 @@ void StartInWorkingDirectory(Drive& drive, const std::vector<std::string>& worki
   if (DosFormOf(drive.hostRoot, below, dosForm)) drive.current = std::move(dosForm);
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 constexpr std::string_view kSetting = "DOS_DRIVES: ";
 
 // The reason a mapping leaves the program no drive it can name, or empty.
@@ -90,22 +89,22 @@ std::string ParseDriveSetting(std::string_view setting, std::string_view working
     std::string_view entry = Trimmed(setting.substr(0, end));
     std::size_t equals = entry.find('=');
     if (entry.empty()) return std::string(kSetting) + "an empty entry (entries are LETTER=DIRECTORY joined by ';')";
-    if (equals == std::string_view::npos) return std::string(kSetting) + Quoted(entry) + std::string(kForm);
+    if (equals == std::string_view::npos) return std::string(kSetting) + pc::ShellQuoted(entry) + std::string(kForm);
     std::string_view letter = Trimmed(entry.substr(0, equals));
     std::string_view path = Trimmed(entry.substr(equals + 1));
     char upper = letter.size() == 1 ? static_cast<char>(letter[0] & ~0x20) : '\0';
     if (upper < 'A' || upper > 'Z')
-      return std::string(kSetting) + Quoted(letter) + " in " + Quoted(entry) + " is not a drive letter";
+      return std::string(kSetting) + pc::ShellQuoted(letter) + " in " + pc::ShellQuoted(entry) + " is not a drive letter";
     std::string& root = roots[static_cast<std::size_t>(upper - 'A')];
     if (!root.empty()) return std::string(kSetting) + "drive " + upper + ": is given twice";
     if (path.empty()) return std::string(kSetting) + "drive " + upper + ": has no directory";
     if (path.front() != '/' && workingDirectory.empty())
-      return std::string(kSetting) + "drive " + upper + ": " + Quoted(path) +
+      return std::string(kSetting) + "drive " + upper + ": " + pc::ShellQuoted(path) +
              " is relative to the directory this program was started in, which no longer exists";
     root = AbsoluteHostPath(path, workingDirectory);
     pc::HostDirectoryStamp stamp;
     if (files.StatDirectory(root, stamp) != pc::HostError::kNone)
-      return std::string(kSetting) + "drive " + upper + ": " + Quoted(path) + " is not an existing directory";
+      return std::string(kSetting) + "drive " + upper + ": " + pc::ShellQuoted(path) + " is not an existing directory";
     // Two drives over one directory, whatever links lead to it, are one directory to DOS.
     if (std::string canonical; files.CanonicalPath(root, canonical) == pc::HostError::kNone) root = canonical;
     if (end == setting.size()) return UsableDriveProblem(roots);

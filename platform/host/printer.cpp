@@ -12,6 +12,7 @@
 
 #include "platform/host/host_paths.h"
 #include "platform/host/printer.h"
+#include "platform/host/quoting.h"
 #include "platform/host/write.h"
 #include "platform/pc/machine.h"
 
@@ -72,7 +73,7 @@ void HostPrinter::SwitchOff(int error) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   std::string target = !setting_.empty() ? setting_ : startDirectory_ + "/" + kDefaultPrinterFile;
-  report_("the printer (" + target + ") cannot be written: " + std::strerror(error) +
+  report_("the printer (" + ShellQuoted(target) + ") cannot be written: " + std::strerror(error) +
           "; printing is off for the rest of the run");
 }
 

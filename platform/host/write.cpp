@@ -10,9 +10,7 @@
 
 namespace pc {
 
-bool WriteAll(int fd, const char* bytes, std::size_t count) {
-  int savedErrno = errno;  // a signal handler must leave errno as it found it
-  bool written = true;
+int WriteWhole(int fd, const char* bytes, std::size_t count) {
   while (count > 0) {
     ssize_t n = write(fd, bytes, count);
     if (n > 0) {
@@ -24,10 +22,15 @@ bool WriteAll(int fd, const char* bytes, std::size_t count) {
       pollfd ready{fd, POLLOUT, 0};
       poll(&ready, 1, 100);
     } else {
-      written = false;
-      break;
+      return n < 0 ? errno : EIO;
     }
   }
+  return 0;
+}
+
+bool WriteAll(int fd, const char* bytes, std::size_t count) {
+  int savedErrno = errno;  // a signal handler must leave errno as it found it
+  bool written = WriteWhole(fd, bytes, count) == 0;
   errno = savedErrno;
   return written;
 }

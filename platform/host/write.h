@@ -13,6 +13,8 @@ namespace pc {
 // descriptor refuses them. Safe in a signal handler.
 bool WriteAll(int fd, const char* bytes, std::size_t count);
 inline bool WriteAll(int fd, std::string_view bytes) { return WriteAll(fd, bytes.data(), bytes.size()); }
+// The same, saying why: 0 when every byte went out, else the host's error number.
+int WriteWhole(int fd, const char* bytes, std::size_t count);
 
 // One write(2) with SIGPIPE held back: a pipe without a reader makes the write fail with
 // EPIPE instead of ending the program. Goes on after interruptions; the result and errno are

@@ -2,14 +2,18 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <string>
 
 #include "platform/dos/dos.h"
 #include "platform/host/display_settings.h"
 #include "platform/host/host_clock.h"
 #include "platform/host/write.h"
 #include "platform/machines/internal/host_dos.h"
+#include "platform/pc/cp437.h"
 #include "platform/pc/machine.h"
+#include "platform/terminal/signals.h"
 
 namespace pc {
 namespace {
@@ -49,6 +53,7 @@ class MemoryDisplay final : public Display {
 }  // namespace
 
 void StartBatchMachine(bool startDos) {
+  std::signal(SIGPIPE, SIG_IGN);
   if (startDos) StopOnUnusableSettings(false);  // Loxtrim never prints
   static NoKeys keys;
   static HostClock clock;
@@ -59,7 +64,20 @@ void StartBatchMachine(bool startDos) {
   if (startDos) StartHostDos();
 }
 
-bool WriteStandardOutput(std::string_view bytes) { return WriteAll(STDOUT_FILENO, bytes); }
+int WriteStandardOutput(std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  // What a terminal needs after these bytes were cut off anywhere.
+  std::string restore;
+  if (StandardOutputIsTerminal()) {
+    if (bytes.find("\x1B[") != std::string_view::npos) restore += "\x1B[0m";
+    if (bytes.find(kSelectLineDrawing) != std::string_view::npos) restore += kSelectAscii;
+  }
+  InstallOutputSignalHandlers(restore);
+  const int error = WriteWhole(STDOUT_FILENO, bytes.data(), bytes.size());
+  if (error != 0) WriteAll(STDOUT_FILENO, restore);
+  InstallOutputSignalHandlers({});
+  return error;
+}
 
 bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 

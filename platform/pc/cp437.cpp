@@ -201,14 +201,19 @@ std::size_t Utf8SequenceLength(std::string_view text) {
   return length;
 }
 
+char32_t DecodedUtf8(std::string_view sequence) {
+  constexpr char32_t kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};  // by length
+  char32_t c = static_cast<unsigned char>(sequence[0]) & kLeadBits[sequence.size()];
+  for (std::size_t i = 1; i < sequence.size(); ++i) c = (c << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
+  return c;
+}
+
 bool Cp437FromUtf8(std::string_view utf8, std::string& cp437) {
   cp437.clear();
-  constexpr char32_t kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};  // by length
   while (!utf8.empty()) {
     const std::size_t length = Utf8SequenceLength(utf8);
     if (length == 0) return false;
-    char32_t c = static_cast<unsigned char>(utf8[0]) & kLeadBits[length];
-    for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    const char32_t c = DecodedUtf8(utf8.substr(0, length));
     const int code = c >= 0x20 && c < 0x7F ? static_cast<int>(c) : c < 0x80 ? -1 : Cp437FromUnicode(c);
     if (code < 0) return false;
     cp437.push_back(static_cast<char>(code));

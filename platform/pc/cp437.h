@@ -79,6 +79,8 @@ class TeletypeGlyphs {
 // The length of the UTF-8 sequence that starts `text` (1 to 4), 0 when none starts there (a
 // stray byte, an overlong form, a surrogate, a cut sequence).
 std::size_t Utf8SequenceLength(std::string_view text);
+// The character of one whole UTF-8 sequence. Pre: Utf8SequenceLength measured `sequence`.
+char32_t DecodedUtf8(std::string_view sequence);
 
 // `utf8` in code page 437, character by character; false when it is not UTF-8 or holds a
 // character that the code page has no glyph for (control characters included).

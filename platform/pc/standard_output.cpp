@@ -74,6 +74,10 @@ bool QueueStandardOutput(std::string_view bytes) {
 
 const std::string& StandardOutputLoss() { return loss; }
 
+std::string OutputLostMessage(std::string_view program, std::string_view reason) {
+  return std::string(program) + ": cannot write to standard output: " + std::string(reason);
+}
+
 void ResetStandardOutput() {
   block.length = 0;
   block.sent = 0;

@@ -14,6 +14,12 @@ namespace pc {
 
 inline constexpr std::size_t kStandardOutputBlockBytes = 64 * 1024;
 
+// How a program ends when its standard output loses a write: with status 74 (an input/output
+// error, as sysexits counts it) after one line that says so in the host's words.
+inline constexpr int kStatusOutputLost = 74;
+// "PROGRAM: cannot write to standard output: REASON".
+std::string OutputLostMessage(std::string_view program, std::string_view reason);
+
 // Adds bytes to the block, handing it over when it is full; false once standard output has
 // lost a write (the bytes are then dropped).
 bool QueueStandardOutput(std::string_view bytes);

@@ -1,9 +1,11 @@
 #include "platform/picture/internal/markup.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/monochrome_attributes.h"
+#include "platform/picture/page_picture.h"
 
 namespace pc {
 namespace {
@@ -56,6 +58,23 @@ std::string Escaped(std::string_view text) {
         else out.append(text.substr(0, length));
     }
     text.remove_prefix(length);
+  }
+  return out;
+}
+
+std::string MarkupInAscii(std::string_view markup) {
+  std::string out;
+  while (!markup.empty()) {
+    const std::size_t length = Utf8SequenceLength(markup);
+    if (static_cast<unsigned char>(markup[0]) < 0x80) {
+      out += markup[0];
+    } else {
+      const char32_t character = length == 0 ? U'\uFFFD' : DecodedUtf8(markup.substr(0, length));
+      char reference[16];
+      std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(character));
+      out += reference;
+    }
+    markup.remove_prefix(std::max<std::size_t>(length, 1));
   }
   return out;
 }

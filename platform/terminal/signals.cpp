@@ -1,12 +1,15 @@
 #include "platform/terminal/signals.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/host/unfinished_files.h"
+#include "platform/host/write.h"
 #include "platform/terminal/modes.h"
 
 namespace pc {
@@ -36,6 +39,15 @@ struct SignalState {
 };
 
 SignalState signals;
+
+// What an ending signal writes to standard output before it ends a program that does not take
+// the terminal over.
+struct OutputRestore {
+  char bytes[16];
+  volatile sig_atomic_t length = 0;
+};
+
+OutputRestore outputRestore;
 
 // A handler that returns leaves errno as the interrupted code had it.
 struct KeptErrno {
@@ -71,6 +83,12 @@ void OnEndingSignal(int signal) {
   LeaveProgramMode();
   SetDefault(signal);
   raise(signal);  // not blocked (SA_NODEFER): the default action happens now
+}
+
+void OnEndingSignalAfterOutput(int signal) {
+  WriteAll(STDOUT_FILENO, outputRestore.bytes, static_cast<std::size_t>(outputRestore.length));
+  SetDefault(signal);
+  raise(signal);
 }
 
 void OnResize(int) {
@@ -165,6 +183,24 @@ void InstallTerminalSignalHandlers() {
   Install(SIGCONT, &OnContinue);
   for (int signal : kStopSignals)
     if (!StartedIgnored(signal)) Install(signal, &OnStop);
+}
+
+void InstallOutputSignalHandlers(std::string_view restore) {
+  const std::size_t length = std::min(restore.size(), sizeof outputRestore.bytes);
+  outputRestore.length = 0;
+  if (length > 0) std::memcpy(outputRestore.bytes, restore.data(), length);
+  outputRestore.length = static_cast<sig_atomic_t>(length);
+  auto handle = [&](int signal) {
+    struct sigaction old {};
+    if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
+    if (length == 0) {
+      SetDefault(signal);
+    } else {
+      Install(signal, &OnEndingSignalAfterOutput);
+    }
+  };
+  for (int signal : kEndingSignals) handle(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) handle(signal);
 }
 
 void WaitUntilForeground() {

@@ -9,9 +9,18 @@
 // only then takes the terminal back.
 #pragma once
 
+#include <string_view>
+
 namespace pc {
 
 void InstallTerminalSignalHandlers();
+
+// For a program that writes to the terminal without taking it over (a picture of the page on
+// standard output): every signal that ends it first writes `restore` (at most 16 bytes) to
+// standard output, so that output cut off leaves the terminal in ASCII and its own colours,
+// then ends the program as the signal would. Signals the program was started with ignored stay
+// ignored; empty restores the signals' own actions.
+void InstallOutputSignalHandlers(std::string_view restore);
 
 // Waits without spinning until the program is in the foreground process group of the terminal
 // on its standard input (at once when it is, or when there is no such terminal): stopped, so

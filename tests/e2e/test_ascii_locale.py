@@ -2,8 +2,9 @@
 that locale too: no byte above 0x7F reaches the terminal (the pane's output recorded as the
 program writes it), the lines of Loxtrim's frames and of FENOX's echo are drawn with the
 terminal's line-drawing set (as tmux's own screen shows it, each line single), every other
-glyph as its nearest ASCII character, and the terminal is left in ASCII. A UTF-8 locale gives
-the UTF-8 glyphs and no switch of character set."""
+glyph as its nearest ASCII character, and the terminal is left in ASCII; `loxtrim --show` to
+such a terminal draws so too, and writes HTML and SVG with character references. A UTF-8 locale
+gives the UTF-8 glyphs and no switch of character set."""
 import os
 import re
 import shlex
@@ -146,6 +147,45 @@ def test_fenox_echoes_lines_and_letters_in_ascii(build):
         terminal.wait_for_end()
         check_ascii_only(terminal.written(), "FENOX")
     assert "Illegal" in str(screen)
+
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+MENU_SCREEN = os.path.join(REPO, "examples", "MENU.DAT")
+
+
+def show(build, locale, *arguments):
+    """What `loxtrim --show` of the menu's screen file wrote to a terminal in the locale, and the
+    terminal's screen after it."""
+    directory = harness.temporary_directory()
+    env = {"NO_COLOR": None, "DOS_DISPLAY": None, "COLORTERM": None}
+    command = [build.program("loxtrim"), "--show", MENU_SCREEN] + list(arguments)
+    with RecordedTerminal(command, directory, locale, env=env, cwd=directory) as terminal:
+        terminal.wait_for_end()
+        return terminal.written(), terminal.capture()
+
+
+def test_show_on_an_ascii_terminal_draws_with_the_line_drawing_set_and_ends_in_ascii(build):
+    for arguments in ([], ["--format", "text"], ["--format", "ansi"]):
+        written, screen = show(build, "C", *arguments)
+        check_ascii_only(written, "loxtrim --show %s" % " ".join(arguments))
+        assert not re.search(rb"[\x80-\x9f]", written)
+        top = screen.find("┌" + "─" * (X2 - X1 - 1) + "┐")
+        assert top is not None and top[0] == X1, (arguments, str(screen))
+        assert TITLE in screen, (arguments, str(screen))
+
+
+def test_show_of_html_or_svg_on_an_ascii_terminal_writes_character_references(build):
+    html, _ = show(build, "C", "--format", "html")
+    assert max(html) < 0x80, "html"
+    assert b"&#x2550;" in html, "the menu's double line as a character reference"
+    svg, _ = show(build, "C", "--format", "svg")
+    assert max(svg) < 0x80, "svg"
+
+
+def test_show_on_a_utf8_terminal_writes_the_glyphs_without_a_switch(build):
+    written, screen = show(build, "C.UTF-8")
+    assert "╔═".encode() in written and b"\x1b(" not in written
+    assert TITLE in screen, str(screen)
 
 
 if __name__ == "__main__":

@@ -15,13 +15,16 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Terminal, main, temporary_directory  # noqa: E402
 
 BAD_SETTINGS = [
-    # (setting, what the message says), the directory's place written as {d}
-    ("C:{d}", 'DOS_DRIVES: "C:{d}" is not LETTER=DIRECTORY'),
+    # (setting, what the message says), the directory's place written as {d}; the setting's
+    # words quoted as the shell would need them, control bytes escaped
+    ("C:{d}", "DOS_DRIVES: C:{d} is not LETTER=DIRECTORY"),
     ("C={d};", "DOS_DRIVES: an empty entry (entries are LETTER=DIRECTORY joined by ';')"),
     ("C=", "DOS_DRIVES: drive C: has no directory"),
-    ("CC={d}", 'DOS_DRIVES: "CC" in "CC={d}" is not a drive letter'),
-    ("=;;", 'DOS_DRIVES: "" in "=" is not a drive letter'),
-    ("C={d}/missing", 'DOS_DRIVES: drive C: "{d}/missing" is not an existing directory'),
+    ("CC={d}", "DOS_DRIVES: CC in 'CC={d}' is not a drive letter"),
+    ("=;;", "DOS_DRIVES: '' in '=' is not a drive letter"),
+    ("C={d}/missing", "DOS_DRIVES: drive C: {d}/missing is not an existing directory"),
+    ("C={d}/no such folder", "DOS_DRIVES: drive C: '{d}/no such folder' is not an existing directory"),
+    ("C={d}/\x1b]2:owned\x07", "DOS_DRIVES: drive C: '{d}/'$'\\033'']2:owned'$'\\a' is not an existing directory"),
     ("C={d};c={d}", "DOS_DRIVES: drive C: is given twice"),
 ]
 
@@ -42,9 +45,9 @@ def check_refused(build, program, arguments, settings=BAD_SETTINGS):
         with Terminal(command, env={"DOS_DRIVES": setting}, cwd=directory) as terminal:
             # The message, however the terminal wrapped it, then the status, and nothing else.
             screen = terminal.wait_until(lambda s: "status" in str(s), "%s to end" % program)
-            lines = [line.rstrip() for line in screen.lines() if line.strip()]
-            assert lines[-1] == "status 1", "%s with %r shows:\n%s" % (program, setting, screen)
-            assert "".join(lines[:-1]) == "%s: %s" % (program, message), \
+            lines = [line for line in screen.lines() if line.strip()]  # each the terminal's width
+            assert lines[-1].rstrip() == "status 1", "%s with %r shows:\n%s" % (program, setting, screen)
+            assert "".join(lines[:-1]).rstrip() == "%s: %s" % (program, message), \
                 "%s with %r shows:\n%s" % (program, setting, screen)
             terminal.send_keys("Enter")
             terminal.wait_for_end()

@@ -58,14 +58,14 @@ def test_a_printer_that_cannot_be_written_is_reported_once_and_fenox_goes_on(bui
                           cwd=directory, env=environment(directory, printed), timeout=30)
     assert good.returncode == 0 and good.stderr == b"", (good.returncode, good.stderr)
     assert os.path.getsize(printed) > 0, "the printer copy was not made"
-    for printer, reason in (("/dev/full", b"No space left on device"),
-                            ("|/no/such/command", b"No such file or directory")):
+    for printer, shown, reason in (("/dev/full", b"/dev/full", b"No space left on device"),
+                                   ("|/no/such/command", b"'|/no/such/command'", b"No such file or directory")):
         failed = subprocess.run([build.program("fenox")], input=keys, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, cwd=directory, env=environment(directory, printer),
                                 timeout=30)
         assert failed.returncode == 0, (printer, failed.returncode)
         assert failed.stdout == good.stdout, "the console output changed with %s" % printer
-        assert failed.stderr == (b"fenox: the printer (" + printer.encode() + b") cannot be written: " + reason +
+        assert failed.stderr == (b"fenox: the printer (" + shown + b") cannot be written: " + reason +
                                  b"; printing is off for the rest of the run\n"), failed.stderr
 
 

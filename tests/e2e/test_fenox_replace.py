@@ -91,8 +91,8 @@ GONE_CASES = [
      "the directory this program was started in no longer exists, and drive C: would start there "
      "(set DOS_DRIVES to absolute directories)"),
     ("fenox", ["-?"], {"DOS_DRIVES": "C=."},
-     'DOS_DRIVES: drive C: "." is relative to the directory this program was started in, which no '
-     "longer exists"),
+     "DOS_DRIVES: drive C: . is relative to the directory this program was started in, which no longer "
+     "exists"),
     ("fenox", ["-?"], {"DOS_DRIVES": "C={root}", "DOS_PRINTER": None},
      "the printer's file PRN.TXT would be in the directory this program was started in, which no "
      "longer exists (set DOS_PRINTER)"),

@@ -114,24 +114,49 @@ def test_the_install_lays_out_programs_manual_pages_documentation_unit_and_examp
     assert sorted(os.listdir(os.path.join(doc, "examples"))) == ["COLOURS.DAT", "CUSTOMER.DAT", "MENU.DAT"]
 
 
-def test_the_install_manifest_names_every_file_the_install_made(build):
-    prefix = install(build)
-    with open(os.path.join(build.directory, "install_manifest.txt")) as f:
-        listed = f.read().splitlines()
-    assert {os.path.relpath(path, prefix) for path in listed} == INSTALLED, listed
-    # The README's removal, as a user types it.
-    done = run(["sh", "-c", "xargs -d '\\n' rm -f < install_manifest.txt"], cwd=build.directory)
-    assert done.returncode == 0, done
-    assert files_below(prefix) == set()
+# The README's removal, as a user types it in the build directory.
+REMOVAL = ("xargs -d '\\n' rm -f < install_manifest.txt && "
+           "xargs -r -d '\\n' rmdir --ignore-fail-on-non-empty < install_folders.txt")
+
+
+def test_the_install_manifest_names_every_file_and_the_removal_takes_them_and_their_folders(build):
+    folders = os.path.join(build.directory, "install_folders.txt")
+    for existing in ([], ["bin/other", "share/man/man1/other.1"]):
+        parent = harness.temporary_directory()
+        prefix = os.path.join(parent, "prefix")  # the install makes the prefix too
+        for name in existing:  # what another install put there stays
+            os.makedirs(os.path.dirname(os.path.join(prefix, name)), exist_ok=True)
+            open(os.path.join(prefix, name), "w").close()
+        if os.path.exists(folders):
+            os.remove(folders)
+        done = run([tool("cmake", "cmake"), "--install", build.directory, "--prefix", prefix])
+        assert done.returncode == 0, done.stderr.decode()
+        with open(os.path.join(build.directory, "install_manifest.txt")) as f:
+            listed = f.read().splitlines()
+        assert {os.path.relpath(path, prefix) for path in listed} == INSTALLED, listed
+        done = run(["sh", "-c", REMOVAL], cwd=build.directory)
+        assert done.returncode == 0, done
+        if existing:
+            assert files_below(prefix) == set(existing), files_below(prefix)
+            left = sorted(os.path.relpath(os.path.join(root, d), prefix)
+                          for root, directories, _ in os.walk(prefix) for d in directories)
+            assert left == ["bin", "share", "share/man", "share/man/man1"], left
+        else:
+            assert os.listdir(parent) == [], "the folders the install made stay: %s" % os.listdir(parent)
 
 
 def test_the_readme_gives_the_steps_this_script_takes(build):
     readme = source("README.md").decode()
-    for step in ("cmake --install build --prefix ~/.local --strip",
+    for step in ("apt-get install g++ cmake make",
+                 "cmake --install build --prefix ~/.local --strip",
                  "xargs -d '\\n' rm -f < build/install_manifest.txt",
+                 "xargs -r -d '\\n' rmdir --ignore-fail-on-non-empty < build/install_folders.txt",
+                 "MANPATH=~/.local/share/man: man loxtrim",
+                 "apt-get install dpkg-dev file",
                  "cmake -S . -B build-deb " + " ".join(PACKAGE_OPTIONS),
                  "cmake --build build-deb -j",
-                 "cd build-deb && cpack -G DEB && sudo apt-get install ./loxtrim-fenox_*_amd64.deb",
+                 "cd build-deb && cpack -G DEB && apt-get install ./loxtrim-fenox_*_amd64.deb",
+                 "apt-get remove loxtrim-fenox",
                  "xterm -geometry 80x25"):
         assert step in readme, "README.md does not say: " + step
 
@@ -152,6 +177,18 @@ def test_the_installed_programs_run_from_their_prefix(build):
         assert f.read().startswith(b"Procedure CUSTOMER;\r\n")
     done = run([fenox], cwd=work, input=b"x", env=env)
     assert done.returncode == 0 and b"FENOX version" in done.stdout and b"CUSTOMER.INC" in done.stdout, done
+
+
+def test_man_finds_the_installed_pages_through_path_or_manpath_as_the_readme_says(build):
+    prefix = installed(build)
+    for name in PAGES:
+        page = os.path.join(prefix, "share/man/man1/%s.1.gz" % name)
+        for settings in ({"PATH": os.path.join(prefix, "bin") + ":" + os.environ["PATH"]},
+                         {"MANPATH": os.path.join(prefix, "share/man") + ":"}):
+            env = {k: v for k, v in os.environ.items() if k != "MANPATH"}
+            env.update(settings)
+            done = run([tool("man", "man-db"), "-w", name], env=env)
+            assert (done.returncode, done.stdout.decode().strip()) == (0, page), (settings, done)
 
 
 def rendered(page):

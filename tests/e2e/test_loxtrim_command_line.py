@@ -2,9 +2,14 @@
 they make and name every failure on one line of standard error; --help, --version and a bad
 command line; `loxtrim SCREEN.DAT` opening the designer on the file in a real terminal."""
 import os
+import pty
+import select
 import shlex
+import signal
 import struct
 import subprocess
+import termios
+import time
 
 import harness
 from harness import Terminal
@@ -108,8 +113,73 @@ def test_show_prints_text_into_a_pipe_colours_on_request_and_fails_on_a_full_dis
 
     with open("/dev/full", "wb") as full:
         done = run(build, "--show", "SCREEN.DAT", cwd=directory, stdout=full)
-    assert done.returncode == 1, done
-    assert done.stderr == b"loxtrim: standard output: cannot be written\n", done.stderr
+    assert done.returncode == 74, done
+    assert done.stderr == b"loxtrim: cannot write to standard output: No space left on device\n", done.stderr
+
+
+def test_a_closed_pipe_ends_every_mode_that_writes_with_one_line_and_status_74(build):
+    """As FENOX ends at a lost output: no death by SIGPIPE (status 141), no word lost."""
+    directory = harness.temporary_directory()
+    write(os.path.join(directory, "SCREEN.DAT"), screen_file())
+    for arguments in (["--show", "SCREEN.DAT"], ["--show", "SCREEN.DAT", "--format", "svg"], ["--help"],
+                      ["--version"]):
+        reader, writer = os.pipe()
+        os.close(reader)  # the reader is gone before the first byte
+        try:
+            done = run(build, *arguments, cwd=directory, stdout=writer)
+        finally:
+            os.close(writer)
+        assert done.returncode == 74, (arguments, done)
+        assert done.stderr == b"loxtrim: cannot write to standard output: Broken pipe\n", (arguments, done.stderr)
+
+
+def blocked_in_write(pid):
+    """Whether the process waits in a write to its standard output."""
+    with open("/proc/%d/syscall" % pid) as f:
+        fields = f.read().split()
+    return len(fields) > 1 and fields[0] == "1" and int(fields[1], 16) == 1
+
+
+def test_a_picture_cut_off_by_a_signal_leaves_the_terminal_in_ascii_and_its_own_colours(build):
+    """--show to a terminal in the C locale that has stopped its output (XOFF): a TERM while the
+    picture waits still sends what takes the terminal out of the line-drawing set and its colours,
+    and the signal ends the program."""
+    directory = harness.temporary_directory()
+    write(os.path.join(directory, "SCREEN.DAT"), screen_file())
+    for format_, restore in (("text", b"\x1b(B"), ("ansi", b"\x1b[0m\x1b(B")):
+        master, slave = pty.openpty()
+        modes = termios.tcgetattr(slave)
+        modes[0] |= termios.IXON
+        termios.tcsetattr(slave, termios.TCSANOW, modes)
+        os.write(master, b"\x13")  # XOFF: the terminal takes no more output
+        settings = {k: v for k, v in os.environ.items() if k not in ("NO_COLOR", "DOS_DISPLAY", "COLORTERM")}
+        settings["LC_ALL"] = "C"
+        program = subprocess.Popen([build.program("loxtrim"), "--show", "SCREEN.DAT", "--format", format_],
+                                   cwd=directory, env=settings, stdin=subprocess.DEVNULL, stdout=slave,
+                                   stderr=subprocess.PIPE)
+        os.close(slave)
+        try:
+            deadline = time.monotonic() + 10
+            while not blocked_in_write(program.pid):
+                assert program.poll() is None and time.monotonic() < deadline, "the picture never waited"
+            program.send_signal(signal.SIGTERM)
+            os.write(master, b"\x11")  # XON
+            assert program.wait(timeout=10) == -signal.SIGTERM
+        finally:
+            if program.poll() is None:
+                program.kill()
+        shown = b""
+        while select.select([master], [], [], 5)[0]:
+            try:
+                piece = os.read(master, 4096)
+            except OSError:
+                break
+            if not piece:
+                break
+            shown += piece
+        os.close(master)
+        assert shown.endswith(restore), (format_, shown[-40:])
+        assert max(shown) < 0x80, format_
 
 
 def test_a_named_screen_file_opens_the_designer_on_it_and_f10_leads_to_the_menu(build):

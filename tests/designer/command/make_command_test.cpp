@@ -101,7 +101,14 @@ TEST(MakeCommand, TheDefaultProcedureIsAValidPascalIdentifierOfAtMost20Character
       {"SCREEN.DAT", "SCREEN"},
       {"dir/main menu.dat", "main_menu"},
       {"2nd-screen.dat", "_2nd_screen"},
-      {"Caf\xC3\xA9.dat", "Caf__"},
+      {"Caf\xC3\xA9.dat", "Caf_"},                          // one character of two bytes
+      {"\xE2\x82\xAC" "uro.dat", "_uro"},                   // of three
+      {"\xF0\x9F\x98\x80" "x.dat", "_x"},                   // of four
+      {"Caf\xE9.dat", "Caf_"},                              // a byte that is no UTF-8
+      {"a\xC3" "b.dat", "a_b"},                             // a sequence cut short
+      {"\xC0\xAF" "x.dat", "__x"},                          // an overlong form: two bytes
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9" "abcdefghijk.dat",
+       "__________abcdefghij"},                             // the cut counts characters
       {"a_very_long_screen_file_name.dat", "a_very_long_screen_f"},
       {"begin.dat", "begin_"},
       {"Procedure.dat", "Procedure_"},

@@ -1,6 +1,7 @@
 // loxtrim --show: the page that the canvas shows after menu key 1, as a picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,31 @@ TEST(ShowCommand, PrintsTextWhenTheOutputIsNoTerminalAndColoursWhenItIs) {
   EXPECT_NE(text.find("\n          \xE2\x95\x91" "Customer no\n"), std::string::npos) << text;
   EXPECT_NE(coloured.find("\x1B["), std::string::npos);
   EXPECT_EQ(ShowDesign(ParseCommandLine({"--show", path, "--format", "text"}), true).output, text);
+}
+
+TEST(ShowCommand, ATerminalInAnAsciiLocaleGetsNoBytePastAsciiAndAFileOrAPipeGetsUtf8) {
+  Designer t;
+  pc::ScriptedDisk disk;
+  disk.MakeFile("S.DAT", Design(1));
+  const std::string path = disk.HostPath("S.DAT");
+  const auto ascii = [](const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  for (const char* format : {"text", "ansi", "html", "svg"}) {
+    const CommandLine line = ParseCommandLine({"--show", path, "--format", format});
+    const std::string onTerminal = ShowDesign(line, true, pc::TerminalCharset::kAscii).output;
+    EXPECT_TRUE(ascii(onTerminal)) << format;
+    // The charset of the locale is the terminal's: a file or a pipe gets UTF-8 whatever it is.
+    const std::string inFile = ShowDesign(line, false, pc::TerminalCharset::kAscii).output;
+    EXPECT_EQ(inFile, ShowDesign(line, false, pc::TerminalCharset::kUtf8).output) << format;
+    if (std::string_view(format) != "svg") {  // SVG draws the lines as shapes
+      EXPECT_FALSE(ascii(inFile)) << format;
+    }
+  }
+  const CommandLine text = ParseCommandLine({"--show", path, "--format", "text"});
+  EXPECT_EQ(ShowDesign(text, true, pc::TerminalCharset::kAscii).output,
+            pc::PageText(pc::CurrentScreen(), pc::TerminalCharset::kAscii));
+  EXPECT_EQ(ShowDesign(text, true, pc::TerminalCharset::kUtf8).output, pc::PageText(pc::CurrentScreen()));
 }
 
 TEST(ShowCommand, ThePicturesAreTitledWithTheScreenFilesName) {

@@ -271,11 +271,14 @@ TEST(DosDrives, ADriveSettingThatDoesNotParseStopsTheProgramAndSaysWhy) {
     std::string setting;
     std::string problem;
   } cases[] = {
-      {"C:" + floppy, "\"C:" + floppy + "\" is not LETTER=DIRECTORY"},
+      {"C:" + floppy, ": C:" + floppy + " is not LETTER=DIRECTORY"},
       {"C=", "drive C: has no directory"},
-      {"CC=" + floppy, "\"CC\" in \"CC=" + floppy + "\" is not a drive letter"},
-      {"=;;", "\"\" in \"=\" is not a drive letter"},
-      {"1=" + floppy, "\"1\" in \"1=" + floppy + "\" is not a drive letter"},
+      {"CC=" + floppy, ": CC in 'CC=" + floppy + "' is not a drive letter"},
+      {"=;;", ": '' in '=' is not a drive letter"},
+      {"1=" + floppy, ": 1 in '1=" + floppy + "' is not a drive letter"},
+      // The value's control bytes never reach the terminal raw.
+      {"C=" + floppy + "\x1B]2:title\a", ": '" + floppy + "'$'\\033'']2:title'$'\\a' is not an existing directory"},
+      {"\x1B[2J", ": ''$'\\033''[2J' is not LETTER=DIRECTORY"},
       {"C=" + floppy + ";;", "an empty entry"},
       {"C=" + floppy + ";c=" + floppy, "drive C: is given twice"},
       {"C=" + floppy + "/missing", "is not an existing directory"},

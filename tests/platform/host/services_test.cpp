@@ -105,13 +105,15 @@ TEST(HostPrinter, APrinterThatCannotTakeTheBytesIsReportedOnceAndSwitchedOff) {
   std::string block(65536, 'p');
   struct Case {
     std::string setting;
+    std::string shown;  // the setting as the report quotes it
     std::string reason;
   } cases[] = {
-      {disk.HostPath("folder"), "Is a directory"},
-      {"|/no/such/command", "No such file or directory"},
-      {"/dev/full", "No space left on device"},
+      {disk.HostPath("folder"), disk.HostPath("folder"), "Is a directory"},
+      {"|/no/such/command", "'|/no/such/command'", "No such file or directory"},
+      {"/dev/full", "/dev/full", "No space left on device"},
       // The command ends without reading: the writes fail instead of ending the program.
-      {"|true", "Broken pipe"},
+      {"|true", "'|true'", "Broken pipe"},
+      {"|no\x1B[2Jcommand", "'|no'$'\\033''[2Jcommand'", "No such file or directory"},
   };
   for (const Case& c : cases) {
     printerReports.clear();
@@ -122,7 +124,7 @@ TEST(HostPrinter, APrinterThatCannotTakeTheBytesIsReportedOnceAndSwitchedOff) {
     EXPECT_FALSE(printer.Write("more")) << "off for the rest of the run: " << c.setting;
     EXPECT_FALSE(printer.Write("more")) << c.setting;
     ASSERT_EQ(printerReports.size(), 1u) << c.setting;
-    EXPECT_EQ(printerReports[0], "the printer (" + c.setting + ") cannot be written: " + c.reason +
+    EXPECT_EQ(printerReports[0], "the printer (" + c.shown + ") cannot be written: " + c.reason +
                                      "; printing is off for the rest of the run");
   }
   printerReports.clear();

@@ -46,6 +46,28 @@ TEST(PageText, ShowsTheGlyphsOfEveryRowWithoutTheBlanksAtItsEnd) {
   EXPECT_EQ(lines[24], std::string(79, ' ') + "!");
 }
 
+TEST(PageText, ForAnAsciiTerminalDrawsTheLinesWithTheLineDrawingSetAndEndsEveryRowInAscii) {
+  Page page;
+  page.Put(1, 1, "\xC9\xCD\xBB", 0x4E);
+  page.Put(5, 3, "Caf\x82 \x01", 0x1F);
+  page.Put(1, 4, "\xC4" "ab\xB3_", 0x07);  // letters after a line need ASCII again; '_' too
+  page.Put(1, 5, "\xB3[]\xB3", 0x07);   // what both sets show needs no switch
+  const std::string text = PageText(page.screen, TerminalCharset::kAscii);
+  EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+  const std::vector<std::string> lines = Lines(text);
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[0], "\x1B(0lqk\x1B(B");
+  EXPECT_EQ(lines[2], "    Cafe o");
+  EXPECT_EQ(lines[3], "\x1B(0q\x1B(Bab\x1B(0x\x1B(B_");
+  EXPECT_EQ(lines[4], "\x1B(0x[]x\x1B(B");
+}
+
+TEST(MarkupInAscii, WritesEveryCharacterPastAsciiAsAReferenceAndLeavesTheRest) {
+  EXPECT_EQ(MarkupInAscii("<t a=\"\xE2\x95\x90\">caf\xC3\xA9 &amp; \xF0\x9F\x98\x80</t>\n"),
+            "<t a=\"&#x2550;\">caf&#xE9; &amp; &#x1F600;</t>\n");
+  EXPECT_EQ(MarkupInAscii("a\xFF" "b"), "a&#xFFFD;b");
+}
+
 TEST(PageText, AMonochromeDisplayShowsNothingOfBlackOnBlack) {
   for (bool monochrome : {false, true}) {
     Page page(monochrome);
