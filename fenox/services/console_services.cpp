@@ -157,6 +157,8 @@ char AskChoice(std::string_view prompt, std::string_view answers) {
   }
 }
 
+void SetBreakChecking(bool everywhere) { dos::SetBreakCheck(everywhere); }
+
 bool OutputLost() {
   dos::FlushConsole();
   return OutputLostSoFar();

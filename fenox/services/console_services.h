@@ -45,6 +45,9 @@ void ReadLine(std::string& line);
 // Shows `prompt` and reads keys, upper-cased, until one is among `answers`; every other key
 // rings the bell. The accepted key is returned without echo.
 char AskChoice(std::string_view prompt, std::string_view answers);
+// DOS's break checking (33h): on, a ctrl/C typed ends FENOX at the file calls too, between the
+// blocks of long work (a checksum, a view, a copy), and not only at its key and output calls.
+void SetBreakChecking(bool everywhere);
 // Between the items of a long output: true to end it. A key other than CR or Esc pauses until
 // the next key.
 bool CheckAbort();

@@ -40,13 +40,14 @@ struct TimeOfDay {
 class KeySource {
  public:
   virtual ~KeySource() = default;
-  // Hands over the keys that have come; never blocks. The end of input is no key: it ends
-  // the program only at a wait.
+  // Hands over the keys that have come; never blocks. The end of input is no key.
   virtual void Poll() = 0;
   // Blocks until at least one key has been handed over, or until a signal asked for a redraw
-  // (the terminal's size may have changed). At the end of input (a closed pipe) it does not
-  // return: the backend ends the program as ctrl/C does.
+  // (the terminal's size may have changed), or until the input has ended (a closed pipe).
   virtual void Wait() = 0;
+  // True once the input has ended and every key that came before the end has been handed
+  // over: no key can come any more, and a wait returns at once.
+  virtual bool InputEnded() { return false; }
   // The same, but for at most `milliseconds`: a program that waits for a key while it watches
   // the clock. By default a poll.
   virtual void WaitUpTo(int milliseconds) {

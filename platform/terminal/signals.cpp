@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -208,18 +207,6 @@ bool TakeRedrawRequest() {
   if (!signals.redrawRequested) return false;
   signals.redrawRequested = 0;
   return true;
-}
-
-void EndAsInterrupted() {
-  RemoveUnfinishedFiles();
-  LeaveProgramMode();
-  SetDefault(SIGINT);
-  sigset_t interrupt;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
-  sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
-  raise(SIGINT);
-  std::_Exit(128 + SIGINT);  // not reached unless the signal cannot end the program
 }
 
 }  // namespace pc

@@ -33,8 +33,4 @@ void WakeKeyWait();
 bool TakeResizeRequest();
 bool TakeRedrawRequest();
 
-// Ends the program as ctrl/C does: the terminal is given back and the interrupt signal ends
-// the program (used at the end of input).
-[[noreturn]] void EndAsInterrupted();
-
 }  // namespace pc

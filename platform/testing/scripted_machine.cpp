@@ -20,6 +20,9 @@ constexpr long kMaxPollsWithoutProgress = 25'000;
 // Polls without a key however busy the program is meanwhile (a program that redraws while it
 // waits would otherwise never end its run).
 constexpr long kMaxPollsWithoutKey = 20'000'000;
+// Waits at the end of the input: a program that reads there ends, so more than a few mean that
+// it waits on for ever.
+constexpr int kMostWaitsAtEnd = 100;
 
 ScriptedMachine* current = nullptr;
 
@@ -221,7 +224,10 @@ void ScriptedMachine::Wait() {
   ++keyAsks;
   while (!queue_.empty() && queue_.front().kind == Item::kIdle) TakeHead();
   if (queue_.empty()) throw ScriptExhausted("the program reads a key that the test did not queue");
-  if (queue_.front().kind == Item::kEndOfInput) EndProgram(kEndOfInputStatus);
+  if (queue_.front().kind == Item::kEndOfInput) {
+    if (++waitsAtEnd_ > kMostWaitsAtEnd) throw ScriptExhausted("the program waits on at the end of its input");
+    return;
+  }
   typingMilliseconds_ = 0;
   TakeHead();
 }

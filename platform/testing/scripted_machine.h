@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc/keyboard.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
 #include "platform/testing/faulty_host_files.h"
@@ -66,9 +67,6 @@ struct ScriptedOptions {
   bool stdoutIsTerminal = false;
 };
 
-// How a program ends at the end of its piped input: as ctrl/C ends it.
-inline constexpr int kEndOfInputStatus = 130;
-
 class ScriptedMachine final : public KeySource,
                               public Clock,
                               public Speaker,
@@ -112,8 +110,8 @@ class ScriptedMachine final : public KeySource,
   void Paste(std::string_view text);
   // The same, pasted only when the program waits for a key (while it waits at a prompt).
   void PasteWhenAsked(std::string_view text);
-  // The input ends here (a closed pipe, the end of a file): no key comes, and a program that
-  // waits for one ends with kEndOfInputStatus.
+  // The input ends here (a closed pipe, the end of a file): no key comes, and a wait for one
+  // returns without a key (keyboard.h says how the program then ends).
   void EndOfInput();
   // The user resizes the terminal at this point of the key queue: when the program looks for
   // a key (or waits for one) and finds this mark at the head.
@@ -165,6 +163,7 @@ class ScriptedMachine final : public KeySource,
   void Poll() override;
   void Wait() override;
   void WaitUpTo(int milliseconds) override;
+  bool InputEnded() override { return !queue_.empty() && queue_.front().kind == Item::kEndOfInput; }
   TimeOfDay Now() override { return now_; }
   void Sleep(int milliseconds) override;
   int64_t Nanoseconds() override;
@@ -232,6 +231,7 @@ class ScriptedMachine final : public KeySource,
   std::array<uint8_t, kPageBytes> lastPage_{};
   long pollsWithoutProgress_ = 0;
   long pollsWithoutKey_ = 0;
+  int waitsAtEnd_ = 0;
   int64_t nanoseconds_ = 0;            // the monotonic clock
   std::size_t stdoutUnwritten_ = 0;    // the last bytes of stdoutBytes, not yet in a block written
 };

@@ -53,7 +53,7 @@ def test_a_copy_runs_to_its_end_when_nothing_more_is_written_and_the_end_of_inpu
     c, b, env = make_tree(64 << 20)
     done = subprocess.run([build.program("fenox"), "-?"], input=b"cb:\r", stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, cwd=c, env=env, timeout=60)
-    assert done.returncode == -signal.SIGINT, done.returncode
+    assert done.returncode == 130, done.returncode
     assert b"  Done" in done.stdout and ABORTED not in done.stdout, done.stdout[-400:]
     assert os.path.getsize(os.path.join(b, "BIG.DAT")) == 64 << 20
 
@@ -62,7 +62,7 @@ def test_a_mass_copy_from_a_script_copies_every_tagged_file(build):
     c, b, env = make_tree(16 << 20)
     done = subprocess.run([build.program("fenox"), "-?"], input=b"w*.*\rmB:V\r", stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, cwd=c, env=env, timeout=60)
-    assert done.returncode == -signal.SIGINT, done.returncode
+    assert done.returncode == 130, done.returncode
     assert done.stdout.count(b" Verifying  Done") == 2, done.stdout[-600:]
     assert sorted(os.listdir(b)) == ["BIG.DAT", "SMALL.TXT"], os.listdir(b)
 
