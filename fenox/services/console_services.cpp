@@ -137,6 +137,14 @@ char GetKey() {
   return static_cast<char>(dos::ReadKeyNoEcho());
 }
 
+bool GetKeyUnlessEnded(char& key) {
+  BeforeInput();
+  uint8_t code = 0;
+  if (!dos::ReadKeyNoEchoUnlessEnded(code)) return false;
+  key = static_cast<char>(code);
+  return true;
+}
+
 bool KeyWaiting() { return dos::KeyWaiting(); }
 
 void ReadLine(std::string& line) {

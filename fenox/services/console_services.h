@@ -38,6 +38,9 @@ void ProgressEnd();
 // pasted text is no key: both pass it over. Before a key is read, what was written goes out,
 // and a lost write ends FENOX (OutputLost).
 char GetKey();
+// GetKey where the end of piped input ends FENOX otherwise than ctrl/C does (at the command
+// prompt); false there, with no key read. GetKey takes the end of input for a ctrl/C.
+bool GetKeyUnlessEnded(char& key);
 bool KeyWaiting();
 // DOS buffered line input of at most 77 characters with DOS's editing and echo, then CR LF. A
 // pasted text goes into the line without its control characters; a key ends the line.
