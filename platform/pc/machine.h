@@ -110,6 +110,13 @@ class Streams {
   virtual void ShowStatus(std::string_view text) { (void)text; }
   // Takes a status shown away; safe in a signal handler.
   virtual void ClearStatus() {}
+  // The terminal was taken from the program and given back (a stop, then fg): the row that
+  // standard output was writing shows again on a fresh line (teletype_row.h), before the next
+  // bytes go out or at ShowRetakenLine, whichever comes first. Only where standard output is a
+  // terminal, never into a file, a pipe or the printer's copy. Safe in a signal handler.
+  virtual void TerminalRetaken() {}
+  // Shows that row now, when TerminalRetaken asked for it: the program waits for a key.
+  virtual void ShowRetakenLine() {}
 };
 
 // What a started program is to the host: the command interpreter (\COMMAND.COM) is started

@@ -6,7 +6,8 @@
 // keyboard, from outside, or for touching the terminal from the background) gives the terminal
 // back until the program continues; continued in the background, the program stops again, as
 // the terminal would stop it for touching it, until it is in the terminal's foreground, and
-// only then takes the terminal back.
+// only then takes the terminal back. Back after a stop, the row standard output was writing
+// shows again on a fresh line (Streams::TerminalRetaken).
 #pragma once
 
 namespace pc {

@@ -115,6 +115,11 @@ void ScriptedMachine::EndOfInput() {
   end.kind = Item::kEndOfInput;
   queue_.push_back(end);
 }
+void ScriptedMachine::StopAndContinue() {
+  Item stop;
+  stop.kind = Item::kStop;
+  queue_.push_back(stop);
+}
 void ScriptedMachine::ResizeTerminal(int columns, int rows) {
   Item resize;
   resize.kind = Item::kResize;
@@ -203,6 +208,9 @@ void ScriptedMachine::TakeHead() {
     case Item::kResize:
       SetTerminalSize(item.columns, item.rows);
       break;
+    case Item::kStop:
+      TerminalRetaken();
+      break;
   }
 }
 
@@ -210,8 +218,9 @@ void ScriptedMachine::Poll() {
   ++keyAsks;
   // The typist waits while the program has a key to read.
   if (EventsInBuffer() > 0 && PageFits()) return;
-  const bool comes = !queue_.empty() && queue_.front().kind != Item::kWhenAsked &&
-                     queue_.front().kind != Item::kPasteWhenAsked && queue_.front().kind != Item::kEndOfInput;
+  const Item::Kind head = queue_.empty() ? Item::kWhenAsked : queue_.front().kind;
+  const bool comes = head != Item::kWhenAsked && head != Item::kPasteWhenAsked && head != Item::kEndOfInput &&
+                     head != Item::kStop;
   if (comes) {
     typingMilliseconds_ = 0;
     TakeHead();
@@ -273,8 +282,20 @@ void ScriptedMachine::Tone(int hertz) { tones.push_back({hertz, 0}); }
 void ScriptedMachine::Silence() { tones.push_back({0, 0}); }
 
 void ScriptedMachine::StdoutWritten(std::string_view bytes) {
+  if (options_.stdoutIsTerminal) {
+    ShowRetakenLine();
+    row_.Written(bytes, kScreenColumns);
+  }
   stdoutBytes.append(bytes);
   stdoutUnwritten_ += bytes.size();
+}
+
+void ScriptedMachine::ShowRetakenLine() {
+  if (!retaken_) return;
+  retaken_ = false;
+  if (row_.Empty()) return;
+  char redraw[TeletypeRow::kMostRedrawBytes];
+  stdoutBytes.append(redraw, row_.Redraw(kScreenColumns, redraw));
 }
 
 int ScriptedMachine::WriteStdout(std::string_view bytes) {

@@ -20,6 +20,7 @@
 
 #include "platform/pc/keyboard.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/teletype_row.h"
 #include "platform/pc/video.h"
 #include "platform/testing/faulty_host_files.h"
 
@@ -113,6 +114,11 @@ class ScriptedMachine final : public KeySource,
   // The input ends here (a closed pipe, the end of a file): no key comes, and a wait for one
   // returns without a key (keyboard.h says how the program then ends).
   void EndOfInput();
+  // The user stops the program (TSTP) and brings it back with fg at this point of the key
+  // queue, while it waits for a key: the terminal is taken from it and given back
+  // (Streams::TerminalRetaken), with what standard output showed in its row drawn again on a
+  // fresh line where standard output is a terminal.
+  void StopAndContinue();
   // The user resizes the terminal at this point of the key queue: when the program looks for
   // a key (or waits for one) and finds this mark at the head.
   void ResizeTerminal(int columns, int rows);
@@ -170,7 +176,10 @@ class ScriptedMachine final : public KeySource,
   int MillisecondsToNextSecond() override { return (100 - now_.hundredth) * 10; }
   void Tone(int hertz) override;
   void Silence() override;
-  void Flush(const ScreenState&) override { ++flushes; }
+  void Flush(const ScreenState&) override {
+    ++flushes;
+    ShowRetakenLine();
+  }
   bool PageFits() override { return columns_ >= kScreenColumns && rows_ >= kScreenRows; }
   void Suspend() override {}
   void Resume() override {}
@@ -182,12 +191,14 @@ class ScriptedMachine final : public KeySource,
     if (options_.stdoutIsTerminal) statusLines.emplace_back(text);
   }
   void ClearStatus() override { ++statusesCleared; }
+  void TerminalRetaken() override { retaken_ = options_.stdoutIsTerminal; }
+  void ShowRetakenLine() override;
   uint16_t Run(const std::string& hostPath, const std::vector<std::string>& arguments,
                const std::string& hostWorkingDirectory, ProgramKind kind) override;
 
  private:
   struct Item {
-    enum Kind { kTypedAhead, kWhenAsked, kIdle, kPaste, kPasteWhenAsked, kResize, kEndOfInput };
+    enum Kind { kTypedAhead, kWhenAsked, kIdle, kPaste, kPasteWhenAsked, kResize, kEndOfInput, kStop };
     Kind kind = kTypedAhead;
     KeyEvent key;
     int seconds = 0;
@@ -234,6 +245,8 @@ class ScriptedMachine final : public KeySource,
   int waitsAtEnd_ = 0;
   int64_t nanoseconds_ = 0;            // the monotonic clock
   std::size_t stdoutUnwritten_ = 0;    // the last bytes of stdoutBytes, not yet in a block written
+  TeletypeRow row_;                    // the terminal's row that standard output writes
+  bool retaken_ = false;               // that row is to be drawn again
 };
 
 }  // namespace pc
