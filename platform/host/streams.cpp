@@ -101,6 +101,7 @@ class HostStreamSet final : public Streams {
 
   void ShowStatus(std::string_view text) override {
     if (!stdoutIsTerminal_) return;
+    if (retaken) ShowRowAgain();  // the status stands after the row's text, on its row
     width_ = TerminalWidth();
     // Only on the row it starts in, before its last cell: it never wraps or scrolls.
     if (row.Column() + static_cast<int>(text.size()) + 1 >= width_) return;
@@ -124,8 +125,8 @@ class HostStreamSet final : public Streams {
   HostPrinter printer;
 
  private:
-  // The row again on a fresh line, in the terminal's width now; a status shown stays behind on
-  // the row it was on. Safe in a signal handler.
+  // The row again on a fresh line, in the terminal's width now; no status stands on that line
+  // yet, and the next one starts there afresh. Safe in a signal handler.
   void ShowRowAgain() {
     retaken = 0;
     if (row.Empty()) return;

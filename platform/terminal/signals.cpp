@@ -122,7 +122,11 @@ void StopAsTheTerminalWould() {
 
 void OnStop(int signal) {
   KeptErrno kept;
-  if (!signals.otherProgramRunning) signals.stopped = 1;
+  if (!signals.otherProgramRunning) {
+    signals.stopped = 1;
+    // A status of long work is not left on the row while the shell has the terminal.
+    if (Streams* streams = CurrentMachine().streams; streams != nullptr && InTerminalForeground()) streams->ClearStatus();
+  }
   LeaveProgramMode();  // from the background, the terminal was given back before
   SetDefault(signal);
   const sig_atomic_t continues = signals.continues;

@@ -388,5 +388,33 @@ def test_after_tstp_and_fg_fenox_draws_its_unfinished_line_again_on_a_fresh_line
         assert shown in after.split(b"\r")[0], "%r is not drawn again:\n%r" % (shown, after[:200])
 
 
+def test_a_stop_during_a_copy_takes_its_status_away_and_fg_brings_the_copy_line_back_with_it(build):
+    root = harness.temporary_directory()
+    work, floppy, env = fenox_over(root)
+    with open(os.path.join(work, "big.dat"), "wb") as f:
+        f.truncate(8 << 30)  # sparse: longer to copy than the test lets it run
+    fenox = Program("fenox", [build.program("fenox"), "-?"], "C:BIG     .DAT", "", "", "", False, env=env, cwd=work)
+
+    def copy_line(line):
+        return line.startswith("Copying C:\\WORK\\BIG     .DAT") and "-> B:\\BIG     .DAT" in line
+
+    with job_shell(fenox) as terminal:
+        run_command(terminal, fenox.command())
+        terminal.wait_for_text(fenox.ready)
+        run_command(terminal, "cb:")
+        terminal.wait_until(lambda s: any(copy_line(line) and "MiB/s" in line for line in s.lines()), "the status")
+        terminal.kill("fenox", signal.SIGTSTP)
+        screen = check_stopped(terminal, fenox, 1, "during the copy")
+        stopped = [line.rstrip() for line in screen.lines() if copy_line(line)]
+        assert len(stopped) == 1 and stopped[0].endswith(":"), "the status stays while stopped:\n%s" % screen
+        run_command(terminal, "fg")
+        screen = terminal.wait_until(lambda s: copy_line(s.text(terminal.cursor()[1])) and
+                                     "MiB/s" in s.text(terminal.cursor()[1]), "the copy line and its status after fg")
+        assert screen.text(terminal.cursor()[1] - 1).rstrip() == fenox.command(), screen
+        terminal.kill("fenox", signal.SIGTERM)
+        terminal.wait_until(lambda s: not terminal.pids("fenox"), "the end")
+    assert os.listdir(floppy) == [], "the copy cut short left its new file"
+
+
 if __name__ == "__main__":
     harness.main(globals())
