@@ -324,10 +324,29 @@ bool Refused(Loop& loop, char key) {
   return false;
 }
 
+// Whether a key read now starts a command afresh: no prefix and no '@' waits for its command.
+bool AtACommand(const Loop& loop) { return loop.prefix == kNoPrefix && !SweepState.printerRequested; }
+
+// The next key of the prompt. The end of piped input where a command starts ends FENOX as X
+// does, with a line end so that the shell's prompt starts on a line of its own; after a prefix
+// or '@' the script began a command it did not finish, and it ends as ctrl/C does (GetKey).
+bool ReadCommandKey(Loop& loop, char& key) {
+  if (!AtACommand(loop)) {
+    key = GetKey();
+    return true;
+  }
+  if (GetKeyUnlessEnded(key)) return true;
+  PutString("\n");
+  loop.done = true;
+  return false;
+}
+
 // Reads and runs keys until one ends the pass; returns that key.
 char RunKeys(Loop& loop) {
   for (;;) {
-    char key = pc::AsciiLower(GetKey());
+    char key = kNoPrefix;
+    if (!ReadCommandKey(loop, key)) return key;
+    key = pc::AsciiLower(key);
     if (Refused(loop, key)) return key;
     Dispatch(loop, key);
     if (!Holds(kKeysThatReadOn, SweepState.lastKey)) return key;

@@ -103,6 +103,8 @@ void FenoxMain(int argc, const char* const* argv) {
   SweepStateInit();
   FileTableInit();
   RefuseOldDos();
+  // A ctrl/C stops long work between its blocks, as it stops FENOX at a prompt.
+  SetBreakChecking(true);
   LearnDriveLetters();
   LearnViewedDirectory();
   ReadCommandLine(CommandWords(argc, argv), SweepState.fileSpec);

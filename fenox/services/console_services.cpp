@@ -135,6 +135,14 @@ char GetKey() {
   return static_cast<char>(dos::ReadKeyNoEcho());
 }
 
+bool GetKeyUnlessEnded(char& key) {
+  BeforeInput();
+  uint8_t code = 0;
+  if (!dos::ReadKeyNoEchoUnlessEnded(code)) return false;
+  key = static_cast<char>(code);
+  return true;
+}
+
 bool KeyWaiting() { return dos::KeyWaiting(); }
 
 void ReadLine(std::string& line) {
@@ -154,6 +162,8 @@ char AskChoice(std::string_view prompt, std::string_view answers) {
     PutChar(kBell);
   }
 }
+
+void SetBreakChecking(bool everywhere) { dos::SetBreakCheck(everywhere); }
 
 bool OutputLost() {
   dos::FlushConsole();

@@ -38,6 +38,9 @@ void ProgressEnd();
 // pasted text is no key: both pass it over. Before a key is read, what was written goes out,
 // and a lost write ends FENOX (OutputLost).
 char GetKey();
+// GetKey where the end of piped input ends FENOX otherwise than ctrl/C does (at the command
+// prompt); false there, with no key read. GetKey takes the end of input for a ctrl/C.
+bool GetKeyUnlessEnded(char& key);
 bool KeyWaiting();
 // DOS buffered line input of at most 77 characters with DOS's editing and echo, then CR LF. A
 // pasted text goes into the line without its control characters; a key ends the line.
@@ -45,6 +48,9 @@ void ReadLine(std::string& line);
 // Shows `prompt` and reads keys, upper-cased, until one is among `answers`; every other key
 // rings the bell. The accepted key is returned without echo.
 char AskChoice(std::string_view prompt, std::string_view answers);
+// DOS's break checking (33h): on, a ctrl/C typed ends FENOX at the file calls too, between the
+// blocks of long work (a checksum, a view, a copy), and not only at its key and output calls.
+void SetBreakChecking(bool everywhere);
 // Between the items of a long output: true to end it. A key other than CR or Esc pauses until
 // the next key.
 bool CheckAbort();

@@ -1,6 +1,11 @@
 // The console services: 02h display output, 05h printer output, 08h key without echo, 0Ah
-// buffered line input, 0Bh key waiting. Keys come from the emulated keyboard; output goes to
-// the machine's standard output in blocks (standard_output.h) and to its printer.
+// buffered line input, 0Bh key waiting, and 33h's check for ctrl/C. Keys come from the emulated
+// keyboard; output goes to the machine's standard output in blocks (standard_output.h) and to
+// its printer.
+//
+// DOS checks for ctrl/C at its key, output and printer calls, and with break checking on (33h)
+// at its file reads and writes too; a ctrl/C found there ends the program as DOS's default
+// handler does. The end of input, where a key is read, ends it the same way.
 #include "platform/dos/internal/console_calls.h"
 #include "platform/dos/console_observer.h"
 
@@ -31,6 +36,7 @@ struct ConsoleInput {
   bool scanNext = false;      // the last code was the 0 of an extended key
   bool dropLineFeed = false;  // a line from a file or pipe just ended at a CR
   std::string lineLeft;       // bytes of a console line read through a handle, not yet taken
+  bool breakCheckEverywhere = false;  // 33h: checks for ctrl/C at the file calls too
 };
 
 ConsoleInput input;
@@ -38,38 +44,64 @@ ConsoleInput input;
 // Standard output; false when the bytes are lost.
 bool Echo(std::string_view bytes) { return pc::QueueStandardOutput(bytes); }
 
-// The next key code, with the LF of a CR LF line end from a file or pipe dropped.
-uint8_t NextCode(bool& isScan) {
+// DOS's default ctrl/C handler: "^C", a new line, the files closed, the program ended.
+[[noreturn]] void EndOnBreak() {
+  Echo("^C\r\n");
+  CloseAllHandles();
+  pc::EndProgram(kBreakExitCode);
+}
+
+// DOS's check for ctrl/C among the keys typed ahead. The keys that have come reach the buffer
+// when the program looks for a key, and, with `askHost`, here when an ask is due: a file call
+// between the blocks of long work that looks for no key itself. Output calls, which may come
+// byte by byte, look only in the buffer.
+void CheckBreak(bool askHost) {
+  if (!pc::BreakWaiting(askHost)) return;
+  pc::TakeBreak();
+  EndOnBreak();
+}
+
+// The next key code, with the LF of a CR LF line end from a file or pipe dropped; false at the
+// end of input.
+bool NextCode(uint8_t& code, bool& isScan) {
   isScan = input.scanNext;
-  uint8_t code;
   if (input.havePutBack) {
     input.havePutBack = false;
     code = input.putBack;
     isScan = input.putBackIsScan;
   } else {
+    if (!pc::AwaitKey(false)) return false;
     code = pc::ReadKeyCode();
   }
   if (input.dropLineFeed && !isScan) {
     input.dropLineFeed = false;
-    if (code == pc::key::kLineFeed) code = pc::ReadKeyCode();
+    if (code == pc::key::kLineFeed) {
+      if (!pc::AwaitKey(false)) return false;
+      code = pc::ReadKeyCode();
+    }
   }
   input.scanNext = !isScan && code == 0;
-  return code;
+  return true;
 }
 
 // The next key or paste of a line, with the LF of a CR LF line end from a file or pipe
-// dropped. An extended key comes whole, as a key whose character code is 0.
+// dropped. An extended key comes whole, as a key whose character code is 0. The end of input
+// ends the program: the line was not finished.
 pc::KeyStreamEvent NextLineEvent() {
   pc::KeyStreamEvent event;
   if (input.havePutBack) {
     input.havePutBack = false;
     event.key = input.putBackIsScan ? pc::KeyEvent{0, input.putBack, 0} : pc::KeyEvent{input.putBack, 0, 0};
   } else {
+    if (!pc::AwaitKey(true)) EndOnBreak();
     event = pc::ReadKeyOrPaste();
   }
   if (input.dropLineFeed && !event.pasted) {
     input.dropLineFeed = false;
-    if (event.key.ascii == pc::key::kLineFeed) event = pc::ReadKeyOrPaste();
+    if (event.key.ascii == pc::key::kLineFeed) {
+      if (!pc::AwaitKey(true)) EndOnBreak();
+      event = pc::ReadKeyOrPaste();
+    }
   }
   input.scanNext = false;
   return event;
@@ -80,13 +112,6 @@ void PutBack(uint8_t code, bool isScan) {
   input.putBack = code;
   input.putBackIsScan = isScan;
   input.scanNext = isScan;
-}
-
-// DOS's default ctrl/C handler: "^C", a new line, the files closed, the program ended.
-[[noreturn]] void EndOnBreak() {
-  Echo("^C\r\n");
-  CloseAllHandles();
-  pc::EndProgram(kBreakExitCode);
 }
 
 // One edit of the line being typed; false when the key ended the line.
@@ -139,6 +164,15 @@ void PasteIntoLine(std::string_view text, uint8_t maximum, std::string& line) {
 
 void ResetConsoleInput() { input = ConsoleInput{}; }
 
+void CheckBreakAtCall(bool device) {
+  if (device)
+    CheckBreak(false);
+  else if (input.breakCheckEverywhere)
+    CheckBreak(true);
+}
+
+void SetBreakCheck(bool everywhere) { input.breakCheckEverywhere = everywhere; }
+
 void ResetConsoleOutput() {
   pc::FlushStandardOutput();
   pc::ResetStandardOutput();
@@ -162,26 +196,37 @@ void AdvanceFileProgress(uint16_t bytes) { pc::AdvanceProgress(bytes); }
 void EndFileProgress() { pc::EndProgress(); }
 
 void DisplayOutput(uint8_t character) {
+  CheckBreak(false);
   char byte = static_cast<char>(character);
   Echo(std::string_view(&byte, 1));
 }
 
 void PrinterOutput(uint8_t character) {
+  CheckBreak(false);
   char byte = static_cast<char>(character);
   WritePrinterBytes(std::string_view(&byte, 1));
 }
 
 uint8_t ReadKeyNoEcho() {
-  bool isScan = false;
-  uint8_t code = NextCode(isScan);
-  if (code == pc::key::kCtrlC && !isScan) EndOnBreak();
-  if (ConsoleObserver().key) ConsoleObserver().key(code);
+  uint8_t code = 0;
+  if (!ReadKeyNoEchoUnlessEnded(code)) EndOnBreak();
   return code;
 }
 
+bool ReadKeyNoEchoUnlessEnded(uint8_t& code) {
+  CheckBreak(false);
+  bool isScan = false;
+  if (!NextCode(code, isScan)) return false;
+  if (code == pc::key::kCtrlC && !isScan) EndOnBreak();
+  if (ConsoleObserver().key) ConsoleObserver().key(code);
+  return true;
+}
+
 bool KeyWaiting() {
+  CheckBreak(false);
   if (input.havePutBack) return true;
   if (!pc::KeyPending()) return false;
+  CheckBreak(false);  // what the host handed over when it was asked
   if (!input.dropLineFeed || input.scanNext) return true;
   // Look at the key: the LF that follows a line's CR is not a key of its own.
   input.dropLineFeed = false;
@@ -197,6 +242,7 @@ void BufferedInput(uint8_t maximum, std::string& line) {
   line.clear();
   if (maximum == 0) return;
   bool fromTerminal = pc::CurrentMachine().streams->StdinIsTerminal();
+  CheckBreak(false);
   for (;;) {
     pc::KeyStreamEvent event = NextLineEvent();
     if (event.pasted) {

@@ -182,11 +182,20 @@ void DisplayOutput(uint8_t character);
 // 05h: one character to the printer.
 void PrinterOutput(uint8_t character);
 // 08h: one key without echo; an extended key is 0 and then its scan code. A paste is passed
-// over: the read goes on to the next key.
+// over: the read goes on to the next key. A ctrl/C, typed then or before, and the end of the
+// input end the program as DOS's default ctrl/C handler does ("^C", a new line, status 130).
 uint8_t ReadKeyNoEcho();
+// Not a DOS service: 08h for a program that ends otherwise at the end of its input; false
+// there, with no key read.
+bool ReadKeyNoEchoUnlessEnded(uint8_t& code);
 // 0Bh: true when a key is waiting. A paste is no key. Keys from a pipe or a file that have come
 // are waiting keys; the end of the input is not.
 bool KeyWaiting();
+// 33h, set: break checking. Off (DOS's default), DOS checks for ctrl/C at its key, display
+// and printer calls and at handle calls on the console and the printer; on, at the file handle
+// calls (reads and writes) too, so that a ctrl/C ends long work between its blocks. Off at
+// every start.
+void SetBreakCheck(bool everywhere);
 // Not a DOS service: how many 0Bh calls from now on are sure to answer false (the host is asked
 // for keys at most every few milliseconds); taking them counts them as made.
 long KeyChecksWithoutKey();
@@ -207,7 +216,8 @@ const std::string& StandardOutputFailure();
 // 0Ah: buffered line input with DOS's editing and echo. At most `maximum` - 1 characters can
 // be typed (the last place is the carriage return); `line` receives them without it. A paste
 // puts its printable characters into the line as far as they fit (a beep when some do not),
-// drops its control characters and never ends the line.
+// drops its control characters and never ends the line. A ctrl/C and the end of the input end
+// the program as at 08h.
 void BufferedInput(uint8_t maximum, std::string& line);
 
 // 2Ch.

@@ -141,6 +141,7 @@ ErrorCode ReadFile(uint16_t handle, void* buffer, uint16_t count, uint16_t& done
   done = 0;
   OpenHandle* entry = HandleEntry(handle);
   if (entry == nullptr) return kInvalidHandle;
+  CheckBreakAtCall(entry->kind != HandleKind::kFile);
   switch (entry->kind) {
     case HandleKind::kConsole: done = ReadConsoleBytes(buffer, count); return kSuccess;
     case HandleKind::kAux:
@@ -160,6 +161,7 @@ ErrorCode WriteFile(uint16_t handle, const void* buffer, uint16_t count, uint16_
   done = 0;
   OpenHandle* entry = HandleEntry(handle);
   if (entry == nullptr) return kInvalidHandle;
+  CheckBreakAtCall(entry->kind != HandleKind::kFile);
   std::string_view bytes(static_cast<const char*>(buffer), buffer == nullptr ? 0 : count);
   switch (entry->kind) {
     case HandleKind::kConsole: done = WriteConsoleBytes(bytes) ? count : 0; return kSuccess;

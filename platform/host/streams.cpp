@@ -13,6 +13,7 @@
 #include "platform/host/services.h"
 #include "platform/host/write.h"
 #include "platform/pc/cp437.h"
+#include "platform/pc/teletype_row.h"
 
 namespace pc {
 namespace {
@@ -39,22 +40,12 @@ int WriteWhole(const char* bytes, std::size_t count) {
   return 0;
 }
 
-// Where the terminal's cursor stands in its row, as far as the bytes written tell: one cell a
-// glyph, the control codes a teletype obeys, a wrap at the right edge. Kept as a signal handler
-// may write too.
-volatile sig_atomic_t column = 0;
+// The terminal's row that standard output writes, as far as the bytes written tell: where its
+// cursor stands, and what it shows to draw again after a stop. Kept as a signal handler may
+// write too.
+TeletypeRow row;
 volatile sig_atomic_t statusShown = 0;
-
-void Advance(uint8_t code, int width) {
-  switch (code) {
-    case '\r': column = 0; return;
-    case '\n':
-    case '\a': return;
-    case '\b': column = column > 0 ? column - 1 : 0; return;
-    case '\t': column = column >= width ? 8 : (column / 8 + 1) * 8 > width ? width : (column / 8 + 1) * 8; return;
-    default: column = column >= width ? 1 : column + 1; return;
-  }
-}
+volatile sig_atomic_t retaken = 0;  // the row is to be shown again
 
 int TerminalWidth() {
   winsize size{};
@@ -67,7 +58,8 @@ constexpr std::string_view kEraseToEnd = "\x1B[K";
 // DOS's bytes as a terminal shows them, in the set the locale gives it: the codes from 0x80 up
 // as their glyphs, piece by piece through a buffer of its own, so that no memory is taken. Safe
 // in a signal handler.
-int WriteGlyphs(std::string_view bytes, int width) {
+// `onRow`: the bytes go on the row that standard output writes (not its drawing again).
+int WriteGlyphs(std::string_view bytes, int width, bool onRow = true) {
   char piece[kGlyphPieceBytes + 2 * TeletypeGlyphs::kMostBytes];
   std::size_t filled = 0;
   if (statusShown) {
@@ -78,7 +70,7 @@ int WriteGlyphs(std::string_view bytes, int width) {
   TeletypeGlyphs glyphs(TerminalCharsetInUse());
   for (char c : bytes) {
     filled += glyphs.Append(static_cast<uint8_t>(c), piece + filled);
-    Advance(static_cast<uint8_t>(c), width);
+    if (onRow) row.Written(std::string_view(&c, 1), width);
     if (filled >= kGlyphPieceBytes) {
       if (int error = WriteWhole(piece, filled)) return error;
       filled = 0;
@@ -94,15 +86,25 @@ class HostStreamSet final : public Streams {
   int WriteStdout(std::string_view bytes) override {
     // A terminal shows the PC's characters from 0x80 up as their glyphs; a file or a pipe gets
     // DOS's bytes.
-    if (stdoutIsTerminal_) return WriteGlyphs(bytes, width_);
-    return WriteWhole(bytes.data(), bytes.size());
+    if (!stdoutIsTerminal_) return WriteWhole(bytes.data(), bytes.size());
+    if (retaken) ShowRowAgain();
+    return WriteGlyphs(bytes, width_);
+  }
+
+  void TerminalRetaken() override {
+    if (stdoutIsTerminal_) retaken = 1;
+  }
+
+  void ShowRetakenLine() override {
+    if (retaken) ShowRowAgain();
   }
 
   void ShowStatus(std::string_view text) override {
     if (!stdoutIsTerminal_) return;
+    if (retaken) ShowRowAgain();  // the status stands after the row's text, on its row
     width_ = TerminalWidth();
     // Only on the row it starts in, before its last cell: it never wraps or scrolls.
-    if (column + static_cast<int>(text.size()) + 1 >= width_) return;
+    if (row.Column() + static_cast<int>(text.size()) + 1 >= width_) return;
     std::string shown = "\x1B" "7";
     shown += text;
     shown += kEraseToEnd;
@@ -123,6 +125,17 @@ class HostStreamSet final : public Streams {
   HostPrinter printer;
 
  private:
+  // The row again on a fresh line, in the terminal's width now; no status stands on that line
+  // yet, and the next one starts there afresh. Safe in a signal handler.
+  void ShowRowAgain() {
+    retaken = 0;
+    if (row.Empty()) return;
+    statusShown = 0;
+    width_ = TerminalWidth();
+    char redraw[TeletypeRow::kMostRedrawBytes];
+    WriteGlyphs(std::string_view(redraw, row.Redraw(width_, redraw)), width_, false);
+  }
+
   bool stdoutIsTerminal_ = ::isatty(STDOUT_FILENO) == 1;
   int width_ = stdoutIsTerminal_ ? TerminalWidth() : 80;
 };

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/pc/internal/emulated_state.h"
+#include "platform/pc/keys.h"
 #include "platform/pc/small_terminal.h"
 #include "platform/pc/video.h"
 
@@ -27,6 +28,7 @@ struct KeyboardState {
   bool scanPending = false;  // the 0 of an extended key was read; its scan code comes next
   uint8_t pendingScan = 0;
   uint8_t shift = 0;
+  bool breakLost = false;  // a ctrl/C came while the buffer was full
 };
 
 // When the host was asked for keys, and how often the program checks for them.
@@ -37,6 +39,7 @@ struct Asking {
   bool looked = false;        // lastLook holds a time
   int64_t lastLook = 0;       // when the last grant was made
   long checksSinceLook = 0;   // the checks made since, the granted ones counted as made
+  bool lookedSinceBreakCheck = false;  // the program checked for a key itself meanwhile
 };
 
 KeyboardState keyboard;
@@ -73,6 +76,16 @@ bool Readable(bool pastesToo) {
   return !keyboard.buffer.empty();
 }
 
+bool IsBreak(const KeyStreamEvent& event) { return !event.pasted && event.key.ascii == key::kCtrlC; }
+
+// The end of input where the program waits for a key: it ends as an interrupted program does.
+[[noreturn]] void EndAtEndOfInput() { EndProgram(kEndOfInputStatus); }
+
+// Whether the host is due to be asked for keys by a check between the items of long work.
+bool AskDue(Clock* clock, int64_t now) {
+  return clock == nullptr || !asking.asked || now - asking.lastAsk >= kAskIntervalNanoseconds;
+}
+
 // The host was just asked for keys: the buffer tells whether any came.
 bool Asked(bool pastesToo) {
   Clock* clock = CurrentMachine().clock;
@@ -89,6 +102,7 @@ bool Asked(bool pastesToo) {
 // A check for a key: the buffer, then the host when it is due.
 bool LookForKey(bool pastesToo) {
   ++asking.checksSinceLook;
+  asking.lookedSinceBreakCheck = true;
   if (Readable(pastesToo)) {
     KeyFound();
     return true;
@@ -96,18 +110,26 @@ bool LookForKey(bool pastesToo) {
   Clock* clock = CurrentMachine().clock;
   KeySource* source = CurrentMachine().keys;
   if (source == nullptr) return false;
-  if (clock != nullptr && asking.asked && clock->Nanoseconds() - asking.lastAsk < kAskIntervalNanoseconds)
+  if (!AskDue(clock, clock != nullptr ? clock->Nanoseconds() : 0))
     return false;  // asked a moment ago: the buffer tells
   source->Poll();
   return Asked(pastesToo);
 }
 
+// Waits until an event can be read; false at the end of input.
+bool AwaitEvent(bool pastesToo) {
+  KeySource* source = CurrentMachine().keys;
+  while (!Readable(pastesToo)) {
+    if (source->InputEnded()) return false;
+    FlushScreen();
+    source->Wait();
+  }
+  return true;
+}
+
 // The next event for a read, waiting for one; pastes are passed over unless `pastesToo`.
 KeyStreamEvent NextEvent(bool pastesToo) {
-  while (!Readable(pastesToo)) {
-    FlushScreen();
-    CurrentMachine().keys->Wait();
-  }
+  if (!AwaitEvent(pastesToo)) EndAtEndOfInput();
   KeyStreamEvent next = std::move(keyboard.buffer.front());
   keyboard.buffer.pop_front();
   if (!next.pasted) {
@@ -127,7 +149,10 @@ void ResetKeyboard() {
 
 bool KeyTyped(const KeyEvent& key) {
   if (!PageFits() && SmallTerminalTakesKey(key)) return false;
-  if (keyboard.typedKeys >= kKeyBufferKeys) return false;
+  if (keyboard.typedKeys >= kKeyBufferKeys) {
+    if (key.ascii == key::kCtrlC) keyboard.breakLost = true;
+    return false;
+  }
   keyboard.buffer.push_back(KeyStreamEvent{false, key, {}});
   ++keyboard.typedKeys;
   return true;
@@ -144,6 +169,8 @@ std::size_t EventsInBuffer() { return keyboard.buffer.size(); }
 bool KeyPending() { return keyboard.scanPending || LookForKey(false); }
 
 bool KeyOrPastePending() { return keyboard.scanPending || LookForKey(true); }
+
+bool AwaitKey(bool pastesToo) { return keyboard.scanPending || AwaitEvent(pastesToo); }
 
 KeyEvent ReadKeyEvent() {
   if (keyboard.scanPending) {
@@ -200,10 +227,7 @@ long TakeQuietKeyChecks() {
 }
 
 void WaitForKey(bool pastesToo) {
-  while (!keyboard.scanPending && !Readable(pastesToo)) {
-    FlushScreen();
-    CurrentMachine().keys->Wait();
-  }
+  if (!AwaitKey(pastesToo)) EndAtEndOfInput();
   KeyFound();
 }
 
@@ -213,11 +237,40 @@ bool WaitForKeyUntil(int minute, int second, bool pastesToo) {
     KeyFound();
     return true;
   }
+  KeySource* source = CurrentMachine().keys;
+  if (source->InputEnded()) EndAtEndOfInput();
   FlushScreen();
   const int milliseconds = CurrentMachine().clock->MillisecondsUntil(minute, second);
   if (milliseconds <= 0) return false;  // the clock reads it already
-  CurrentMachine().keys->WaitUpTo(milliseconds);
+  source->WaitUpTo(milliseconds);
   return Asked(pastesToo);
 }
+
+bool BreakWaiting(bool askHost) {
+  auto typed = [] {
+    return keyboard.breakLost || std::any_of(keyboard.buffer.begin(), keyboard.buffer.end(), IsBreak);
+  };
+  if (typed() || !askHost) return typed();
+  // Work that checks for keys itself asks the host often enough: only work that does not (a
+  // checksum's blocks) is asked for here.
+  if (std::exchange(asking.lookedSinceBreakCheck, false)) return false;
+  Clock* clock = CurrentMachine().clock;
+  KeySource* source = CurrentMachine().keys;
+  const int64_t now = clock != nullptr ? clock->Nanoseconds() : 0;
+  if (source == nullptr || !AskDue(clock, now)) return false;
+  source->Poll();
+  asking.asked = true;
+  asking.lastAsk = now;
+  return typed();
+}
+
+void TakeBreak() {
+  keyboard.buffer.clear();
+  keyboard.typedKeys = 0;
+  keyboard.scanPending = false;
+  keyboard.breakLost = false;
+  KeyFound();
+}
+
 
 }  // namespace pc

@@ -19,6 +19,14 @@
 // While the display cannot show the page (a terminal smaller than 80 x 25) the program's keys
 // wait in the buffer: nothing is pending and a read waits until the page fits again. Keys typed
 // meanwhile are offered to the notice first (small_terminal.h), which may take its way out.
+//
+// A typed ctrl/C is a key like any other here, and also the PC's ctrl/Break, which a terminal
+// has no key of its own for: DOS's check for ctrl/C sees it wherever it stands among the keys
+// typed ahead, and one that found the buffer full is not lost to that check. Inside a paste it
+// is only text.
+//
+// The end of input (a closed pipe) is no key: a read that waits for one there ends the program
+// as an interrupted program ends, unless the reader asks for the end (AwaitKey).
 #pragma once
 
 #include <cstddef>
@@ -31,6 +39,10 @@
 namespace pc {
 
 inline constexpr std::size_t kKeyBufferKeys = 15;
+
+// How a program ends when it waits for a key at the end of its input: as an interrupted
+// program ends, with the status a shell gives it.
+inline constexpr int kEndOfInputStatus = 130;
 
 // One event of the key stream: a typed key, or a pasted text (its characters in code page 437,
 // control characters among them when the source left them in).
@@ -70,6 +82,10 @@ KeyEvent ReadKeyEvent();
 // The shift-state byte of the last key read.
 uint8_t LastShiftState();
 
+// Waits until a key can be read (with `pastesToo`, a key or a paste); false when the input has
+// ended before one came, so that the reader decides how the program ends there.
+bool AwaitKey(bool pastesToo);
+
 // ---- For the programs: line reads, which take a paste too.
 
 // True when a key or a paste is ready to be read.
@@ -85,6 +101,17 @@ KeyStreamEvent ReadKeyOrPaste();
 // program has been checking. Taking them counts them as made; a command that then waits for
 // the host (reads a file) takes none across the wait. 0 when a key may be there.
 long TakeQuietKeyChecks();
+
+// ---- For DOS's check for ctrl/C.
+
+// True when a typed ctrl/C waits in the buffer, or came while the buffer was full. With
+// `askHost` the host is asked for the keys that have come first, when an ask is due (at most
+// every few milliseconds, as for the checks of long work), so that a check between the blocks
+// of long work costs next to nothing.
+bool BreakWaiting(bool askHost);
+// Empties the buffer and forgets the ctrl/C, as the PC's ctrl/Break empties it before DOS's
+// handler runs.
+void TakeBreak();
 
 // ---- For a program that waits for a key while it watches the clock.
 

@@ -40,13 +40,14 @@ struct TimeOfDay {
 class KeySource {
  public:
   virtual ~KeySource() = default;
-  // Hands over the keys that have come; never blocks. The end of input is no key: it ends
-  // the program only at a wait.
+  // Hands over the keys that have come; never blocks. The end of input is no key.
   virtual void Poll() = 0;
   // Blocks until at least one key has been handed over, or until a signal asked for a redraw
-  // (the terminal's size may have changed). At the end of input (a closed pipe) it does not
-  // return: the backend ends the program as ctrl/C does.
+  // (the terminal's size may have changed), or until the input has ended (a closed pipe).
   virtual void Wait() = 0;
+  // True once the input has ended and every key that came before the end has been handed
+  // over: no key can come any more, and a wait returns at once.
+  virtual bool InputEnded() { return false; }
   // The same, but for at most `milliseconds`: a program that waits for a key while it watches
   // the clock.
   virtual void WaitUpTo(int milliseconds) = 0;
@@ -107,6 +108,13 @@ class Streams {
   virtual void ShowStatus(std::string_view text) { (void)text; }
   // Takes a status shown away; safe in a signal handler.
   virtual void ClearStatus() {}
+  // The terminal was taken from the program and given back (a stop, then fg): the row that
+  // standard output was writing shows again on a fresh line (teletype_row.h), before the next
+  // bytes go out or at ShowRetakenLine, whichever comes first. Only where standard output is a
+  // terminal, never into a file, a pipe or the printer's copy. Safe in a signal handler.
+  virtual void TerminalRetaken() {}
+  // Shows that row now, when TerminalRetaken asked for it: the program waits for a key.
+  virtual void ShowRetakenLine() {}
 };
 
 // What a started program is to the host: the command interpreter (\COMMAND.COM) is started

@@ -39,7 +39,12 @@ void TerminalDisplay::ReadTerminalSize() {
 }
 
 void TerminalDisplay::Flush(const ScreenState& screen) {
-  if (mode_ != TerminalMode::kScreen || !ProgramModeIsOn()) return;
+  if (mode_ == TerminalMode::kTeletype) {
+    // The teletype has no page: after a stop its unfinished line shows again once it waits.
+    if (Streams* streams = CurrentMachine().streams; streams != nullptr && ProgramModeIsOn()) streams->ShowRetakenLine();
+    return;
+  }
+  if (!ProgramModeIsOn()) return;
   if (TakeResizeRequest()) ReadTerminalSize();
   if (TakeRedrawRequest()) renderer_.Invalidate();
   renderer_.SetNoticeWayOut(SmallTerminalWayOut(), SmallTerminalAsks());

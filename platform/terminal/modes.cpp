@@ -82,10 +82,10 @@ struct ModeState {
 
 ModeState modes;
 
-// Raw input: every byte as it comes, nothing echoed, no flow control, no signals from keys.
-// The teletype keeps ctrl/C as the interrupt, since DOS's ctrl/C handler ends the program;
-// ctrl/\ and ctrl/Z are keys there, as they are in DOS.
-termios ProgramLineDiscipline(const termios& normal, TerminalMode mode) {
+// Raw input: every byte as it comes, nothing echoed, no flow control, no signals from keys, in
+// both modes: ctrl/C, ctrl/\ and ctrl/Z are keys, as they are in DOS, and a paste that holds
+// them is only text. Where DOS checks for ctrl/C, the platform sees the key itself.
+termios ProgramLineDiscipline(const termios& normal) {
   termios t = normal;
   t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   t.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the programs send their own CR LF
@@ -93,11 +93,6 @@ termios ProgramLineDiscipline(const termios& normal, TerminalMode mode) {
   t.c_cflag = (t.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
-  if (mode == TerminalMode::kTeletype) {
-    t.c_lflag |= ISIG;
-    t.c_cc[VQUIT] = _POSIX_VDISABLE;
-    t.c_cc[VSUSP] = _POSIX_VDISABLE;
-  }
   return t;
 }
 
@@ -146,7 +141,7 @@ void EnterProgramMode(TerminalMode mode, TerminalKind kind, TerminalCharset char
     modes.terminal = OutputToInputTerminal();
   }
   modes.setLineDiscipline = inputIsTerminal && tcgetattr(kInput, &modes.normal) == 0;
-  if (modes.setLineDiscipline) modes.program = ProgramLineDiscipline(modes.normal, mode);
+  if (modes.setLineDiscipline) modes.program = ProgramLineDiscipline(modes.normal);
   modes.entered = 1;
   ReenterProgramMode();
 }

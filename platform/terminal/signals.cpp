@@ -10,6 +10,7 @@
 
 #include "platform/host/unfinished_files.h"
 #include "platform/host/write.h"
+#include "platform/pc/machine.h"
 #include "platform/terminal/modes.h"
 
 namespace pc {
@@ -35,6 +36,7 @@ struct SignalState {
   volatile sig_atomic_t redrawRequested = 0;
   volatile sig_atomic_t waitingForForeground = 0;
   volatile sig_atomic_t continues = 0;  // counts every continue
+  volatile sig_atomic_t stopped = 0;    // a stop took the terminal from the program
   int wakePipe[2] = {-1, -1};
 };
 
@@ -103,6 +105,13 @@ void TakeTerminalBack() {
   Wake();
 }
 
+// After a stop, what the program's output left unfinished on its row shows again.
+void ShowUnfinishedLineAgain() {
+  if (!signals.stopped) return;
+  signals.stopped = 0;
+  if (Streams* streams = CurrentMachine().streams) streams->TerminalRetaken();
+}
+
 void OnContinue(int) {
   KeptErrno kept;
   signals.continues = signals.continues + 1;
@@ -110,6 +119,7 @@ void OnContinue(int) {
   if (signals.otherProgramRunning || signals.waitingForForeground) return;
   WaitUntilForeground();
   TakeTerminalBack();
+  ShowUnfinishedLineAgain();
 }
 
 void Install(int signal, void (*handler)(int));
@@ -131,12 +141,19 @@ void StopAsTheTerminalWould() {
 
 void OnStop(int signal) {
   KeptErrno kept;
+  if (!signals.otherProgramRunning) {
+    signals.stopped = 1;
+    // A status of long work is not left on the row while the shell has the terminal.
+    if (Streams* streams = CurrentMachine().streams; streams != nullptr && InTerminalForeground()) streams->ClearStatus();
+  }
   LeaveProgramMode();  // from the background, the terminal was given back before
   SetDefault(signal);
+  const sig_atomic_t continues = signals.continues;
   raise(signal);  // stops here until continued
   Install(signal, &OnStop);
   // The process group of a program whose parent is in no shell's session is not stopped by
-  // these signals: the program goes on, and needs its terminal.
+  // these signals: the program goes on, and needs its terminal, whose screen it never left.
+  if (signals.continues == continues) signals.stopped = 0;
   if (!signals.otherProgramRunning && !ProgramModeIsOn()) TakeTerminalBack();
 }
 
@@ -244,18 +261,6 @@ bool TakeRedrawRequest() {
   if (!signals.redrawRequested) return false;
   signals.redrawRequested = 0;
   return true;
-}
-
-void EndAsInterrupted() {
-  RemoveUnfinishedFiles();
-  LeaveProgramMode();
-  SetDefault(SIGINT);
-  sigset_t interrupt;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
-  sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
-  raise(SIGINT);
-  std::_Exit(128 + SIGINT);  // not reached unless the signal cannot end the program
 }
 
 }  // namespace pc

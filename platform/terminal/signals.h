@@ -6,7 +6,8 @@
 // keyboard, from outside, or for touching the terminal from the background) gives the terminal
 // back until the program continues; continued in the background, the program stops again, as
 // the terminal would stop it for touching it, until it is in the terminal's foreground, and
-// only then takes the terminal back.
+// only then takes the terminal back. Back after a stop, the row standard output was writing
+// shows again on a fresh line (Streams::TerminalRetaken).
 #pragma once
 
 #include <string_view>
@@ -41,9 +42,5 @@ void WakeKeyWait();
 // The requests that came by signal since the last call; each is cleared by taking it.
 bool TakeResizeRequest();
 bool TakeRedrawRequest();
-
-// Ends the program as ctrl/C does: the terminal is given back and the interrupt signal ends
-// the program (used at the end of input).
-[[noreturn]] void EndAsInterrupted();
 
 }  // namespace pc

@@ -31,12 +31,6 @@ constexpr std::size_t kLongestPaste = 4096;
 
 using SteadyClock = std::chrono::steady_clock;
 
-// The end of input: the program ends as ctrl/C ends it, its output shown first.
-[[noreturn]] void EndAtEndOfInput() {
-  FlushScreen();
-  EndAsInterrupted();
-}
-
 }  // namespace
 
 TerminalKeys::TerminalKeys(bool fromTerminal, TerminalKind kind, void (*onWake)(), BackspaceBytes backspace)
@@ -104,7 +98,7 @@ bool TerminalKeys::TakeKey() {
       inPaste_ = true;
       continue;
     }
-    DecodedKey decoded = DecodeKey(pending_, !EscTimeoutPassed(), kind_, backspace_);
+    DecodedKey decoded = DecodeKey(pending_, !EscTimeoutPassed() && !inputEnded_, kind_, backspace_);
     if (decoded.outcome == DecodeOutcome::kNeedMore) return false;
     if (decoded.outcome == DecodeOutcome::kDropped) TakeTerminalAnswer(std::string_view(pending_).substr(0, decoded.length));
     pending_.erase(0, decoded.length);
@@ -182,7 +176,7 @@ void TerminalKeys::Poll() {
 void TerminalKeys::WaitForKeys(int milliseconds) {
   const auto deadline = SteadyClock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
-    if (HandOver()) return;
+    if (HandOver() || allTaken_) return;
     int wait = -1;
     if (milliseconds >= 0) {
       auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
@@ -196,10 +190,16 @@ void TerminalKeys::WaitForKeys(int milliseconds) {
       return;
     }
     if (input != Input::kEnd) continue;
-    if (pending_.empty() || inputEnded_) EndAtEndOfInput();
+    if (pending_.empty() || inputEnded_) {
+      allTaken_ = true;  // the bytes that complete no key are dropped
+      pending_.clear();
+      return;
+    }
     inputEnded_ = true;  // what is left is read first
   }
 }
+
+bool TerminalKeys::InputEnded() { return allTaken_; }
 
 void TerminalKeys::Wait() { WaitForKeys(-1); }
 

@@ -7,8 +7,8 @@
 // a paste never presses Enter or Esc. From a pipe or a file each byte is a key code (a 0 and the
 // byte after it an extended key), taken one at a time: a poll hands over a key only while the
 // buffer is empty, so that piped keys are never lost, and a key that has come is a waiting key
-// (a script can stop a copy as a user can). The end of input is no key: the program ends as
-// ctrl/C ends it when it waits for a key there.
+// (a script can stop a copy as a user can). The end of input is no key: a wait returns there,
+// and the reader decides how the program ends (keyboard.h).
 #pragma once
 
 #include <chrono>
@@ -31,6 +31,7 @@ class TerminalKeys final : public KeySource {
   void Poll() override;
   void Wait() override;
   void WaitUpTo(int milliseconds) override;
+  bool InputEnded() override;
 
  private:
   enum class Input { kBytes, kNothing, kWoken, kEnd };
@@ -50,8 +51,8 @@ class TerminalKeys final : public KeySource {
   bool TakePaste();
   bool EscTimeoutPassed() const;
   int EscTimeoutLeft() const;
-  // Waits up to `milliseconds` (-1: without end) for a key or a paste, or a signal's wake;
-  // ends the program at the end of input.
+  // Waits up to `milliseconds` (-1: without end) for a key or a paste, a signal's wake or the
+  // end of input.
   void WaitForKeys(int milliseconds);
   // A key from a pipe or a file into an empty buffer, when one has come.
   void PollPipe();
@@ -63,7 +64,8 @@ class TerminalKeys final : public KeySource {
   std::string pending_;  // bytes read and not yet decoded
   bool inPaste_ = false;  // between the start and the end of a bracketed paste
   std::string pasted_;    // the paste's characters so far, in code page 437
-  bool inputEnded_ = false;
+  bool inputEnded_ = false;  // a read found the end; bytes before it may still complete keys
+  bool allTaken_ = false;    // and every key before it has been handed over
   std::chrono::steady_clock::time_point lastInput_{};
 };
 

@@ -20,6 +20,9 @@ constexpr long kMaxPollsWithoutProgress = 25'000;
 // Polls without a key however busy the program is meanwhile (a program that redraws while it
 // waits would otherwise never end its run).
 constexpr long kMaxPollsWithoutKey = 20'000'000;
+// Waits at the end of the input: a program that reads there ends, so more than a few mean that
+// it waits on for ever.
+constexpr int kMostWaitsAtEnd = 100;
 
 ScriptedMachine* current = nullptr;
 
@@ -112,6 +115,11 @@ void ScriptedMachine::EndOfInput() {
   end.kind = Item::kEndOfInput;
   queue_.push_back(end);
 }
+void ScriptedMachine::StopAndContinue() {
+  Item stop;
+  stop.kind = Item::kStop;
+  queue_.push_back(stop);
+}
 void ScriptedMachine::ResizeTerminal(int columns, int rows) {
   Item resize;
   resize.kind = Item::kResize;
@@ -200,6 +208,9 @@ void ScriptedMachine::TakeHead() {
     case Item::kResize:
       SetTerminalSize(item.columns, item.rows);
       break;
+    case Item::kStop:
+      TerminalRetaken();
+      break;
   }
 }
 
@@ -207,8 +218,9 @@ void ScriptedMachine::Poll() {
   ++keyAsks;
   // The typist waits while the program has a key to read.
   if (EventsInBuffer() > 0 && PageFits()) return;
-  const bool comes = !queue_.empty() && queue_.front().kind != Item::kWhenAsked &&
-                     queue_.front().kind != Item::kPasteWhenAsked && queue_.front().kind != Item::kEndOfInput;
+  const Item::Kind head = queue_.empty() ? Item::kWhenAsked : queue_.front().kind;
+  const bool comes = head != Item::kWhenAsked && head != Item::kPasteWhenAsked && head != Item::kEndOfInput &&
+                     head != Item::kStop;
   if (comes) {
     typingMilliseconds_ = 0;
     TakeHead();
@@ -221,7 +233,10 @@ void ScriptedMachine::Wait() {
   ++keyAsks;
   while (!queue_.empty() && queue_.front().kind == Item::kIdle) TakeHead();
   if (queue_.empty()) throw ScriptExhausted("the program reads a key that the test did not queue");
-  if (queue_.front().kind == Item::kEndOfInput) EndProgram(kEndOfInputStatus);
+  if (queue_.front().kind == Item::kEndOfInput) {
+    if (++waitsAtEnd_ > kMostWaitsAtEnd) throw ScriptExhausted("the program waits on at the end of its input");
+    return;
+  }
   typingMilliseconds_ = 0;
   TakeHead();
 }
@@ -273,8 +288,20 @@ void ScriptedMachine::Tone(int hertz) { tones.push_back({hertz, 0}); }
 void ScriptedMachine::Silence() { tones.push_back({0, 0}); }
 
 void ScriptedMachine::StdoutWritten(std::string_view bytes) {
+  if (options_.stdoutIsTerminal) {
+    ShowRetakenLine();
+    row_.Written(bytes, kScreenColumns);
+  }
   stdoutBytes.append(bytes);
   stdoutUnwritten_ += bytes.size();
+}
+
+void ScriptedMachine::ShowRetakenLine() {
+  if (!retaken_) return;
+  retaken_ = false;
+  if (row_.Empty()) return;
+  char redraw[TeletypeRow::kMostRedrawBytes];
+  stdoutBytes.append(redraw, row_.Redraw(kScreenColumns, redraw));
 }
 
 int ScriptedMachine::WriteStdout(std::string_view bytes) {

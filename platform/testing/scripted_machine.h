@@ -18,7 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc/keyboard.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/teletype_row.h"
 #include "platform/pc/video.h"
 #include "platform/testing/faulty_host_files.h"
 
@@ -66,9 +68,6 @@ struct ScriptedOptions {
   bool stdoutIsTerminal = false;
 };
 
-// How a program ends at the end of its piped input: as ctrl/C ends it.
-inline constexpr int kEndOfInputStatus = 130;
-
 class ScriptedMachine final : public KeySource,
                               public Clock,
                               public Speaker,
@@ -113,9 +112,14 @@ class ScriptedMachine final : public KeySource,
   void Paste(std::string_view text);
   // The same, pasted only when the program waits for a key (while it waits at a prompt).
   void PasteWhenAsked(std::string_view text);
-  // The input ends here (a closed pipe, the end of a file): no key comes, and a program that
-  // waits for one ends with kEndOfInputStatus.
+  // The input ends here (a closed pipe, the end of a file): no key comes, and a wait for one
+  // returns without a key (keyboard.h says how the program then ends).
   void EndOfInput();
+  // The user stops the program (TSTP) and brings it back with fg at this point of the key
+  // queue, while it waits for a key: the terminal is taken from it and given back
+  // (Streams::TerminalRetaken), with what standard output showed in its row drawn again on a
+  // fresh line where standard output is a terminal.
+  void StopAndContinue();
   // The user resizes the terminal at this point of the key queue: when the program looks for
   // a key (or waits for one) and finds this mark at the head.
   void ResizeTerminal(int columns, int rows);
@@ -166,13 +170,17 @@ class ScriptedMachine final : public KeySource,
   void Poll() override;
   void Wait() override;
   void WaitUpTo(int milliseconds) override;
+  bool InputEnded() override { return !queue_.empty() && queue_.front().kind == Item::kEndOfInput; }
   TimeOfDay Now() override { return now_; }
   void Sleep(int milliseconds) override;
   int64_t Nanoseconds() override;
   int MillisecondsUntil(int minute, int second) override;
   void Tone(int hertz) override;
   void Silence() override;
-  void Flush(const ScreenState&) override { ++flushes; }
+  void Flush(const ScreenState&) override {
+    ++flushes;
+    ShowRetakenLine();
+  }
   bool PageFits() override { return columns_ >= kScreenColumns && rows_ >= kScreenRows; }
   void Suspend() override {}
   void Resume() override {}
@@ -184,12 +192,14 @@ class ScriptedMachine final : public KeySource,
     if (options_.stdoutIsTerminal) statusLines.emplace_back(text);
   }
   void ClearStatus() override { ++statusesCleared; }
+  void TerminalRetaken() override { retaken_ = options_.stdoutIsTerminal; }
+  void ShowRetakenLine() override;
   uint16_t Run(const std::string& hostPath, const std::vector<std::string>& arguments,
                const std::string& hostWorkingDirectory, ProgramKind kind) override;
 
  private:
   struct Item {
-    enum Kind { kTypedAhead, kWhenAsked, kIdle, kPaste, kPasteWhenAsked, kResize, kEndOfInput };
+    enum Kind { kTypedAhead, kWhenAsked, kIdle, kPaste, kPasteWhenAsked, kResize, kEndOfInput, kStop };
     Kind kind = kTypedAhead;
     KeyEvent key;
     int seconds = 0;
@@ -233,8 +243,11 @@ class ScriptedMachine final : public KeySource,
   std::array<uint8_t, kPageBytes> lastPage_{};
   long pollsWithoutProgress_ = 0;
   long pollsWithoutKey_ = 0;
+  int waitsAtEnd_ = 0;
   int64_t nanoseconds_ = 0;            // the monotonic clock
   std::size_t stdoutUnwritten_ = 0;    // the last bytes of stdoutBytes, not yet in a block written
+  TeletypeRow row_;                    // the terminal's row that standard output writes
+  bool retaken_ = false;               // that row is to be drawn again
 };
 
 }  // namespace pc

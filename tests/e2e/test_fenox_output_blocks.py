@@ -49,7 +49,7 @@ def test_a_signal_in_the_middle_of_a_view_leaves_the_output_as_far_as_it_went(bu
     with open(full, "wb") as out:
         done = subprocess.run([build.program("fenox"), "-?"], input=b"v", stdout=out, stderr=subprocess.PIPE,
                               cwd=directory, env=dict(os.environ, DOS_DRIVES="C=" + directory), timeout=60)
-    assert done.returncode == -signal.SIGINT, done.returncode  # the end of input after the view
+    assert done.returncode == 0, done.returncode  # the end of input at the prompt after the view
     cut = os.path.join(outputs, "cut.out")
     with open(cut, "wb") as out:
         fenox = fenox_over(directory, build, stdout=out)

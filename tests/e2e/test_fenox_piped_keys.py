@@ -1,16 +1,19 @@
 """Keys piped to FENOX, as a script sends them: a key written while a copy runs stops it as a
 typed key does, and its partial target is removed; a script that writes nothing more after a
-copy command lets the copy run to its end, and the end of its input then ends FENOX as ctrl/C
-does."""
+copy command lets the copy run to its end, and the end of its input then ends FENOX as X does
+(status 0, only a line end written) where the next command would start, and as ctrl/C does
+(status 130) inside a question; in a terminal the shell's prompt then starts on a line of its
+own."""
 import os
-import signal
+import shlex
 import subprocess
-import time
 
 import harness
+from harness import Terminal
 
 COPY_LINE = b"Copying "
 ABORTED = b"Copy aborted"
+PROMPT_END = b"[ ]\b\b"
 
 
 def make_tree(big_bytes):
@@ -49,12 +52,15 @@ def test_a_key_written_while_a_copy_runs_stops_it_and_removes_the_partial_target
     assert b"X] eXit" in rest, rest
 
 
-def test_a_copy_runs_to_its_end_when_nothing_more_is_written_and_the_end_of_input_ends_fenox(build):
+def test_a_copy_runs_to_its_end_when_nothing_more_is_written_and_the_end_of_input_ends_fenox_as_x(build):
     c, b, env = make_tree(64 << 20)
     done = subprocess.run([build.program("fenox"), "-?"], input=b"cb:\r", stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, cwd=c, env=env, timeout=60)
-    assert done.returncode == -signal.SIGINT, done.returncode
+    assert done.returncode == 0, done.returncode
     assert b"  Done" in done.stdout and ABORTED not in done.stdout, done.stdout[-400:]
+    # The entry line and its prompt once more, and only a line end after it.
+    assert done.stdout.endswith(PROMPT_END + b"\n\r"), done.stdout[-200:]
+    assert b"X] eXit" not in done.stdout and done.stderr == b"", done
     assert os.path.getsize(os.path.join(b, "BIG.DAT")) == 64 << 20
 
 
@@ -62,9 +68,29 @@ def test_a_mass_copy_from_a_script_copies_every_tagged_file(build):
     c, b, env = make_tree(16 << 20)
     done = subprocess.run([build.program("fenox"), "-?"], input=b"w*.*\rmB:V\r", stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, cwd=c, env=env, timeout=60)
-    assert done.returncode == -signal.SIGINT, done.returncode
+    assert done.returncode == 0, done.returncode
     assert done.stdout.count(b" Verifying  Done") == 2, done.stdout[-600:]
     assert sorted(os.listdir(b)) == ["BIG.DAT", "SMALL.TXT"], os.listdir(b)
+
+
+def test_input_that_ends_inside_a_question_or_after_a_prefix_ends_fenox_as_ctrl_c(build):
+    c, _, env = make_tree(1 << 20)
+    for keys, shown in ((b"d", b"D]elete file? "), (b"-", b"- ]\b\b"), (b"cb", b"C]opy to drive -> b")):
+        done = subprocess.run([build.program("fenox"), "-?"], input=keys, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, cwd=c, env=env, timeout=60)
+        assert done.returncode == 130, (keys, done.returncode)
+        assert done.stdout.endswith(shown + b"^C\r\n"), (keys, done.stdout[-200:])
+    assert sorted(os.listdir(c)) == ["big.dat", "small.txt"], "the question was not answered"
+
+
+def test_in_a_terminal_the_shells_prompt_starts_on_a_fresh_line_after_the_end_of_piped_keys(build):
+    c, _, env = make_tree(1 << 20)
+    script = "printf ' ' | {p} -?; echo \"status $?\"; sleep 30".format(p=shlex.quote(build.program("fenox")))
+    with Terminal(script, env={k: env[k] for k in ("DOS_DRIVES", "DOS_PRINTER")}, cwd=c) as terminal:
+        screen = terminal.wait_for_text("status 0")
+        lines = [line.rstrip() for line in screen.lines()]
+        at = lines.index("status 0")  # the whole row: the shell's output starts it
+        assert "C:SMALL   .TXT" in lines[at - 1] and lines[at - 1].endswith(":[ ]"), screen
 
 
 if __name__ == "__main__":

@@ -4,10 +4,12 @@ shown, and the program ended by the signal; SIGINT, SIGTERM and SIGHUP during Lo
 a FENOX copy of a large file and a FENOX line input, where an interrupted copy leaves its source
 as it was and no file in the target's directory: its hidden new file is removed. Every signal that
 stops a program, under a shell with job control: the shell's screen while stopped, and after fg
-the keys act as in raw mode again; continued in the background, the program stays off the
-terminal, stopped, until fg."""
+the keys act as in raw mode again, and FENOX draws the line it was waiting on again; continued
+in the background, the program stays off the terminal, stopped, until fg. A ctrl/C typed during
+FENOX's N of a large file is no signal: FENOX sees the key and ends as DOS ends it."""
 import hashlib
 import os
+import re
 import shlex
 import shutil
 import signal
@@ -307,6 +309,111 @@ def test_in_the_background_the_program_stays_off_the_terminal_until_fg(build):
         check_raw_after_fg(terminal, program, "fg after a start in the background")
         terminal.send_text(program.quit_key)
         terminal.wait_until(lambda s: not terminal.pids(program.name), "the end")
+
+
+def test_ctrl_c_typed_during_n_of_a_large_file_ends_fenox_at_once_with_its_terminal_restored(build):
+    """The terminal sends no signal for it: FENOX sees the key between the blocks it reads, says
+    ^C, ends with status 130 before the checksum is done, and the terminal is as before
+    (stty -a)."""
+    root = harness.temporary_directory()
+    work, _, env = fenox_over(root)
+    with open(os.path.join(work, "huge.dat"), "wb") as f:
+        f.truncate(8 << 30)  # sparse: seconds to read, nothing on the disk
+    script = "; ".join([
+        harness.shell_writes("stty -a", os.path.join(root, "before")),
+        shlex.quote(build.program("fenox")) + " -?",
+        harness.shell_writes("echo $?", os.path.join(root, "status")),
+        harness.shell_writes("stty -a", os.path.join(root, "after")),
+        "sleep 30",
+    ])
+    with Terminal(script, cwd=work, env=env) as terminal:
+        terminal.wait_for_text("C:HUGE    .DAT")
+        terminal.send_text("n")
+        terminal.wait_for_text("N] CRC = ")
+        terminal.send_keys("C-c")
+        status = harness.wait_for_file(os.path.join(root, "status")).strip()
+        screen = terminal.capture()
+    assert status == b"130", (status, str(screen))
+    assert "N] CRC = ^C" in screen, screen
+    assert "chars" not in screen, "the checksum ran to its end:\n%s" % screen
+    before = harness.wait_for_file(os.path.join(root, "before"))
+    after = harness.wait_for_file(os.path.join(root, "after"))
+    assert before == after, "the terminal was left in another mode:\n%s\n%s" % (before, after)
+
+
+def test_after_tstp_and_fg_fenox_draws_its_unfinished_line_again_on_a_fresh_line(build):
+    """Stopped at its prompt and at a question under an interactive bash, FENOX shows after fg
+    the line it was waiting on again, on the row after the shell's own, with the cursor where it
+    stood, and its keys act at once; the bytes that reached the terminal say so."""
+    fenox = programs(build)[1]
+    bytes_file = os.path.join(harness.temporary_directory(), "terminal-bytes")
+    entry = "  1. C:ALPHA   .TXT "
+    # The key that leads to the wait, what FENOX shows there, and where in it the cursor stands.
+    waits = (("", ":[ ]", ":["), ("d", ":[D]elete file? ", ":[D]elete file? "))
+    with job_shell(fenox) as terminal:
+        run_command(terminal, fenox.command())
+        terminal.wait_for_text(fenox.ready)
+        terminal._tmux("pipe-pane", "-o", "-t", terminal.target, "cat >> %s" % shlex.quote(bytes_file))
+        for stops, (key, shown, before_cursor) in enumerate(waits, start=1):
+            if key:
+                terminal.send_text(key)
+                terminal.wait_for_text(shown)
+            terminal.kill("fenox", signal.SIGTSTP)
+            check_stopped(terminal, fenox, stops, "at %r" % shown)
+            run_command(terminal, "fg")
+
+            def drawn_again(screen):
+                row = terminal.cursor()[1]
+                line = screen.text(row).rstrip()
+                return row > 1 and screen.text(row - 1).rstrip() == fenox.command() and \
+                    line.startswith(entry) and line.endswith(shown.rstrip())
+            screen = terminal.wait_until(drawn_again, "the line at %r drawn again after fg" % shown)
+            column, row = terminal.cursor()
+            assert column == screen.text(row).index(before_cursor) + len(before_cursor) + 1, (column, str(screen))
+        terminal.send_text("n")
+        terminal.wait_for_text("No  -- deletion aborted")
+        terminal.send_text("x")
+        terminal.wait_until(lambda s: not terminal.pids("fenox"), "the end")
+    with open(bytes_file, "rb") as f:
+        sent = f.read()
+    # Blanks across the 80 columns and a carriage return make the fresh line; then the line.
+    fresh = b" " * 80 + b"\r" + entry.encode()
+    drawn = sent.split(fresh)
+    assert len(drawn) == 3, "the line was not drawn again once at each fg:\n%r" % sent[-800:]
+    for before in drawn[:2]:
+        # After the shell's fg and the modes FENOX takes again, nothing.
+        text = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", before)
+        assert text.endswith(fenox.command().encode() + b"\r\n"), "not after the shell's fg:\n%r" % before[-200:]
+    for after, shown in zip(drawn[1:], (b":[ ]\b\b", b":[D]elete file? ")):
+        assert shown in after.split(b"\r")[0], "%r is not drawn again:\n%r" % (shown, after[:200])
+
+
+def test_a_stop_during_a_copy_takes_its_status_away_and_fg_brings_the_copy_line_back_with_it(build):
+    root = harness.temporary_directory()
+    work, floppy, env = fenox_over(root)
+    with open(os.path.join(work, "big.dat"), "wb") as f:
+        f.truncate(8 << 30)  # sparse: longer to copy than the test lets it run
+    fenox = Program("fenox", [build.program("fenox"), "-?"], "C:BIG     .DAT", "", "", "", False, env=env, cwd=work)
+
+    def copy_line(line):
+        return line.startswith("Copying C:\\WORK\\BIG     .DAT") and "-> B:\\BIG     .DAT" in line
+
+    with job_shell(fenox) as terminal:
+        run_command(terminal, fenox.command())
+        terminal.wait_for_text(fenox.ready)
+        run_command(terminal, "cb:")
+        terminal.wait_until(lambda s: any(copy_line(line) and "MiB/s" in line for line in s.lines()), "the status")
+        terminal.kill("fenox", signal.SIGTSTP)
+        screen = check_stopped(terminal, fenox, 1, "during the copy")
+        stopped = [line.rstrip() for line in screen.lines() if copy_line(line)]
+        assert len(stopped) == 1 and stopped[0].endswith(":"), "the status stays while stopped:\n%s" % screen
+        run_command(terminal, "fg")
+        screen = terminal.wait_until(lambda s: copy_line(s.text(terminal.cursor()[1])) and
+                                     "MiB/s" in s.text(terminal.cursor()[1]), "the copy line and its status after fg")
+        assert screen.text(terminal.cursor()[1] - 1).rstrip() == fenox.command(), screen
+        terminal.kill("fenox", signal.SIGTERM)
+        terminal.wait_until(lambda s: not terminal.pids("fenox"), "the end")
+    assert os.listdir(floppy) == [], "the copy cut short left its new file"
 
 
 if __name__ == "__main__":

@@ -18,28 +18,21 @@ def wait_for_lines(terminal, expected):
     return terminal.wait_until(lambda s: key_lines(s) == expected, repr(expected))
 
 
-def test_teletype_keys_arrive_without_echo_and_flow_control_keys_are_keys(build):
-    with Terminal([build.program("screen_fixture"), "--teletype"]) as terminal:
-        terminal.wait_for_text("ready")
-        terminal.send_keys("C-s", "C-q", "a", "Enter", "C-z", "C-\\", "F1")
-        screen = wait_for_lines(terminal, ["#1 19,0,4", "#2 17,0,4", "#3 97,0,0", "#4 13,0,0",
-                                           "#5 26,0,4", "#6 28,0,4", "#7 0,59,0"])
-        assert screen.lines()[0].rstrip() == "ready", screen  # nothing echoed
-
-
-def test_ctrl_c_ends_a_teletype_program_and_gives_the_terminal_back(build):
+def test_teletype_keys_arrive_without_echo_and_flow_control_and_signal_keys_are_keys(build):
+    """ctrl/S and ctrl/Q, and ctrl/C, ctrl/Z and ctrl/\\, which the terminal would turn into
+    signals, reach the program as keys (DOS decides what a ctrl/C does)."""
     directory = harness.temporary_directory()
-    d = shlex.quote(directory)
-    script = ("trap : INT; stty -g > {d}/before; {p} --teletype; echo $? > {d}/status; stty -g > {d}/after"
-              ).format(d=d, p=shlex.quote(build.program("screen_fixture")))
-    with Terminal(script) as terminal:
+    script = "trap 'echo shell-interrupted' INT; {p} --teletype; echo status $?; sleep 30".format(
+        p=shlex.quote(build.program("screen_fixture")))
+    with Terminal(script, cwd=directory) as terminal:
         terminal.wait_for_text("ready")
-        terminal.send_keys("C-c")
-        terminal.wait_for_end()
-    with open(os.path.join(directory, "status")) as f:
-        assert f.read().strip() == str(128 + signal.SIGINT)
-    with open(os.path.join(directory, "before")) as f, open(os.path.join(directory, "after")) as g:
-        assert f.read() == g.read()
+        terminal.send_keys("C-s", "C-q", "a", "Enter", "C-z", "C-\\", "C-c", "F1")
+        screen = wait_for_lines(terminal, ["#1 19,0,4", "#2 17,0,4", "#3 97,0,0", "#4 13,0,0",
+                                           "#5 26,0,4", "#6 28,0,4", "#7 3,0,4", "#8 0,59,0"])
+        assert screen.lines()[0].rstrip() == "ready", screen  # nothing echoed
+        terminal.send_keys("q")
+        screen = terminal.wait_for_text("status 0")
+        assert "shell-interrupted" not in screen, screen
 
 
 def test_piped_keys_are_read_as_bytes_and_the_end_of_input_ends_the_program_as_ctrl_c(build):

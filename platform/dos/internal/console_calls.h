@@ -6,8 +6,12 @@
 
 namespace dos {
 
-// Forgets keys put back and line bytes not yet taken.
+// Forgets keys put back and line bytes not yet taken, and turns break checking off.
 void ResetConsoleInput();
+// DOS's check for ctrl/C at the start of a handle read or write: always for a `device` (the
+// console, the printer), for a file only with break checking on (33h), which also asks the host
+// for the keys that have come when an ask is due. A ctrl/C typed ends the program.
+void CheckBreakAtCall(bool device);
 // Standard output takes bytes again (a new run).
 void ResetConsoleOutput();
 

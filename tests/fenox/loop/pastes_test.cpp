@@ -2,6 +2,7 @@
 // answer, a pause, [More]) a paste changes nothing, whether it came before FENOX asked or while
 // it waited; where FENOX reads a line, the paste's printable characters go into the line and
 // its control characters (line ends among them) are dropped, so that the user's own key ends it.
+// A ctrl/C in a paste is one of them: it never ends FENOX.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -92,6 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Single keys: the paste would run commands or answer questions if its keys counted.
         PasteCase{"the command prompt", Prompt::kSingleKey, "", "dy", "x"},
         PasteCase{"the command prompt after a prefix", Prompt::kSingleKey, "-", "c", "\x1bx"},
+        PasteCase{"the command prompt, a paste that holds ctrl/C, ctrl/Z and ctrl/\\", Prompt::kSingleKey, "",
+                  "\x03x\x1a\x1c\x03", "x"},
+        PasteCase{"D's question, a paste that holds ctrl/C", Prompt::kSingleKey, "d", "\x03y", "nx"},
         PasteCase{"D's question", Prompt::kSingleKey, "d", "y", "nx"},
         PasteCase{"E's choice of tagged or untagged files", Prompt::kSingleKey, "e", "uy", "ax"},
         PasteCase{"E's question whether to ask", Prompt::kSingleKey, "eu", "n", "ax"},
@@ -106,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Lines: the paste's characters without its line ends; the user's Enter ends the line.
         PasteCase{"C's target", Prompt::kLine, "c", "b:\r\n", "\rx"},
         PasteCase{"-C's new name", Prompt::kLine, "-c", "COPY.TXT\r", "\rx"},
+        PasteCase{"-C's new name, a paste that holds ctrl/C", Prompt::kLine, "-c", "CO\x03PY.TXT\x03", "\rx"},
         PasteCase{"R's new name", Prompt::kLine, "r", "new.txt\n", "\rx"},
         PasteCase{"R's patterns", Prompt::kLine, "r*\r", "*.TXT\t", "\r*.OLD\rnnnx"},
         PasteCase{"J's name", Prompt::kLine, "j", "LONG\r\n", "\rx"},

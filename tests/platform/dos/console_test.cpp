@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos.h"
+#include "platform/pc/keyboard.h"
 #include "platform/pc/keys.h"
 #include "platform/testing/scripted_disk.h"
 #include "platform/testing/scripted_machine.h"
 
 namespace dos {
 namespace {
+
+// 3Dh's access codes.
+constexpr uint8_t kReadAccess = 0;
+constexpr uint8_t kReadWriteAccess = 2;
 
 std::string LineOf(uint8_t maximum) {
   std::string line;
@@ -99,6 +104,121 @@ TEST(DosConsole, CtrlCEndsTheProgramAsDossDefaultHandlerDoes) {
   machine.TypeAhead("ab");
   machine.PressCtrl('c');
   EXPECT_THROW(LineOf(10), pc::ProgramEnded);
+}
+
+// Where DOS checks for ctrl/C: at its key calls, wherever the ctrl/C stands among the keys
+// typed ahead; at its output calls and its handle calls on the console and the printer, among
+// the keys the buffer holds; at its file calls only with break checking on, which also asks the
+// host for the keys that have come. Each ends the program as DOS's default handler does, without
+// doing what was asked.
+TEST(DosConsole, ATypedCtrlCEndsTheProgramWhereDosChecksForIt) {
+  // A key and the ctrl/C behind it in the buffer, or the ctrl/C typed ahead, which reaches the
+  // buffer only when the host is asked.
+  enum class Keys { kInTheBuffer, kTypedAhead };
+  struct Case {
+    const char* call;
+    Keys keys;
+    bool breakOn;  // 33h
+    bool ends;
+    void (*run)(uint16_t file);
+  } cases[] = {
+      {"08h", Keys::kInTheBuffer, false, true, [](uint16_t) { ReadKeyNoEcho(); }},
+      {"0Bh", Keys::kInTheBuffer, false, true, [](uint16_t) { KeyWaiting(); }},
+      {"0Bh, which asks the host", Keys::kTypedAhead, false, true, [](uint16_t) { KeyWaiting(); }},
+      {"0Ah", Keys::kInTheBuffer, false, true, [](uint16_t) { LineOf(78); }},
+      {"02h", Keys::kInTheBuffer, false, true, [](uint16_t) { DisplayOutput('x'); }},
+      {"05h", Keys::kInTheBuffer, false, true, [](uint16_t) { PrinterOutput('x'); }},
+      {"40h to standard output", Keys::kInTheBuffer, false, true,
+       [](uint16_t) {
+         uint16_t done = 0;
+         WriteFile(kStdout, "x", 1, done);
+       }},
+      {"40h to a file, break checking off", Keys::kInTheBuffer, false, false,
+       [](uint16_t file) {
+         uint16_t done = 0;
+         WriteFile(file, "x", 1, done);
+       }},
+      {"40h to a file, break checking on", Keys::kInTheBuffer, true, true,
+       [](uint16_t file) {
+         uint16_t done = 0;
+         WriteFile(file, "x", 1, done);
+       }},
+      {"3Fh from a file, break checking off", Keys::kTypedAhead, false, false,
+       [](uint16_t file) {
+         char byte;
+         uint16_t done = 0;
+         ReadFile(file, &byte, 1, done);
+       }},
+      {"3Fh from a file, break checking on: the host is asked", Keys::kTypedAhead, true, true,
+       [](uint16_t file) {
+         char byte;
+         uint16_t done = 0;
+         ReadFile(file, &byte, 1, done);
+       }},
+  };
+  for (const Case& c : cases) {
+    pc::ScriptedMachine machine;
+    pc::ScriptedDisk disk;
+    disk.MakeFile("DATA.TXT", "data");
+    disk.StartDos();
+    uint16_t file = 0;
+    ASSERT_EQ(OpenFile("C:\\DATA.TXT", kReadWriteAccess, file), kSuccess);
+    SetBreakCheck(c.breakOn);
+    if (c.keys == Keys::kInTheBuffer) {
+      pc::KeyTyped(pc::KeyEvent{'a', 0, 0});
+      pc::KeyTyped(pc::KeyEvent{pc::key::kCtrlC, 0, pc::kCtrl});
+    } else {
+      machine.PressCtrl('c');
+    }
+    const int asksBefore = machine.keyAsks;
+    bool ended = false;
+    try {
+      c.run(file);
+    } catch (const pc::ProgramEnded& end) {
+      ended = true;
+      EXPECT_EQ(end.code, 130) << c.call;
+    }
+    EXPECT_EQ(ended, c.ends) << c.call;
+    if (c.ends) {
+      EXPECT_EQ(machine.stdoutBytes, "^C\r\n") << c.call << ": nothing of the call itself";
+      EXPECT_EQ(machine.printerBytes, "") << c.call;
+      EXPECT_EQ(disk.ReadBack("DATA.TXT"), "data") << c.call;
+      EXPECT_EQ(CloseFile(file), kInvalidHandle) << c.call << ": the files are closed";
+    } else {
+      EXPECT_EQ(machine.keyAsks, asksBefore) << c.call << ": the host is not asked for keys";
+    }
+  }
+}
+
+// A ctrl/C typed while the buffer is full is not lost to the check, as the PC's ctrl/Break is
+// not; in a paste it is text, at every kind of check.
+TEST(DosConsole, ACtrlCIsNoticedInAFullBufferAndIsOnlyTextInAPaste) {
+  {
+    pc::ScriptedMachine machine;
+    for (std::size_t i = 0; i < pc::kKeyBufferKeys; ++i) pc::KeyTyped(pc::KeyEvent{'k', 0, 0});
+    EXPECT_FALSE(pc::KeyTyped(pc::KeyEvent{pc::key::kCtrlC, 0, pc::kCtrl}));
+    EXPECT_THROW(DisplayOutput('x'), pc::ProgramEnded);
+    EXPECT_EQ(machine.stdoutBytes, "^C\r\n");
+  }
+  pc::ScriptedMachine machine;
+  pc::ScriptedDisk disk;
+  disk.MakeFile("DATA.TXT", "data");
+  disk.StartDos();
+  SetBreakCheck(true);
+  uint16_t file = 0, done = 0;
+  ASSERT_EQ(OpenFile("C:\\DATA.TXT", kReadAccess, file), kSuccess);
+  machine.Paste("\x03y\x03");
+  char bytes[4];
+  EXPECT_EQ(ReadFile(file, bytes, 4, done), kSuccess);
+  EXPECT_FALSE(KeyWaiting());
+  DisplayOutput('x');
+  machine.PasteWhenAsked("a\x03" "b");
+  machine.TypeWhenAsked("\r");
+  EXPECT_EQ(LineOf(78), "ab");
+  machine.PasteWhenAsked("\x03");
+  machine.TypeWhenAsked("n");
+  EXPECT_EQ(ReadKeyNoEcho(), 'n');
+  EXPECT_EQ(machine.stdoutBytes, "xab\r");
 }
 
 TEST(DosConsole, LineInputEchoesAndEditsAsDosDoes) {

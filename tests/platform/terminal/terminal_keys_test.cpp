@@ -43,6 +43,13 @@ class TerminalKeysTest : public ::testing::Test {
     close(pipe_[1]);
     pipe_[1] = -1;
   }
+  // Standard input a new pipe, after the end of the last.
+  void NewInput() {
+    close(pipe_[0]);
+    if (pipe_[1] >= 0) close(pipe_[1]);
+    ASSERT_EQ(pipe(pipe_), 0);
+    ASSERT_EQ(dup2(pipe_[0], 0), 0);
+  }
 
   int savedInput_ = -1;
   int pipe_[2] = {-1, -1};
@@ -198,16 +205,26 @@ TEST_F(TerminalKeysTest, APollNeverWaitsAndALimitedWaitEndsAtItsLimitOrAtOnceFor
   EXPECT_EQ(ReadKeyEvent().ascii, 'k');
 }
 
-TEST_F(TerminalKeysTest, TheEndOfInputIsNoKeyAndEndsTheProgramAsCtrlCDoesAtARead) {
-  {
-    TerminalKeys keys(false, TerminalKind::kXterm, nullptr);
+// The end of input is no key: a wait returns there and says so, once every key before it has
+// been read; a read that waits for a key there ends the program as an interrupted one ends.
+TEST_F(TerminalKeysTest, TheEndOfInputIsNoKeyAndAReadThereEndsTheProgramAsInterrupted) {
+  for (bool fromTerminal : {false, true}) {
+    NewInput();
+    TerminalKeys keys(fromTerminal, TerminalKind::kXterm, nullptr);
     Install(keys);
-    Type("a");
+    Type("a\x1B");  // a lone Esc at the end is the Esc key
     EndInput();
-    EXPECT_TRUE(KeyPending());
+    EXPECT_TRUE(AwaitKey(false));
     EXPECT_EQ(ReadKeyEvent().ascii, 'a');
+    EXPECT_TRUE(AwaitKey(false)) << fromTerminal;
+    EXPECT_EQ(ReadKeyEvent().ascii, 27);
+    EXPECT_FALSE(keys.InputEnded()) << "not known before a wait finds it";
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(KeyPending()) << "the end of input is no key waiting";
+    EXPECT_FALSE(AwaitKey(true));
+    EXPECT_TRUE(keys.InputEnded());
+    keys.Wait();  // returns at once
   }
+  NewInput();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -216,16 +233,7 @@ TEST_F(TerminalKeysTest, TheEndOfInputIsNoKeyAndEndsTheProgramAsCtrlCDoesAtARead
         EndInput();
         ReadKeyEvent();
       },
-      ::testing::KilledBySignal(SIGINT), "");
-  EXPECT_EXIT(
-      {
-        TerminalKeys keys(true, TerminalKind::kXterm, nullptr);
-        Install(keys);
-        Type("a");
-        EndInput();
-        if (ReadKeyEvent().ascii == 'a') ReadKeyEvent();
-      },
-      ::testing::KilledBySignal(SIGINT), "");
+      ::testing::ExitedWithCode(kEndOfInputStatus), "");
   // A 0 as the last byte is still read before the end.
   EXPECT_EXIT(
       {
@@ -235,7 +243,7 @@ TEST_F(TerminalKeysTest, TheEndOfInputIsNoKeyAndEndsTheProgramAsCtrlCDoesAtARead
         EndInput();
         if (ReadKeyEvent() == KeyEvent{0, 0, 0}) ReadKeyEvent();
       },
-      ::testing::KilledBySignal(SIGINT), "");
+      ::testing::ExitedWithCode(kEndOfInputStatus), "");
 }
 
 }  // namespace
