@@ -111,8 +111,8 @@ TEST(MassCopyFaultTest, AFullDiskAfterTheFirstFileKeepsTheCopiedOneMarkedAndTake
 
 TEST(MassCopyFaultTest, ATargetThatReadsBackOtherwiseIsAVerifyErrorAndStaysTagged) {
   FaultSession fenox;
-  // The copy changes between its writing and its verification (the second open).
-  fenox.machine.files.BeforeCall(HostCall::kOpen, [&] { fenox.ChangeNewFileIn("floppy", "changed"); }, 2);
+  // The copy changes between its writing and the rest of its verification.
+  fenox.machine.files.BeforeCall(HostCall::kReadBackToEnd, [&] { fenox.ChangeNewFileIn("floppy", "changed"); });
   std::string out = fenox.Run("tmb:v\rx");
   EXPECT_EQ(out, Prompt(Big()) + Out("T]agged     41K (  41060 bytes) total\n") + Prompt(Notes()) +
                      "M]ass copy: to -> " + TypedLine("b:v") +

@@ -288,14 +288,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "  I/O Error occurred"},
         TargetCase{"that fails its check: the old file stays",
                    [](ExistingTargets& f) {
-                     f.machine.files.BeforeCall(HostCall::kOpen, [&f] { f.ChangeNewFileIn("d", "damaged"); }, 3);
+                     f.machine.files.BeforeCall(HostCall::kReadBackToEnd, [&f] { f.ChangeNewFileIn("d", "damaged"); });
                    },
                    "-cD:BIG.DAT:V\ryx",
                    {},
                    "\a  Verify error"},
         TargetCase{"that cannot be read back: the old file stays",
                    [](ExistingTargets& f) {
-                     f.machine.files.FailCall(HostCall::kOpen, HostError::kAccessDenied, 3);
+                     f.machine.files.FailCall(HostCall::kOpenReadBack, HostError::kAccessDenied);
                      f.refusedOpens = 1;
                    },
                    "-cD:BIG.DAT:V\ryx",
