@@ -145,14 +145,14 @@ Transfer MoveBlocks(CopyJob& job, Checksums& sums) {
     int backGot = ReadBack(job.readBack, back, got, false, asWritten);
     if (backGot < 0) return Transfer::kFailed;
     AddToChecksums(job.buffer, got, back, backGot, sums);
-    ProgressAdvance(backGot);
   }
 }
 
-// The copy's blocks, with how far they are shown on a terminal while they take long.
+// The copy's blocks, with how far they are shown on a terminal while they take long (the
+// reading back goes along with them).
 Transfer CopyBlocks(CopyJob& job, Checksums& sums) {
   FlushConsole();  // the copy line shows before the work
-  ProgressBegin(job.source, job.readBack >= 0 ? 2 : 1);
+  ProgressBegin(job.source, 1);
   Transfer transfer = MoveBlocks(job, sums);
   ProgressEnd();
   return transfer;

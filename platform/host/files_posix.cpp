@@ -169,6 +169,9 @@ HostError KeepRegularOnly(int fd, int& file) {
 // it a thread costs more than it saves.
 constexpr off_t kReadAheadFrom = 512 << 10;
 constexpr std::size_t kWriteBehindFrom = 256 << 10;
+// A file read back as it is written is written behind sooner: the program then checks what it
+// wrote while the thread writes on.
+constexpr std::size_t kReadBackWrittenBehindFrom = 128 << 10;
 
 class PosixFiles final : public HostFiles {
  public:
@@ -290,7 +293,8 @@ class PosixFiles final : public HostFiles {
     HostError error = WriteNow(file, buffer, count, done);
     if (state.readBack) state.readBack->KeepCopy(static_cast<const char*>(buffer) + before, done - before);
     // A file that has grown large is written behind the program from now on.
-    if ((state.written += done - before) >= kWriteBehindFrom && error == HostError::kNone && !state.plainOnly)
+    std::size_t behindFrom = state.readBack ? kReadBackWrittenBehindFrom : kWriteBehindFrom;
+    if ((state.written += done - before) >= behindFrom && error == HostError::kNone && !state.plainOnly)
       state.behind = std::make_unique<WriteBehind>(file, state.readBack);
     return error;
   }

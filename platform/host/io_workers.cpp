@@ -19,11 +19,13 @@ class Worker {
  public:
   bool Submit(BackgroundJob job) {
     if (TheBackgroundFaults().refuseJobs) return false;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (waiting_ == kJobsWaiting) return false;
-    if (!started_ && !Start()) return false;
-    jobs_[(first_ + waiting_) % kJobsWaiting] = job;
-    ++waiting_;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (waiting_ == kJobsWaiting) return false;
+      if (!started_ && !Start()) return false;
+      jobs_[(first_ + waiting_) % kJobsWaiting] = job;
+      ++waiting_;
+    }
     ready_.notify_one();
     return true;
   }

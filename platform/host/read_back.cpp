@@ -60,11 +60,16 @@ void ReadBack::KeepCopy(const void* bytes, std::size_t count) {
       GiveBackPieceBuffer(std::move(fresh.bytes));
       // No room to keep them: they are compared now, while they are at hand.
       char scratch[4096];
+      if (!ReadAndCompare(in, count, written_, scratch, sizeof scratch)) asWritten_ = false;
+      written_ += count;
+      // Noted as compared, at the end of such a note when the last span is one.
+      if (last != nullptr && last->holds == Holds::kNothing) {
+        last->size += count;
+        return;
+      }
       Kept compared;
       compared.size = count;
-      if (!ReadAndCompare(in, count, written_, scratch, sizeof scratch)) asWritten_ = false;
       if (!Append(compared)) Lose();  // not even a note of the span fits
-      written_ += count;
       return;
     }
     std::size_t part = std::min(count, kPieceBytes - last->size);

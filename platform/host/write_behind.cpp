@@ -49,18 +49,20 @@ void WriteBehind::WriteFirstPiece() {
 }
 
 void WriteBehind::HandOver() {
-  bool taken = false;
   {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return queued_ < kPiecesQueued; });
     queue_[static_cast<std::size_t>((first_ + queued_) % kPiecesQueued)] = std::move(current_);
     ++queued_;
-    taken = WriteInBackground({&WriteBehind::WritePieceJob, this});
-    // Refused: once the pieces before it are written, this thread writes it itself.
-    if (!taken) changed_.wait(lock, [this] { return queued_ == 1; });
   }
   current_ = Piece{};
-  if (!taken) WriteFirstPiece();
+  if (WriteInBackground({&WriteBehind::WritePieceJob, this})) return;
+  // Refused: once the pieces before it are written, the caller's thread writes it itself.
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return queued_ == 1; });
+  }
+  WriteFirstPiece();
 }
 
 int WriteBehind::Put(const void* bytes, std::size_t count, std::size_t& taken) {

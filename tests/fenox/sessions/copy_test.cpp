@@ -287,7 +287,7 @@ std::string OtherBytesOfTheSameChecksum(std::string bytes) {
 
 // A verified copy reads the source in half blocks, the other half of its buffer holding what it
 // reads back of the new file; BIG.DAT is read back in eleven of them as it is copied, then the
-// rest (nothing, for a file on a disk that keeps up) once it is written.
+// rest (nothing: a file this small is written plainly, not behind FENOX) once it is written.
 constexpr std::size_t kVerifiedBlock = kFileBlockSize / 2;
 constexpr int kBlocksReadBack = static_cast<int>((5 * kFileBlockSize + 100 + kVerifiedBlock - 1) / kVerifiedBlock);
 
