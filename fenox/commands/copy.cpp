@@ -160,22 +160,26 @@ Transfer CopyBlocks(CopyJob& job, Checksums& sums) {
 
 enum class Verdict { kMatches, kDiffers, kUnreadable, kNotOpened };
 
-// The verification, once every block is written: the rest of the new file read back to its
-// end. The copy holds the source's bytes as they were read when every byte read back was the
-// byte written there, the file ends where the source did, and the two checksums agree.
-Verdict VerifyTarget(CopyJob& job, Checksums& sums) {
-  PutString(" Verifying");
-  FlushConsole();
-  if (job.readBack < 0) return Verdict::kNotOpened;
-  uint8_t* back = job.buffer + kHalfBlock;
+// What is left of a read-back, to the end of the file, into the copy's checksum. The copy holds
+// the source's bytes as they were read when every byte read back was the byte written there,
+// the file ends where the source did, and the two checksums agree.
+Verdict ReadBackToEnd(int reader, uint8_t* back, Checksums& sums) {
   bool asWritten = false;
   for (;;) {
-    int got = ReadBack(job.readBack, back, kHalfBlock, true, asWritten);
+    int got = ReadBack(reader, back, kHalfBlock, true, asWritten);
     if (got < 0) return Verdict::kUnreadable;
     if (got == 0) break;
     sums.copy = UpdateCrc(back, got, sums.copy);
   }
   return asWritten && sums.copy == sums.source ? Verdict::kMatches : Verdict::kDiffers;
+}
+
+// The verification, once every block is written.
+Verdict VerifyTarget(CopyJob& job, Checksums& sums) {
+  PutString(" Verifying");
+  FlushConsole();
+  if (job.readBack < 0) return Verdict::kNotOpened;
+  return ReadBackToEnd(job.readBack, job.buffer + kHalfBlock, sums);
 }
 
 // Puts the new file in the target's place; false when the old target stays instead.

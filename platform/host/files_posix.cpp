@@ -376,14 +376,15 @@ class PosixFiles final : public HostFiles {
 
   HostError OpenReadBack(int file, int& reader) override {
     auto writing = writing_.find(file);
-    if (writing == writing_.end() || writing->second.readBack || writing->second.behind || writing->second.written > 0)
+    if (writing != writing_.end() && (writing->second.readBack || writing->second.behind || writing->second.written > 0))
       return HostError::kInvalid;
     // Nothing is written yet, and the descriptor can read as well as write.
     struct stat st;
     int flags = ::fcntl(file, F_GETFL);
-    if (flags < 0 || (flags & O_ACCMODE) != O_RDWR || ::fstat(file, &st) != 0 || st.st_size != 0 ||
-        ::lseek(file, 0, SEEK_CUR) != 0)
+    if (flags < 0 || (flags & O_ACCMODE) != O_RDWR || ::fstat(file, &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size != 0 || ::lseek(file, 0, SEEK_CUR) != 0)
       return HostError::kInvalid;
+    if (writing == writing_.end()) writing = writing_.emplace(file, Writing{}).first;
     // A descriptor of its own on the same open file, read only at given places, so that the
     // writer's position never moves; the file need have no name.
     int fd = ::fcntl(file, F_DUPFD_CLOEXEC, 0);
