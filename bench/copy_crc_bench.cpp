@@ -1,9 +1,13 @@
 // The checksum on one 256 MiB file, side by side with the host's own tools: CrcFile against
 // cksum, against reading the file with cat, against the checksum's definition written byte by
 // byte, and against the fastest loop for the checksum found (the reference its figure is held
-// to). Then verified copies as a user makes them, whole programs on the disk (not tmpfs): C:V of
-// one 1 GiB file against cp --preserve=timestamps followed by cmp, and M:V of 384 files of 1 MiB
-// against cp followed by diff -q --to-file. Prints its figures; it is not a test.
+// to); then N as a user runs it, FENOX as a whole program against that loop as a program of its
+// own (this bench, started with --checksum). Then verified copies as a user makes them, whole
+// programs on the disk (not tmpfs): C:V of one 1 GiB file against cp --preserve=timestamps
+// followed by cmp, and M:V of 384 files of 1 MiB against cp followed by diff -q --to-file. The
+// whole programs' figures are medians of runs paired by turns. Nothing is dropped from the page
+// cache: the sources are read warm, and each run writes its targets anew. Prints its figures;
+// it is not a test.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -147,9 +153,46 @@ uint16_t ChecksumOfFile(const std::string& path, uint16_t (*loop)(const uint8_t*
   return crc;
 }
 
+// As N prints it: "48 2B".
+std::string CrcText(uint16_t crc) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02X %02X", crc >> 8, crc & 0xFF);
+  return text;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
+  return count;
+}
+
+std::string ThisProgram() {
+  char path[4096];
+  ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : "copy_crc_bench";
+}
+
+// Pairs of runs for each whole-program figure.
+constexpr int kPairs = 7;
+
+void PrintMedians(const char* first, const char* second, const bench::Medians& medians) {
+  bench::Line(first, medians.first.seconds);
+  bench::Line(second, medians.second.seconds);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // The fastest loop as a program of its own, for the whole-program figure of N.
+  if (argc == 3 && std::string(argv[1]) == "--checksum") {
+    std::printf("%s\n", CrcText(ChecksumOfFile(argv[2], FastestLoop)).c_str());
+    return 0;
+  }
   pc::ScriptedDisk disk;
   pc::ScriptedMachine machine;
   pc::ResetHeap(60 * 1024);
@@ -157,8 +200,9 @@ int main() {
   FileTableInit();
   disk.StartDos();
   const std::string source = disk.HostPath("big.dat");
-  const std::string hostCopy = disk.HostPath("hostcopy.dat");
   std::printf("copy_crc_bench: one file of %zu MiB in %s\n", kFileBytes >> 20, disk.Root().c_str());
+  std::printf("Warm: nothing is dropped from the page cache; the sources are read from it, and every run\n"
+              "writes its targets anew, into a directory emptied before it.\n");
   MakeFile(source);
 
   // FENOX's view of the disk: C:\ with the one entry.
@@ -187,17 +231,34 @@ int main() {
   Report("the definition, byte by byte", byteByByte);
   Report("reference: the fastest loop found", loop);
   Report("CrcFile (20480-byte blocks through DOS)", crcFile);
-  char expected[8];
-  std::snprintf(expected, sizeof expected, "%02X %02X", reference >> 8, reference & 0xFF);
+  const std::string expected = CrcText(reference);
   bool agrees = definition == reference && machine.stdoutBytes.find(expected) != std::string::npos;
-
   std::printf("  %-44s %8.2fx (target at most 1.20x) %s; checksums %s (%s)\n", "CrcFile / reference", crcFile / loop,
-              crcFile / loop <= 1.2 ? "met" : "MISSED", agrees ? "agree" : "DIFFER", expected);
+              crcFile / loop <= 1.2 ? "met" : "MISSED", agrees ? "agree" : "DIFFER", expected.c_str());
   bench::Ratio("CrcFile / the fastest loop found", crcFile / loop, 1.2);
 
-  // Whole programs on the disk, as a user copies: one large file, and many files of a MiB.
+  // N as a user runs it, against the fastest loop as a program.
   const std::string copies = disk.HostPath("copies");
   Shell("mkdir -p '" + copies + "/one' '" + copies + "/many' '" + copies + "/to'");
+  const std::string output = copies + "/output.txt";
+  auto fenox = [&](const std::string& directory, const std::string& drives, const std::string& keys) {
+    bench::ProcessSpec spec{{FENOX_PROGRAM, "-?"}, {"DOS_DRIVES=" + drives, "DOS_PRINTER=/dev/null"}, directory, keys};
+    spec.output = output;
+    return spec;
+  };
+  auto shell = [&](const std::string& command) { return bench::ProcessSpec{{"sh", "-c", command}, {}, copies, {}}; };
+  std::printf("\nN of one file of %zu MiB, whole programs\n", kFileBytes >> 20);
+  bench::ProcessSpec loopProgram{{ThisProgram(), "--checksum", source}, {}, disk.Root(), {}};
+  loopProgram.output = copies + "/loop.txt";
+  bench::Medians n = bench::PairedMedians(kPairs, loopProgram, fenox(disk.Root(), "C=" + disk.Root(), "n"));
+  bool nAgrees = ReadWhole(output).find("N] CRC = " + expected) != std::string::npos &&
+                 ReadWhole(copies + "/loop.txt").find(expected) != std::string::npos;
+  PrintMedians("the fastest loop found, as a program", nAgrees ? "FENOX from its start through N to the end"
+                                                               : "FENOX through N (CHECKSUMS DIFFER)",
+               n);
+  bench::Ratio("N: FENOX / the fastest loop as a program", n.ratio, 1.2);
+
+  // Whole programs on the disk, as a user copies: one large file, and many files of a MiB.
   MakeFile(copies + "/one/huge.dat", kCopiedFileBytes);
   std::string names;  // as they stand in many/
   for (int i = 0; i < kManyFiles; ++i) {
@@ -206,34 +267,29 @@ int main() {
     MakeFile(copies + "/many/" + name, kManyFileBytes);
     names += std::string(" ") + name;
   }
-  auto fenox = [&](const std::string& directory, const std::string& keys) {
-    return bench::ProcessSpec{{FENOX_PROGRAM, "-?"},
-                              {"DOS_DRIVES=C=" + copies + "/" + directory + ";B=" + copies + "/to",
-                               "DOS_PRINTER=/dev/null"},
-                              copies + "/" + directory,
-                              keys};
-  };
-  auto shell = [&](const std::string& command) { return bench::ProcessSpec{{"sh", "-c", command}, {}, copies, {}}; };
+  auto copyDrives = [&](const std::string& directory) { return "C=" + copies + "/" + directory + ";B=" + copies + "/to"; };
   static std::string target;
   target = copies + "/to";
   auto emptyTarget = [](void*) { Shell("rm -rf '" + target + "' && mkdir '" + target + "'"); };
 
   std::printf("\nC:V of one file of %zu MiB, whole programs on the disk\n", kCopiedFileBytes >> 20);
-  bench::Pair one = bench::BestOfBoth(5, shell("cp --preserve=timestamps one/huge.dat to/ && cmp one/huge.dat to/huge.dat"),
-                                      fenox("one", "cb:v\r"), emptyTarget);
-  bool oneCopied = ::access((target + "/HUGE.DAT").c_str(), F_OK) == 0;
-  bench::Line("cp --preserve=timestamps, then cmp", one.first.seconds);
-  bench::Line(std::string("FENOX from its start through C B:V to the end") + (oneCopied ? "" : " (NOT COPIED)"),
-              one.second.seconds);
-  bench::Ratio("C:V of a large file: FENOX / cp + cmp", one.second.seconds / one.first.seconds, 2.0);
+  bench::Medians one = bench::PairedMedians(
+      kPairs, shell("cp --preserve=timestamps one/huge.dat to/ && cmp one/huge.dat to/huge.dat"),
+      fenox(copies + "/one", copyDrives("one"), "cb:v\r"), emptyTarget);
+  bool oneDone = Count(ReadWhole(output), "Verifying  Done") == 1;
+  PrintMedians("cp --preserve=timestamps, then cmp",
+               oneDone ? "FENOX from its start through C B:V to the end" : "FENOX through C B:V (NOT VERIFIED)", one);
+  bench::Ratio("C:V of a large file: FENOX / cp + cmp", one.ratio, 1.0);
 
   std::printf("\nM:V of %d files of %zu MiB, whole programs on the disk\n", kManyFiles, kManyFileBytes >> 20);
-  bench::Pair many = bench::BestOfBoth(
-      5, shell("cd many && cp --preserve=timestamps" + names + " ../to/ && diff -q --to-file=../to" + names),
-      fenox("many", "w*.*\rmb:v\r"), emptyTarget);
-  bench::Line("cp --preserve=timestamps, then diff -q --to-file", many.first.seconds);
-  bench::Line("FENOX from its start through W, M B:V to the end", many.second.seconds);
-  bench::Ratio("M:V of many files: FENOX / cp + diff", many.second.seconds / many.first.seconds, 2.0);
+  bench::Medians many = bench::PairedMedians(
+      kPairs, shell("cd many && cp --preserve=timestamps" + names + " ../to/ && diff -q --to-file=../to" + names),
+      fenox(copies + "/many", copyDrives("many"), "w*.*\rmb:v\r"), emptyTarget);
+  bool manyDone = Count(ReadWhole(output), "Verifying  Done") == static_cast<std::size_t>(kManyFiles);
+  PrintMedians("cp --preserve=timestamps, then diff -q --to-file",
+               manyDone ? "FENOX from its start through W, M B:V to the end" : "FENOX through W, M B:V (NOT VERIFIED)",
+               many);
+  bench::Ratio("M:V of many files: FENOX / cp + diff", many.ratio, 1.0);
   Shell("rm -rf '" + copies + "'");
   bench::PrintSummary();
 

@@ -69,6 +69,36 @@ Pair BestOfBoth(int runs, const ProcessSpec& first, const ProcessSpec& second, v
   return best;
 }
 
+namespace {
+
+// The middle one by time (of an even count, the faster of the two in the middle).
+ProcessRun MedianRun(std::vector<ProcessRun> runs) {
+  std::sort(runs.begin(), runs.end(), [](const ProcessRun& a, const ProcessRun& b) { return a.seconds < b.seconds; });
+  return runs[(runs.size() - 1) / 2];
+}
+
+}  // namespace
+
+Medians PairedMedians(int runs, const ProcessSpec& first, const ProcessSpec& second, void (*before)(void*),
+                      void* context) {
+  std::vector<ProcessRun> firsts, seconds;
+  std::vector<double> ratios;
+  for (int i = 0; i < runs; ++i) {
+    if (before != nullptr) before(context);
+    firsts.push_back(Run(first));
+    if (before != nullptr) before(context);
+    seconds.push_back(Run(second));
+    ratios.push_back(seconds.back().seconds / firsts.back().seconds);
+  }
+  Medians medians;
+  if (runs < 1) return medians;
+  medians.first = MedianRun(firsts);
+  medians.second = MedianRun(seconds);
+  std::sort(ratios.begin(), ratios.end());
+  medians.ratio = ratios[(ratios.size() - 1) / 2];
+  return medians;
+}
+
 void Line(const std::string& what, double seconds) {
   std::printf("  %-62s %9.1f ms\n", what.c_str(), seconds * 1000);
 }

@@ -32,6 +32,16 @@ struct Pair {
 Pair BestOfBoth(int runs, const ProcessSpec& first, const ProcessSpec& second, void (*before)(void*) = nullptr,
                 void* context = nullptr);
 
+// Runs of each of two programs by turns, `runs` pairs of them: the median run of each, and the
+// median over the pairs of the second's time divided by the first's, which a machine busy for a
+// while changes least. `before` runs before every run of either (outside the time).
+struct Medians {
+  ProcessRun first, second;
+  double ratio = 0;
+};
+Medians PairedMedians(int runs, const ProcessSpec& first, const ProcessSpec& second, void (*before)(void*) = nullptr,
+                      void* context = nullptr);
+
 // One line of a figure, and one of a ratio beside its target ("MISSED" where it is not met).
 void Line(const std::string& what, double seconds);
 void Ratio(const std::string& what, double ratio, double target);

@@ -1,7 +1,7 @@
 #include "fenox/commands/copy.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "fenox/commands/crc.h"
 #include "fenox/services/console_services.h"
@@ -41,11 +41,12 @@ struct CopyJob {
   int source = -1;
   int target = -1;
   int existing = -1;
+  int readBack = -1;  // the new file read back as it is written, for the verification
   uint8_t* buffer = nullptr;
 };
 
 void Release(CopyJob& job) {
-  for (int* handle : {&job.source, &job.target, &job.existing}) {
+  for (int* handle : {&job.source, &job.readBack, &job.target, &job.existing}) {
     if (*handle >= 0) CloseFile(*handle);
     *handle = -1;
   }
@@ -100,11 +101,37 @@ void PrintCopyLine(const std::string& source, const std::string& target) {
 
 enum class Transfer { kCopied, kAborted, kFailed };
 
+// The two checksums of a verified copy: of the source's blocks as they are read, and of the
+// new file as it is read back.
+struct Checksums {
+  uint16_t source = 0;
+  uint16_t copy = 0;
+};
+
+// A verified copy reads the source into the first half of the buffer and the new file back
+// into the second.
+constexpr int kHalfBlock = kFileBlockSize / 2;
+
+// A block of the source and what was read back beside it into the checksums, in one loop as
+// far as they are both long.
+void AddToChecksums(const uint8_t* block, int got, const uint8_t* back, int backGot, Checksums& sums) {
+  int both = std::min(got, backGot);
+  if (both > 0) UpdateTwoCrcs(block, back, both, sums.source, sums.copy);
+  if (got > both) sums.source = UpdateCrc(block + both, got - both, sums.source);
+  if (backGot > both) sums.copy = UpdateCrc(back + both, backGot - both, sums.copy);
+}
+
 // Moves the source into the new file block by block; a key typed meanwhile stops it, and so
-// does standard output that has lost a write.
-Transfer MoveBlocks(CopyJob& job) {
+// does standard output that has lost a write. With the new file read back, each block goes to
+// the source's checksum as it is read, and after it is written what the new file holds so far
+// is read back (the read-back compares it with what was written there) into the copy's.
+Transfer MoveBlocks(CopyJob& job, Checksums& sums) {
+  const bool readBack = job.readBack >= 0;
+  const int block = readBack ? kHalfBlock : kFileBlockSize;
+  uint8_t* back = job.buffer + kHalfBlock;
+  bool asWritten = false;  // told at the end of the verification
   for (;;) {
-    int got = ReadFile(job.source, job.buffer, kFileBlockSize);
+    int got = ReadFile(job.source, job.buffer, block);
     if (got == 0) return Transfer::kCopied;
     if (got < 0) return Transfer::kFailed;
     if (OutputLost()) return Transfer::kAborted;
@@ -114,87 +141,45 @@ Transfer MoveBlocks(CopyJob& job) {
     }
     if (WriteFile(job.target, job.buffer, got) != got) return Transfer::kFailed;
     ProgressAdvance(got);
+    if (!readBack) continue;
+    int backGot = ReadBack(job.readBack, back, got, false, asWritten);
+    if (backGot < 0) return Transfer::kFailed;
+    AddToChecksums(job.buffer, got, back, backGot, sums);
   }
 }
 
-// The copy's blocks, with how far they are shown on a terminal while they take long.
-Transfer CopyBlocks(CopyJob& job) {
+// The copy's blocks, with how far they are shown on a terminal while they take long (the
+// reading back goes along with them).
+Transfer CopyBlocks(CopyJob& job, Checksums& sums) {
   FlushConsole();  // the copy line shows before the work
   ProgressBegin(job.source, 1);
-  Transfer transfer = MoveBlocks(job);
+  Transfer transfer = MoveBlocks(job, sums);
   ProgressEnd();
   return transfer;
 }
 
 enum class Verdict { kMatches, kDiffers, kUnreadable, kNotOpened };
 
-// The checksums of two open files read side by side, half of the copy's buffer each; false
-// after a read error.
-bool ChecksumSideBySide(int first, int second, uint8_t* buffer, uint16_t& firstCrc, uint16_t& secondCrc) {
-  constexpr int kHalf = kFileBlockSize / 2;
-  uint8_t* firstPart = buffer;
-  uint8_t* secondPart = buffer + kHalf;
-  bool firstDone = false, secondDone = false;
-  while (!firstDone || !secondDone) {
-    int firstGot = firstDone ? 0 : ReadFile(first, firstPart, kHalf);
-    int secondGot = secondDone ? 0 : ReadFile(second, secondPart, kHalf);
-    if (firstGot < 0 || secondGot < 0) return false;
-    firstDone = firstGot == 0;
-    secondDone = secondGot == 0;
-    int both = firstGot < secondGot ? firstGot : secondGot;
-    if (both > 0) UpdateTwoCrcs(firstPart, secondPart, both, firstCrc, secondCrc);
-    if (firstGot > both) firstCrc = UpdateCrc(firstPart + both, firstGot - both, firstCrc);
-    if (secondGot > both) secondCrc = UpdateCrc(secondPart + both, secondGot - both, secondCrc);
-    ProgressAdvance(firstGot + secondGot);
-  }
-  return true;
-}
-
-// Reads two open files side by side, half of the copy's buffer each, until their bytes differ
-// or both end.
-Verdict CompareSideBySide(int first, int second, uint8_t* buffer) {
-  constexpr int kHalf = kFileBlockSize / 2;
+// What is left of a read-back, to the end of the file, into the copy's checksum. The copy holds
+// the source's bytes as they were read when every byte read back was the byte written there,
+// the file ends where the source did, and the two checksums agree.
+Verdict ReadBackToEnd(int reader, uint8_t* back, Checksums& sums) {
+  bool asWritten = false;
   for (;;) {
-    int firstGot = ReadFile(first, buffer, kHalf);
-    int secondGot = ReadFile(second, buffer + kHalf, kHalf);
-    if (firstGot < 0 || secondGot < 0) return Verdict::kUnreadable;
-    if (firstGot != secondGot || std::memcmp(buffer, buffer + kHalf, static_cast<std::size_t>(firstGot)) != 0)
-      return Verdict::kDiffers;
-    if (firstGot == 0) return Verdict::kMatches;
-    ProgressAdvance(firstGot + secondGot);
+    int got = ReadBack(reader, back, kHalfBlock, true, asWritten);
+    if (got < 0) return Verdict::kUnreadable;
+    if (got == 0) break;
+    sums.copy = UpdateCrc(back, got, sums.copy);
   }
+  return asWritten && sums.copy == sums.source ? Verdict::kMatches : Verdict::kDiffers;
 }
 
-// Opens the new file again and the source, reads them back side by side with `pass`, and
-// closes them.
-template <typename Pass>
-Verdict ReadBackBeside(CopyJob& job, const std::string& source, Pass pass) {
-  int copy = OpenReplacement(job.target);
-  if (copy < 0) return Verdict::kNotOpened;
-  int original = OpenFile(source, "r");
-  ProgressBegin(copy, 2);
-  Verdict verdict = original >= 0 ? pass(original, copy) : Verdict::kUnreadable;
-  ProgressEnd();
-  if (original >= 0) CloseFile(original);
-  CloseFile(copy);
-  return verdict;
-}
-
-// Reads the new file back beside the source: the copy holds the source's bytes when their
-// checksums agree. Equal bytes have equal checksums, so the bytes are compared first and the
-// checksums worked out only for files that differ.
-Verdict VerifyTarget(CopyJob& job, const std::string& source) {
+// The verification, once every block is written.
+Verdict VerifyTarget(CopyJob& job, Checksums& sums) {
   PutString(" Verifying");
   FlushConsole();
-  Verdict bytes = ReadBackBeside(job, source, [&job](int original, int copy) {
-    return CompareSideBySide(original, copy, job.buffer);
-  });
-  if (bytes != Verdict::kDiffers) return bytes;
-  return ReadBackBeside(job, source, [&job](int original, int copy) {
-    uint16_t sourceCrc = 0, copyCrc = 0;
-    if (!ChecksumSideBySide(original, copy, job.buffer, sourceCrc, copyCrc)) return Verdict::kUnreadable;
-    return copyCrc == sourceCrc ? Verdict::kMatches : Verdict::kDiffers;
-  });
+  if (job.readBack < 0) return Verdict::kNotOpened;
+  return ReadBackToEnd(job.readBack, job.buffer + kHalfBlock, sums);
 }
 
 // Puts the new file in the target's place; false when the old target stays instead.
@@ -214,7 +199,11 @@ int TransferAndVerify(CopyJob& job, const std::string& source, const std::string
   uint16_t date = 0, time = 0;
   GetFileTime(job.source, date, time);
   PrintCopyLine(source, target);
-  Transfer transfer = CopyBlocks(job);
+  // The new file is read back as it is written; a read-back that cannot be had is told where
+  // the verification begins.
+  if (verify) job.readBack = OpenReplacement(job.target);
+  Checksums sums;
+  Transfer transfer = CopyBlocks(job, sums);
   if (transfer == Transfer::kAborted) {
     Release(job);
     PutString(kAborted);
@@ -225,7 +214,7 @@ int TransferAndVerify(CopyJob& job, const std::string& source, const std::string
   SetFileTime(job.target, date, time);
   bool failed = transfer == Transfer::kFailed;
   if (!failed && verify) {
-    Verdict verdict = VerifyTarget(job, source);
+    Verdict verdict = VerifyTarget(job, sums);
     if (verdict == Verdict::kNotOpened || verdict == Verdict::kDiffers) {
       if (!replacesFile) KeepTarget(job);
       Release(job);

@@ -41,9 +41,9 @@ constexpr uint16_t CrcStep(uint16_t crc, uint8_t byte) {
 constexpr uint32_t kTopBits = 0x0F;
 constexpr int kFeedbackShift = 4;
 
-struct FeedbackEntry {
-  uint32_t lowMasks;       // byte k: what the low byte takes at step k, 0x97 or 0
-  uint32_t feedbackBits;   // the feedbacks after the four steps, in their place in the index
+struct alignas(32) FeedbackEntry {
+  uint32_t lowMasks[4];   // what the low byte takes at each of the four steps, 0x97 or 0
+  uint32_t feedbackBits;  // the feedbacks after the four steps, in their place in the index
 };
 
 constexpr std::array<FeedbackEntry, 128> FeedbackTable() {
@@ -53,7 +53,7 @@ constexpr std::array<FeedbackEntry, 128> FeedbackTable() {
     FeedbackEntry entry{};
     for (int k = 0; k < 4; ++k) {
       uint32_t feedback = ((index >> (3 - k)) ^ feedbacks ^ (feedbacks >> 2)) & 1;
-      if (feedback != 0) entry.lowMasks |= (kCrcFeedback & 0xFFu) << (8 * k);
+      entry.lowMasks[k] = feedback != 0 ? kCrcFeedback & 0xFFu : 0;
       feedbacks = ((feedbacks << 1) | feedback) & 0x07;
     }
     entry.feedbackBits = feedbacks << kFeedbackShift;
@@ -64,17 +64,19 @@ constexpr std::array<FeedbackEntry, 128> FeedbackTable() {
 constexpr std::array<FeedbackEntry, 128> kFeedbackTable = FeedbackTable();
 
 // Four bytes into the low byte (which may carry bits above bit 7 that never count); returns
-// the low byte's top bits before each of them, the first in bit 3.
-inline uint32_t FourLowSteps(uint32_t& low, const uint8_t* bytes, uint32_t masks) {
-  uint32_t top0 = (low >> 7) & 1;
-  low = (low * 2 + bytes[0]) ^ masks;
-  uint32_t top1 = (low >> 7) & 1;
-  low = (low * 2 + bytes[1]) ^ (masks >> 8);
-  uint32_t top2 = (low >> 7) & 1;
-  low = (low * 2 + bytes[2]) ^ (masks >> 16);
-  uint32_t top3 = (low >> 7) & 1;
-  low = (low * 2 + bytes[3]) ^ (masks >> 24);
-  return top0 << 3 | top1 << 2 | top2 << 1 | top3;
+// the low byte's top bits before each of them, the first in bit 3. Each top bit is gathered
+// where it stands (bit 7) and moved down once at the end, so that a step costs the chain two
+// instructions and the gathering two more beside it.
+inline uint32_t FourLowSteps(uint32_t& low, const uint8_t* bytes, const uint32_t (&masks)[4]) {
+  uint32_t tops = low & 0x80;
+  low = (low * 2 + bytes[0]) ^ masks[0];
+  tops = tops * 2 + (low & 0x80);
+  low = (low * 2 + bytes[1]) ^ masks[1];
+  tops = tops * 2 + (low & 0x80);
+  low = (low * 2 + bytes[2]) ^ masks[2];
+  tops = tops * 2 + (low & 0x80);
+  low = (low * 2 + bytes[3]) ^ masks[3];
+  return tops >> 7;
 }
 
 // The checksum as the four-byte steps carry it.

@@ -53,6 +53,14 @@ int OpenReplacement(int handle) {
   return dos::OpenReplacement(static_cast<uint16_t>(handle), reader) == dos::kSuccess ? reader : kFailed;
 }
 
+int ReadBack(int reader, void* buffer, int count, bool toEnd, bool& asWritten) {
+  uint16_t done = 0;
+  if (dos::ReadReplacementBack(static_cast<uint16_t>(reader), buffer, CallCount(count), toEnd, done, asWritten) !=
+      dos::kSuccess)
+    return kFailed;
+  return done;
+}
+
 int CommitReplacement(int handle, bool flush) {
   return dos::CommitReplacement(static_cast<uint16_t>(handle), flush) == dos::kSuccess ? 0 : kFailed;
 }

@@ -22,8 +22,15 @@ void CloseFile(int handle);
 // whether a file stands under the name now. A handle, or −1 where a create would fail or no
 // new file may take the old one's place (a link, a file that cannot be written in place).
 int CreateReplacement(std::string_view path, bool& replacesFile);
-// The new file of a replacement, opened for reading to be read back; a handle or −1.
+// The new file of a replacement, before anything is written to it, opened to be read back as
+// it is written; a handle or −1.
 int OpenReplacement(int handle);
+// The new file read back: the bytes already in it, at most `count`, without waiting for the
+// writing (`toEnd` off; maybe 0), or, once everything written is in it, what it holds from
+// there to its end (`toEnd` on; 0 at the end). The count, or −1 on a read error. `asWritten`
+// tells whether every byte read back so far was the byte written there and, at the end,
+// whether the file ends where the writing did.
+int ReadBack(int reader, void* buffer, int count, bool toEnd, bool& asWritten);
 // Closes the handle and puts the new file in place; with `flush`, on the disk with its
 // directory entry. 0, or −1 when the old file stays and the new one is gone.
 int CommitReplacement(int handle, bool flush);

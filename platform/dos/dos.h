@@ -137,8 +137,18 @@ enum class ReplaceRule : uint8_t {
   kLinkedFile,  // the file a link leads to is replaced and the link stays; never in place
 };
 ErrorCode CreateReplacement(std::string_view path, ReplaceRule rule, uint16_t& handle, bool& replacesFile);
-// Opens the new file of a replacement for reading on a handle of its own, to read it back.
+// Opens the new file of a replacement, with nothing written to it yet, on a handle of its own
+// to read it back as it is written (however the host writes it), through the new file itself
+// and never by name: every byte written from then on is compared with the byte read back there.
+// ReadFile on the reader reads it back to its end, as ReadReplacementBack with `toEnd` does.
 ErrorCode OpenReplacement(uint16_t handle, uint16_t& reader);
+// The next bytes of a replacement's new file read back, at most `count`: with `toEnd` off only
+// what is in the file already, without waiting for the writing (maybe nothing); with it on,
+// once everything written is in the file, what the file holds to its own end (nothing there).
+// `asWritten` is whether every byte read back so far was the byte written there and, once the
+// end is read, whether the file ended where the writing did.
+ErrorCode ReadReplacementBack(uint16_t reader, void* buffer, uint16_t count, bool toEnd, uint16_t& done,
+                              bool& asWritten);
 // Closes the handle and puts the new file in the place of the file its name had (or under
 // that name). With `flush` the new file is on the disk before, and the directory after.
 ErrorCode CommitReplacement(uint16_t handle, bool flush);

@@ -98,14 +98,27 @@ ErrorCode OpenReplacement(uint16_t handle, uint16_t& reader) {
   if (entry == nullptr || !entry->replacement) return kInvalidHandle;
   if (FreeHandle() < 0) return kTooManyOpenFiles;
   int hostFile = -1;
-  if (pc::CurrentFiles().Open(entry->replacement->host.newFile, pc::HostAccess::kRead, hostFile) != pc::HostError::kNone)
-    return kAccessDenied;
+  if (pc::HostError error = pc::CurrentFiles().OpenReadBack(entry->hostFile, hostFile); error != pc::HostError::kNone)
+    return error == pc::HostError::kTooManyOpen ? kTooManyOpenFiles : kAccessDenied;
   reader = static_cast<uint16_t>(FreeHandle());
   OpenHandle& opened = ClaimHandle(reader);
   opened.kind = HandleKind::kFile;
   opened.hostFile = hostFile;
   opened.hostDirectory = entry->hostDirectory;
   opened.access = 0;
+  return kSuccess;
+}
+
+ErrorCode ReadReplacementBack(uint16_t reader, void* buffer, uint16_t count, bool toEnd, uint16_t& done,
+                              bool& asWritten) {
+  done = 0;
+  asWritten = false;
+  OpenHandle* entry = HandleEntry(reader);
+  if (entry == nullptr || entry->kind != HandleKind::kFile) return kInvalidHandle;
+  std::size_t got = 0;
+  if (pc::CurrentFiles().ReadBack(entry->hostFile, buffer, count, toEnd, got, asWritten) != pc::HostError::kNone)
+    return kAccessDenied;
+  done = static_cast<uint16_t>(got);
   return kSuccess;
 }
 

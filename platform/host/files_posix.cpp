@@ -17,6 +17,7 @@
 
 #include "platform/host/host_paths.h"
 #include "platform/host/internal/read_ahead.h"
+#include "platform/host/internal/read_back.h"
 #include "platform/host/internal/write_behind.h"
 #include "platform/host/services.h"
 #include "platform/pc/host_files.h"
@@ -168,6 +169,9 @@ HostError KeepRegularOnly(int fd, int& file) {
 // it a thread costs more than it saves.
 constexpr off_t kReadAheadFrom = 512 << 10;
 constexpr std::size_t kWriteBehindFrom = 256 << 10;
+// A file read back as it is written is written behind sooner: the program then checks what it
+// wrote while the thread writes on.
+constexpr std::size_t kReadBackWrittenBehindFrom = 128 << 10;
 
 class PosixFiles final : public HostFiles {
  public:
@@ -222,6 +226,7 @@ class PosixFiles final : public HostFiles {
     if (fd < 0) return LastError();
     HostError error = KeepRegularOnly(fd, file);
     if (error == HostError::kNone && access == HostAccess::kRead) reading_[file] = Reading{};
+    if (error == HostError::kNone && access != HostAccess::kRead) writing_[file] = Writing{};
     return error;
   }
 
@@ -247,9 +252,17 @@ class PosixFiles final : public HostFiles {
 
   HostError Read(int file, void* buffer, std::size_t count, std::size_t& done) override {
     done = 0;
+    if (readBacks_.count(file) != 0) {
+      bool asWritten = false;
+      return ReadBack(file, buffer, count, true, done, asWritten);
+    }
+    // A file being written reads what is written, the bytes handed over to the thread too.
+    if (HostError error = FinishWriting(file); error != HostError::kNone) return error;
     if (ReadAhead* ahead = ReadAheadFor(file)) {
       int error = ahead->Take(buffer, count, done);
-      return error == 0 ? HostError::kNone : FromErrno(error);
+      if (error != ReadAhead::kGaveUp) return error == 0 ? HostError::kNone : FromErrno(error);
+      // No thread or no memory for the reading ahead: plain reads from where the program stands.
+      StopReadingAhead(file);
     }
     auto* bytes = static_cast<char*>(buffer);
     while (done < count) {
@@ -265,15 +278,24 @@ class PosixFiles final : public HostFiles {
   HostError Write(int file, const void* buffer, std::size_t count, std::size_t& done) override {
     done = 0;
     auto writing = writing_.find(file);
-    if (writing != writing_.end() && writing->second.behind) {
-      if (int error = writing->second.behind->Put(buffer, count); error != 0) return FromErrno(error);
-      done = count;
-      return HostError::kNone;
+    if (writing == writing_.end()) return WriteNow(file, buffer, count, done);
+    Writing& state = writing->second;
+    if (state.behind) {
+      int error = state.behind->Put(buffer, count, done);
+      if (error == 0) return HostError::kNone;
+      if (error != WriteBehind::kGaveUp) return FromErrno(error);
+      // No piece for the rest: what was handed over is written, and the rest plainly, as is
+      // every later write of the file.
+      state.plainOnly = true;
+      if (HostError finished = FinishWriting(file); finished != HostError::kNone) return finished;
     }
+    std::size_t before = done;
     HostError error = WriteNow(file, buffer, count, done);
+    if (state.readBack) state.readBack->KeepCopy(static_cast<const char*>(buffer) + before, done - before);
     // A file that has grown large is written behind the program from now on.
-    if (writing != writing_.end() && (writing->second.written += done) >= kWriteBehindFrom && error == HostError::kNone)
-      writing->second.behind = std::make_unique<WriteBehind>(file);
+    std::size_t behindFrom = state.readBack ? kReadBackWrittenBehindFrom : kWriteBehindFrom;
+    if ((state.written += done - before) >= behindFrom && error == HostError::kNone && !state.plainOnly)
+      state.behind = std::make_unique<WriteBehind>(file, state.readBack);
     return error;
   }
 
@@ -290,8 +312,11 @@ class PosixFiles final : public HostFiles {
   }
 
   HostError Seek(int file, int64_t offset, HostOrigin origin, uint64_t& position) override {
+    // A reader's position is its own: moving the descriptor would move the writer's.
+    if (readBacks_.count(file) != 0) return HostError::kInvalid;
     StopReadingAhead(file);
     if (HostError error = FinishWriting(file); error != HostError::kNone) return error;
+    if (offset != 0 || origin != HostOrigin::kCurrent) LoseReadBack(file);
     int whence = origin == HostOrigin::kStart ? SEEK_SET : origin == HostOrigin::kCurrent ? SEEK_CUR : SEEK_END;
     off_t at = ::lseek(file, static_cast<off_t>(offset), whence);
     if (at < 0) return LastError();
@@ -301,6 +326,7 @@ class PosixFiles final : public HostFiles {
 
   HostError Truncate(int file, uint64_t length) override {
     if (HostError error = FinishWriting(file); error != HostError::kNone) return error;
+    LoseReadBack(file);
     int result;
     do result = ::ftruncate(file, static_cast<off_t>(length));
     while (result != 0 && errno == EINTR);
@@ -333,6 +359,10 @@ class PosixFiles final : public HostFiles {
   HostError Close(int file) override {
     StopReadingAhead(file);
     reading_.erase(file);
+    if (auto back = readBacks_.find(file); back != readBacks_.end()) {
+      back->second.readBack->Close();
+      readBacks_.erase(back);
+    }
     HostError written = FinishWriting(file);
     writing_.erase(file);
     if (written != HostError::kNone) {
@@ -342,6 +372,43 @@ class PosixFiles final : public HostFiles {
     // After close(2) fails with EINTR the descriptor is gone on Linux: never retry.
     if (::close(file) != 0 && errno != EINTR) return LastError();
     return HostError::kNone;
+  }
+
+  HostError OpenReadBack(int file, int& reader) override {
+    auto writing = writing_.find(file);
+    if (writing != writing_.end() && (writing->second.readBack || writing->second.behind || writing->second.written > 0))
+      return HostError::kInvalid;
+    // Nothing is written yet, and the descriptor can read as well as write.
+    struct stat st;
+    int flags = ::fcntl(file, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) != O_RDWR || ::fstat(file, &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size != 0 || ::lseek(file, 0, SEEK_CUR) != 0)
+      return HostError::kInvalid;
+    if (writing == writing_.end()) writing = writing_.emplace(file, Writing{}).first;
+    // A descriptor of its own on the same open file, read only at given places, so that the
+    // writer's position never moves; the file need have no name.
+    int fd = ::fcntl(file, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return LastError();
+    auto readBack = std::make_shared<pc::ReadBack>(fd);
+    writing->second.readBack = readBack;
+    readBacks_[fd] = ReadingBack{std::move(readBack), file};
+    reader = fd;
+    return HostError::kNone;
+  }
+
+  HostError ReadBack(int reader, void* buffer, std::size_t count, bool toEnd, std::size_t& done,
+                     bool& asWritten) override {
+    done = 0;
+    asWritten = false;
+    auto back = readBacks_.find(reader);
+    if (back == readBacks_.end()) return HostError::kInvalid;
+    // To the end, everything handed over must be in the file; the writer may be closed already.
+    if (auto writing = writing_.find(back->second.writer);
+        toEnd && writing != writing_.end() && writing->second.readBack == back->second.readBack)
+      if (HostError error = FinishWriting(back->second.writer); error != HostError::kNone) return error;
+    int error = back->second.readBack->Read(buffer, count, toEnd, done);
+    asWritten = back->second.readBack->AsWritten();
+    return error == 0 ? HostError::kNone : FromErrno(error);
   }
 
   HostError Remove(const std::string& path) override {
@@ -442,11 +509,27 @@ class PosixFiles final : public HostFiles {
 
   std::unordered_map<int, Reading> reading_;  // by descriptor
 
-  // A file this program made, written behind it once it has shown itself large.
+  // A file this program writes, written behind it once it has shown itself large, and read back
+  // as it is written when a reader of OpenReadBack asks.
   struct Writing {
     std::size_t written = 0;
     std::unique_ptr<WriteBehind> behind;
+    bool plainOnly = false;  // the writing behind gave up: plain writes from then on
+    std::shared_ptr<pc::ReadBack> readBack;
   };
+
+  // A reader of OpenReadBack and the writer of its file.
+  struct ReadingBack {
+    std::shared_ptr<pc::ReadBack> readBack;
+    int writer = -1;
+  };
+  std::unordered_map<int, ReadingBack> readBacks_;  // by the reader's descriptor
+
+  // The file is written where its reading back cannot follow.
+  void LoseReadBack(int file) {
+    auto found = writing_.find(file);
+    if (found != writing_.end() && found->second.readBack) found->second.readBack->LoseTrack();
+  }
 
   // Every byte handed over is written; the first write that failed, if one did.
   HostError FinishWriting(int file) {

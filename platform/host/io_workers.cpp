@@ -1,53 +1,73 @@
 #include "platform/host/internal/io_workers.h"
 
+#include <pthread.h>
 #include <signal.h>
 
+#include <array>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
-#include <thread>
-#include <vector>
+#include <new>
 
 namespace pc {
 namespace {
 
+// Jobs that may wait for one thread; more are refused rather than stored where memory could
+// run out.
+constexpr std::size_t kJobsWaiting = 32;
+
 class Worker {
  public:
-  void Submit(std::function<void()> job) {
+  bool Submit(BackgroundJob job) {
+    if (TheBackgroundFaults().refuseJobs) return false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      jobs_.push_back(std::move(job));
-      if (!started_) Start();
+      if (waiting_ == kJobsWaiting) return false;
+      if (!started_ && !Start()) return false;
+      jobs_[(first_ + waiting_) % kJobsWaiting] = job;
+      ++waiting_;
     }
     ready_.notify_one();
+    return true;
   }
 
  private:
-  // Pre: the mutex is held.
-  void Start() {
-    started_ = true;
+  // Pre: the mutex is held. False when the system gives no thread; the next job tries again.
+  bool Start() {
     sigset_t all, old;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &old);
-    std::thread(&Worker::Run, this).detach();
+    pthread_t thread;
+    int error = pthread_create(&thread, nullptr, &Worker::Main, this);
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (error != 0) return false;
+    pthread_detach(thread);
+    started_ = true;
+    return true;
+  }
+
+  static void* Main(void* worker) {
+    static_cast<Worker*>(worker)->Run();
+    return nullptr;
   }
 
   void Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      ready_.wait(lock, [this] { return !jobs_.empty(); });
-      std::function<void()> job = std::move(jobs_.front());
-      jobs_.pop_front();
+      ready_.wait(lock, [this] { return waiting_ > 0; });
+      BackgroundJob job = jobs_[first_];
+      first_ = (first_ + 1) % kJobsWaiting;
+      --waiting_;
       lock.unlock();
-      job();
+      job.run(job.context);
       lock.lock();
     }
   }
 
   std::mutex mutex_;
   std::condition_variable ready_;
-  std::deque<std::function<void()>> jobs_;
+  std::array<BackgroundJob, kJobsWaiting> jobs_{};
+  std::size_t first_ = 0;
+  std::size_t waiting_ = 0;
   bool started_ = false;
 };
 
@@ -62,38 +82,55 @@ Worker& Writer() {
   return worker;
 }
 
-// Buffers kept for reuse: enough for the pieces of two files read and one written.
+// Buffers kept for reuse: enough for the pieces of two files read and one written and read
+// back.
 constexpr std::size_t kBuffersKept = 16;
 
-std::mutex buffersMutex;
-std::vector<std::unique_ptr<char[]>>& KeptBuffers() {
-  static auto& kept = *new std::vector<std::unique_ptr<char[]>>;
+struct KeptBuffers {
+  std::mutex mutex;
+  std::array<std::unique_ptr<char[]>, kBuffersKept> buffers;
+  std::size_t count = 0;
+};
+
+KeptBuffers& Kept() {
+  static KeptBuffers& kept = *new KeptBuffers;
   return kept;
+}
+
+// Whether the tests let one more buffer be had.
+bool BufferAllowed() {
+  std::atomic<int>& left = TheBackgroundFaults().buffersLeft;
+  for (int now = left.load(); now >= 0;)
+    if (now == 0 || left.compare_exchange_weak(now, now - 1)) return now > 0;
+  return true;
 }
 
 }  // namespace
 
+BackgroundFaults& TheBackgroundFaults() {
+  static BackgroundFaults& faults = *new BackgroundFaults;
+  return faults;
+}
+
 std::unique_ptr<char[]> TakePieceBuffer() {
+  if (!BufferAllowed()) return nullptr;
   {
-    std::lock_guard<std::mutex> lock(buffersMutex);
-    auto& kept = KeptBuffers();
-    if (!kept.empty()) {
-      std::unique_ptr<char[]> buffer = std::move(kept.back());
-      kept.pop_back();
-      return buffer;
-    }
+    KeptBuffers& kept = Kept();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    if (kept.count > 0) return std::move(kept.buffers[--kept.count]);
   }
-  return std::make_unique_for_overwrite<char[]>(kPieceBytes);
+  return std::unique_ptr<char[]>(new (std::nothrow) char[kPieceBytes]);
 }
 
 void GiveBackPieceBuffer(std::unique_ptr<char[]> buffer) {
   if (!buffer) return;
-  std::lock_guard<std::mutex> lock(buffersMutex);
-  if (KeptBuffers().size() < kBuffersKept) KeptBuffers().push_back(std::move(buffer));
+  KeptBuffers& kept = Kept();
+  std::lock_guard<std::mutex> lock(kept.mutex);
+  if (kept.count < kBuffersKept) kept.buffers[kept.count++] = std::move(buffer);
 }
 
-void ReadInBackground(std::function<void()> job) { Reader().Submit(std::move(job)); }
+bool ReadInBackground(BackgroundJob job) { return Reader().Submit(job); }
 
-void WriteInBackground(std::function<void()> job) { Writer().Submit(std::move(job)); }
+bool WriteInBackground(BackgroundJob job) { return Writer().Submit(job); }
 
 }  // namespace pc

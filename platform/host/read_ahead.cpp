@@ -9,12 +9,6 @@
 #include "platform/host/internal/io_workers.h"
 
 namespace pc {
-namespace {
-
-// How many pieces may be under way or wait read ahead of the caller.
-constexpr std::size_t kPiecesAhead = 4;
-
-}  // namespace
 
 ReadAhead::ReadAhead(int fd) : fd_(fd) {
   start_ = ::lseek(fd_, 0, SEEK_CUR);
@@ -28,24 +22,31 @@ ReadAhead::~ReadAhead() {
 }
 
 void ReadAhead::AskForPieces() {
-  while (!finished_ && !stopped_ && pieces_.size() + static_cast<std::size_t>(asked_) < kPiecesAhead) {
+  while (!finished_ && !gaveUp_ && !stopped_ && count_ + static_cast<std::size_t>(asked_) < kPiecesAhead) {
+    if (!ReadInBackground({&ReadAhead::ReadPieceJob, this})) {
+      gaveUp_ = true;
+      changed_.notify_all();
+      return;
+    }
     ++asked_;
-    ReadInBackground([this] { ReadPiece(); });
   }
 }
 
 void ReadAhead::ReadPiece() {
+  Piece piece;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (finished_ || stopped_) {
+    if (!finished_ && !gaveUp_ && !stopped_) piece.bytes = TakePieceBuffer();
+    if (!piece.bytes) {
+      // Stopped, at the end, or out of memory: nothing more is read, so the descriptor stays
+      // where the pieces before end.
+      if (!finished_ && !stopped_) gaveUp_ = true;
       --asked_;
       changed_.notify_all();
       return;
     }
   }
   // Pieces are read one after the other on the one thread, so they come in order.
-  Piece piece;
-  piece.bytes = TakePieceBuffer();
   while (piece.size < kPieceBytes) {
     ssize_t got = ::read(fd_, piece.bytes.get() + piece.size, kPieceBytes - piece.size);
     if (got < 0 && errno == EINTR) continue;
@@ -62,7 +63,8 @@ void ReadAhead::ReadPiece() {
   std::lock_guard<std::mutex> lock(mutex_);
   --asked_;
   finished_ = piece.end || piece.error != 0;
-  pieces_.push_back(std::move(piece));
+  pieces_[(first_ + count_) % kPiecesAhead] = std::move(piece);
+  ++count_;
   changed_.notify_all();
 }
 
@@ -71,8 +73,9 @@ int ReadAhead::Take(void* buffer, std::size_t count, std::size_t& done) {
   auto* out = static_cast<char*>(buffer);
   std::unique_lock<std::mutex> lock(mutex_);
   while (done < count) {
-    changed_.wait(lock, [this] { return !pieces_.empty(); });
-    Piece& piece = pieces_.front();
+    changed_.wait(lock, [this] { return count_ > 0 || (gaveUp_ && asked_ == 0); });
+    if (count_ == 0) return kGaveUp;
+    Piece& piece = pieces_[first_];
     std::size_t part = std::min(count - done, piece.size - piece.taken);
     std::memcpy(out + done, piece.bytes.get() + piece.taken, part);
     piece.taken += part;
@@ -82,7 +85,9 @@ int ReadAhead::Take(void* buffer, std::size_t count, std::size_t& done) {
     if (piece.end) return 0;
     if (piece.error != 0) return piece.error;
     GiveBackPieceBuffer(std::move(piece.bytes));
-    pieces_.pop_front();
+    piece = Piece{};
+    first_ = (first_ + 1) % kPiecesAhead;
+    --count_;
     AskForPieces();
   }
   return 0;

@@ -108,6 +108,20 @@ class HostFiles {
   virtual HostError Sync(int file) = 0;
   virtual HostError Close(int file) = 0;
 
+  // A new file read back as it is written, to check it: a reader of `file`, open for reading
+  // and writing with nothing written to it yet, that reads it from its start through a
+  // descriptor of its own (never by name). Every byte written from now on is kept until it is
+  // read back, and compared with the byte read back there. Read on the reader is ReadBack to
+  // the end; the reader is closed with Close.
+  virtual HostError OpenReadBack(int file, int& reader) = 0;
+  // The next bytes read back, at most `count`: with `toEnd` off only bytes the writing has put
+  // in the file so far, without waiting for it (maybe none); with it on, once every byte handed
+  // over is written, what the file holds to its own end (none there). `asWritten` says whether
+  // every byte read back so far is the byte written there, and, once the end is read, whether
+  // the file ends where the writing did.
+  virtual HostError ReadBack(int reader, void* buffer, std::size_t count, bool toEnd, std::size_t& done,
+                             bool& asWritten) = 0;
+
   // Removes a file, a link (never its target), a fifo; never a directory.
   virtual HostError Remove(const std::string& path) = 0;
   // Renames, refusing an existing `to` even in a race (kExists).

@@ -201,6 +201,20 @@ HostError FaultyHostFiles::Close(int file) {
   return injected != HostError::kNone ? injected : error;
 }
 
+HostError FaultyHostFiles::OpenReadBack(int file, int& reader) {
+  if (HostError error = Enter(HostCall::kOpenReadBack); error != HostError::kNone) return error;
+  return inner_.OpenReadBack(file, reader);
+}
+
+HostError FaultyHostFiles::ReadBack(int reader, void* buffer, std::size_t count, bool toEnd, std::size_t& done,
+                                    bool& asWritten) {
+  done = 0;
+  asWritten = false;
+  if (HostError error = Enter(toEnd ? HostCall::kReadBackToEnd : HostCall::kReadBack); error != HostError::kNone)
+    return error;
+  return inner_.ReadBack(reader, buffer, count, toEnd, done, asWritten);
+}
+
 HostError FaultyHostFiles::Remove(const std::string& path) {
   if (HostError error = Enter(HostCall::kRemove); error != HostError::kNone) return error;
   if (Among(closedDirectories_, path) || OthersEntry(path)) return HostError::kAccessDenied;

@@ -36,8 +36,11 @@ enum class HostCall {
   kSyncDirectory,
   kFreeSpace,
   kCanonicalPath,
+  kOpenReadBack,
+  kReadBack,       // with `toEnd` off: what the writing has put in the file so far
+  kReadBackToEnd,  // with `toEnd` on: the rest, once everything is written
 };
-constexpr std::size_t kHostCallKinds = static_cast<std::size_t>(HostCall::kCanonicalPath) + 1;  // the last
+constexpr std::size_t kHostCallKinds = static_cast<std::size_t>(HostCall::kReadBackToEnd) + 1;  // the last
 
 class FaultyHostFiles final : public HostFiles {
  public:
@@ -88,6 +91,9 @@ class FaultyHostFiles final : public HostFiles {
   HostError SetModified(int file, int64_t seconds) override;
   HostError Sync(int file) override;
   HostError Close(int file) override;
+  HostError OpenReadBack(int file, int& reader) override;
+  HostError ReadBack(int reader, void* buffer, std::size_t count, bool toEnd, std::size_t& done,
+                     bool& asWritten) override;
   HostError Remove(const std::string& path) override;
   HostError RenameNoReplace(const std::string& from, const std::string& to) override;
   HostError Replace(const std::string& from, const std::string& to) override;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/dos/dos_names.h"
+#include "platform/host/internal/io_workers.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/internal/heap_arena.h"
 #include "platform/pc/internal/port_observer.h"
@@ -13,6 +14,16 @@ namespace pc {
 void ObservePortWrites(PortObserver observer) { PortWriteObserver() = std::move(observer); }
 
 std::size_t HeapInUse() { return TheArena().inUse; }
+
+BackgroundTrouble::BackgroundTrouble(bool refuseJobs, int buffers) {
+  TheBackgroundFaults().refuseJobs = refuseJobs;
+  TheBackgroundFaults().buffersLeft = buffers;
+}
+
+BackgroundTrouble::~BackgroundTrouble() {
+  TheBackgroundFaults().refuseJobs = false;
+  TheBackgroundFaults().buffersLeft = -1;
+}
 
 char32_t Cp437CodePoint(uint8_t code) {
   std::string_view glyph = Cp437Glyph(code);

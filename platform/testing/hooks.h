@@ -21,6 +21,17 @@ void ObservePortWrites(PortObserver observer);
 // The bytes of the heap's blocks that are taken (heap.h).
 std::size_t HeapInUse();
 
+// While it lives, the platform's threads for file work (reading ahead, writing behind) take no
+// job, as when no thread can be started, and only `buffers` more of their pieces can be had
+// (-1: as many as memory gives), as when memory runs out.
+class BackgroundTrouble {
+ public:
+  BackgroundTrouble(bool refuseJobs, int buffers);
+  ~BackgroundTrouble();
+  BackgroundTrouble(const BackgroundTrouble&) = delete;
+  BackgroundTrouble& operator=(const BackgroundTrouble&) = delete;
+};
+
 // The Unicode character of the glyph of `code` (cp437.h).
 char32_t Cp437CodePoint(uint8_t code);
 

@@ -84,11 +84,12 @@ struct Session : Fenox {
       if (name.front() == '.') disk.MakeFile(std::string(directory) + "/" + name, contents);
   }
 
-  // Host files opened or created and never closed; `refusedOpens` opens and creates that a
-  // test made fail opened nothing.
+  // Host files opened, created or opened to be read back and never closed; `refusedOpens`
+  // opens and creates that a test made fail opened nothing.
   int FilesLeftOpen() const {
-    return machine.files.Calls(pc::HostCall::kOpen) + machine.files.Calls(pc::HostCall::kCreate) -
-           machine.files.Calls(pc::HostCall::kClose) - refusedOpens;
+    return machine.files.Calls(pc::HostCall::kOpen) + machine.files.Calls(pc::HostCall::kCreate) +
+           machine.files.Calls(pc::HostCall::kOpenReadBack) - machine.files.Calls(pc::HostCall::kClose) -
+           refusedOpens;
   }
   int refusedOpens = 0;
 

@@ -1,9 +1,12 @@
 // Writing a file behind the program: the platform's writing thread (io_workers.h) writes the
 // pieces the program has handed over while the program goes on, so that writing and reading
 // the next bytes overlap. A write that fails is reported by the next call on the file (a write,
-// a flush, a change of its time, its close), before the file can count as written.
+// a flush, a change of its time, its close), before the file can count as written. When the
+// thread or a piece cannot be had, the pieces handed over are written first and the caller
+// writes on plainly.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -11,16 +14,24 @@
 
 namespace pc {
 
+class ReadBack;
+
 class WriteBehind {
  public:
-  // Writes to `fd` from its current position on.
-  explicit WriteBehind(int fd) : fd_(fd) {}
+  // What Put answers when no piece can be had for the bytes: the caller finishes the writing
+  // behind and writes the rest plainly.
+  static constexpr int kGaveUp = -1;
+
+  // Writes to `fd` from its current position on; the pieces written go to `readBack`, when
+  // there is one, to be read back.
+  WriteBehind(int fd, std::shared_ptr<ReadBack> readBack) : fd_(fd), readBack_(std::move(readBack)) {}
   ~WriteBehind();
   WriteBehind(const WriteBehind&) = delete;
   WriteBehind& operator=(const WriteBehind&) = delete;
 
-  // Hands the bytes over; 0, or the errno of an earlier write that failed (nothing is taken).
-  int Put(const void* bytes, std::size_t count);
+  // Hands the bytes over; `taken` is how many were. 0, the errno of an earlier write that failed
+  // (nothing is taken), or kGaveUp.
+  int Put(const void* bytes, std::size_t count, std::size_t& taken);
   // Waits until every byte handed over is written; 0 or the errno of the first write that
   // failed.
   int Finish();
@@ -30,14 +41,22 @@ class WriteBehind {
     std::unique_ptr<char[]> bytes;
     std::size_t size = 0;
   };
+  // How many pieces may wait for the thread.
+  static constexpr int kPiecesQueued = 4;
+
   void HandOver();  // the current piece to the writing thread
-  void WritePiece(Piece& piece);
+  static void WritePieceJob(void* self) { static_cast<WriteBehind*>(self)->WriteFirstPiece(); }
+  // Writes the first piece handed over and not yet written.
+  void WriteFirstPiece();
 
   int fd_;
+  std::shared_ptr<ReadBack> readBack_;
   Piece current_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  int queued_ = 0;  // pieces handed over and not yet written
+  std::array<Piece, kPiecesQueued> queue_;  // handed over and not yet written, from `first_` on
+  int first_ = 0;
+  int queued_ = 0;
   int error_ = 0;
 };
 

@@ -268,48 +268,6 @@ INSTANTIATE_TEST_SUITE_P(
         HalfwayFault{"a read error",
                      [](pc::ScriptedMachine& machine) { machine.files.FailReadsAfter(2 * kFileBlockSize); }}));
 
-TEST(CopyFileTest, ANewTargetThatReadsBackOtherwiseIsAVerifyErrorAndStays) {
-  LargeCopySession fenox;
-  // Someone changes the copy between its writing and its verification (the second open).
-  fenox.machine.files.BeforeCall(HostCall::kOpen, [&] { fenox.ChangeNewFileIn("floppy", "changed"); }, 2);
-  std::string out = fenox.Run("cb:v\rx");
-  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + TypedLine("b:v") + kBigCopyLine + " Verifying" +
-                     Out("\a  Verify error\n") + Out("\n") + ExitAt(Big()));
-  EXPECT_EQ(fenox.disk.ReadBack("floppy/BIG.DAT"), "changed");
-  EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{"BIG.DAT"});
-}
-
-// The new file as another program leaves it between the copy and its verification: whatever
-// differs, wherever it is, the verification finds.
-struct ChangedCopy {
-  const char* what;
-  std::string (*change)(std::string bytes);
-};
-
-void PrintTo(const ChangedCopy& c, std::ostream* out) { *out << c.what; }
-
-class ChangedCopyTest : public ::testing::TestWithParam<ChangedCopy> {};
-
-TEST_P(ChangedCopyTest, IsAVerifyError) {
-  LargeCopySession fenox;
-  const std::string changed = GetParam().change(Pattern(5 * kFileBlockSize + 100));
-  fenox.machine.files.BeforeCall(HostCall::kOpen, [&] { fenox.ChangeNewFileIn("floppy", changed); }, 2);
-  std::string out = fenox.Run("cb:v\rx");
-  EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + TypedLine("b:v") + kBigCopyLine + " Verifying" +
-                     Out("\a  Verify error\n") + Out("\n") + ExitAt(Big()));
-  EXPECT_EQ(fenox.disk.ReadBack("floppy/BIG.DAT"), changed);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Changes, ChangedCopyTest,
-    ::testing::Values(
-        ChangedCopy{"its first byte", [](std::string bytes) { return bytes.replace(0, 1, "#"); }},
-        ChangedCopy{"a byte of its last block",
-                    [](std::string bytes) { return bytes.replace(bytes.size() - 3, 1, "#"); }},
-        ChangedCopy{"a byte more", [](std::string bytes) { return bytes + "#"; }},
-        ChangedCopy{"a byte fewer", [](std::string bytes) { return bytes.substr(0, bytes.size() - 1); }},
-        ChangedCopy{"empty", [](std::string) { return std::string(); }}));
-
 // The bytes with three of them in the middle changed so that the checksum stays the same.
 std::string OtherBytesOfTheSameChecksum(std::string bytes) {
   const std::size_t at = bytes.size() / 2;
@@ -327,22 +285,78 @@ std::string OtherBytesOfTheSameChecksum(std::string bytes) {
   return bytes;
 }
 
-TEST(CopyFileTest, ACopyWhoseBytesDifferIsJudgedByTheChecksums) {
+// A verified copy reads the source in half blocks, the other half of its buffer holding what it
+// reads back of the new file; BIG.DAT is read back in eleven of them as it is copied, then the
+// rest (nothing: a file this small is written plainly, not behind FENOX) once it is written.
+constexpr std::size_t kVerifiedBlock = kFileBlockSize / 2;
+constexpr int kBlocksReadBack = static_cast<int>((5 * kFileBlockSize + 100 + kVerifiedBlock - 1) / kVerifiedBlock);
+
+// What another program does to the new file or the source of C B:V, just before the copy reads
+// a part of the new file back: the block read back `beforeBlock` (1: the first) as the copy
+// goes, or the rest after the copy (0).
+struct VerifyCase {
+  const char* what;
+  int beforeBlock;
+  std::string (*changeCopy)(std::string bytes);  // none: the copy is left as it is
+  bool changeSource;
+  bool done;
+};
+
+void PrintTo(const VerifyCase& c, std::ostream* out) { *out << c.what; }
+
+class VerifyTest : public ::testing::TestWithParam<VerifyCase> {};
+
+TEST_P(VerifyTest, IsDoneOnlyWhenTheCopyHoldsTheBytesReadFromTheSource) {
+  const VerifyCase& c = GetParam();
   LargeCopySession fenox;
   const std::string source = Pattern(5 * kFileBlockSize + 100);
-  const std::string changed = OtherBytesOfTheSameChecksum(source);
-  ASSERT_NE(changed, source);
-  ASSERT_EQ(CrcOf(changed), CrcOf(source));
-  fenox.machine.files.BeforeCall(HostCall::kOpen, [&] { fenox.ChangeNewFileIn("floppy", changed); }, 2);
+  const std::string copy = c.changeCopy != nullptr ? c.changeCopy(source) : source;
+  auto change = [&] {
+    if (c.changeCopy != nullptr) fenox.ChangeNewFileIn("floppy", copy);
+    if (c.changeSource) fenox.disk.MakeFile("work/big.dat", std::string(source.size(), 's'));
+  };
+  if (c.beforeBlock > 0)
+    fenox.machine.files.BeforeCall(HostCall::kReadBack, change, c.beforeBlock);
+  else
+    fenox.machine.files.BeforeCall(HostCall::kReadBackToEnd, change);
   std::string out = fenox.Run("cb:v\rx");
   EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + TypedLine("b:v") + kBigCopyLine + " Verifying" +
-                     Out("  Done\n") + Out("\n") + ExitAt(Big()));
-  EXPECT_EQ(fenox.disk.ReadBack("floppy/BIG.DAT"), changed);
+                     Out(c.done ? "  Done\n" : "\a  Verify error\n") + Out("\n") + ExitAt(Big()));
+  // A new target that fails its check stays, as it reads back.
+  EXPECT_EQ(fenox.disk.ReadBack("floppy/BIG.DAT"), copy);
+  EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{"BIG.DAT"});
+  EXPECT_EQ(fenox.machine.files.Calls(HostCall::kReadBack), kBlocksReadBack);
+  EXPECT_EQ(fenox.machine.files.Calls(HostCall::kOpen), 1) << "the source is read once, and the copy never by name";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verdicts, VerifyTest,
+    ::testing::Values(
+        VerifyCase{"the same bytes", 0, nullptr, false, true},
+        VerifyCase{"a byte changed in the first block", 1,
+                   [](std::string bytes) { return bytes.replace(0, 1, "#"); }, false, false},
+        VerifyCase{"a byte changed in the last block", kBlocksReadBack,
+                   [](std::string bytes) { return bytes.replace(bytes.size() - 3, 1, "#"); }, false, false},
+        VerifyCase{"a byte more", 0, [](std::string bytes) { return bytes + "#"; }, false, false},
+        VerifyCase{"a byte fewer", 0, [](std::string bytes) { return bytes.substr(0, bytes.size() - 1); }, false,
+                   false},
+        VerifyCase{"empty", 0, [](std::string) { return std::string(); }, false, false},
+        // The checksums agree, but the bytes are not the source's: a failure all the same.
+        VerifyCase{"other bytes with the same checksum", static_cast<int>((5 * kFileBlockSize + 100) / 2 / kVerifiedBlock + 1),
+                   OtherBytesOfTheSameChecksum, false, false},
+        // The copy holds the bytes as they were read, which is what the check is about.
+        VerifyCase{"the source changed after it was read", 0, nullptr, true, true}));
+
+TEST(VerifyTest, TheChangedBytesOfTheSameChecksumKeepTheChecksum) {
+  const std::string source = Pattern(5 * kFileBlockSize + 100);
+  const std::string changed = OtherBytesOfTheSameChecksum(source);
+  EXPECT_NE(changed, source);
+  EXPECT_EQ(CrcOf(changed), CrcOf(source));
 }
 
 TEST(CopyFileTest, ATargetThatCannotBeReopenedForVerificationIsReported) {
   LargeCopySession fenox;
-  fenox.machine.files.FailCall(HostCall::kOpen, HostError::kAccessDenied, 2);
+  fenox.machine.files.FailCall(HostCall::kOpenReadBack, HostError::kAccessDenied);
   fenox.refusedOpens = 1;
   std::string out = fenox.Run("cb:v\rx");
   EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + TypedLine("b:v") + kBigCopyLine + " Verifying" +

@@ -1,7 +1,9 @@
 // FENOX's file commands when the disk fails them: a file that someone deleted after the scan,
 // a mass copy that meets a full disk, a mass copy whose target reads back otherwise. Each
 // command says what went wrong in its own words, leaves no partial target, and keeps the
-// tag totals equal to the entries still tagged.
+// tag totals equal to the entries still tagged. And when the platform can have no thread or
+// no memory for reading ahead and writing behind, N and C:V of a large file do their work all
+// the same.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "fenox/commands/copy.h"
+#include "fenox/commands/crc.h"
+#include "platform/testing/hooks.h"
 #include "tests/fenox/fenox_test_support.h"
 
 namespace {
@@ -111,8 +115,8 @@ TEST(MassCopyFaultTest, AFullDiskAfterTheFirstFileKeepsTheCopiedOneMarkedAndTake
 
 TEST(MassCopyFaultTest, ATargetThatReadsBackOtherwiseIsAVerifyErrorAndStaysTagged) {
   FaultSession fenox;
-  // The copy changes between its writing and its verification (the second open).
-  fenox.machine.files.BeforeCall(HostCall::kOpen, [&] { fenox.ChangeNewFileIn("floppy", "changed"); }, 2);
+  // The copy changes between its writing and the rest of its verification.
+  fenox.machine.files.BeforeCall(HostCall::kReadBackToEnd, [&] { fenox.ChangeNewFileIn("floppy", "changed"); });
   std::string out = fenox.Run("tmb:v\rx");
   EXPECT_EQ(out, Prompt(Big()) + Out("T]agged     41K (  41060 bytes) total\n") + Prompt(Notes()) +
                      "M]ass copy: to -> " + TypedLine("b:v") +
@@ -134,5 +138,38 @@ TEST(MassCopyFaultTest, ATaggedFileDeletedAfterTheScanStopsItWithTheInputError) 
   EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{});
   EXPECT_EQ(SweepState.taggedBytes, 41065);
 }
+
+// What the platform's threads for file work cannot have.
+struct ThreadTrouble {
+  const char* what;
+  bool refuseJobs;
+  int buffers;
+};
+
+void PrintTo(const ThreadTrouble& c, std::ostream* out) { *out << c.what; }
+
+class ThreadTroubleTest : public ::testing::TestWithParam<ThreadTrouble> {};
+
+TEST_P(ThreadTroubleTest, NAndAVerifiedCopyOfALargeFileWorkWithPlainReadsAndWrites) {
+  FaultSession fenox;
+  // Large enough to be read ahead and written behind; the fixture's disk holds 1 MiB.
+  const std::string bytes = ChecksumBytes(900 << 10);
+  fenox.File("work/big.dat", bytes);
+  pc::BackgroundTrouble trouble(GetParam().refuseJobs, GetParam().buffers);
+  // N on BIG.DAT moves on to NOTES.TXT; B goes back to copy BIG.DAT.
+  std::string out = fenox.Run("nbcb:v\rx");
+  char crc[32];
+  std::snprintf(crc, sizeof crc, "N] CRC = %02X %02X  921600 chars", CrcOf(bytes) >> 8, CrcOf(bytes) & 0xFF);
+  EXPECT_NE(out.find(Out(crc)), std::string::npos) << out;
+  EXPECT_NE(out.find("Copying C:\\WORK\\BIG     .DAT   -> B:\\BIG     .DAT        :  Verifying" + Out("  Done\n")),
+            std::string::npos)
+      << out;
+  EXPECT_TRUE(fenox.disk.ReadBack("floppy/BIG.DAT") == bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Troubles, ThreadTroubleTest,
+                         ::testing::Values(ThreadTrouble{"no thread can be started", true, -1},
+                                           ThreadTrouble{"no memory for a piece", false, 0},
+                                           ThreadTrouble{"memory running out halfway", false, 5}));
 
 }  // namespace

@@ -266,6 +266,11 @@ INSTANTIATE_TEST_SUITE_P(
                    " -cD:OLD.TXT\ryx",
                    {{"d/OLD.TXT", "the source"}},
                    "  Done"},
+        TargetCase{"onto a file where no file can be made, verified: written in place and read back",
+                   [](ExistingTargets& f) { f.RefuseNewFilesIn("d"); },
+                   " -cD:OLD.TXT:V\ryx",
+                   {{"d/OLD.TXT", "the source"}},
+                   "  Verifying  Done"},
         TargetCase{"onto a file in a sticky directory of another user: written in place",
                    [](ExistingTargets& f) { f.machine.files.MakeStickyForOthers(f.disk.HostPath("d")); },
                    " -cD:OLD.TXT\ryx",
@@ -288,14 +293,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "  I/O Error occurred"},
         TargetCase{"that fails its check: the old file stays",
                    [](ExistingTargets& f) {
-                     f.machine.files.BeforeCall(HostCall::kOpen, [&f] { f.ChangeNewFileIn("d", "damaged"); }, 3);
+                     f.machine.files.BeforeCall(HostCall::kReadBackToEnd, [&f] { f.ChangeNewFileIn("d", "damaged"); });
                    },
                    "-cD:BIG.DAT:V\ryx",
                    {},
                    "\a  Verify error"},
         TargetCase{"that cannot be read back: the old file stays",
                    [](ExistingTargets& f) {
-                     f.machine.files.FailCall(HostCall::kOpen, HostError::kAccessDenied, 3);
+                     f.machine.files.FailCall(HostCall::kOpenReadBack, HostError::kAccessDenied);
                      f.refusedOpens = 1;
                    },
                    "-cD:BIG.DAT:V\ryx",

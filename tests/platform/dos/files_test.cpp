@@ -383,12 +383,18 @@ TEST_F(DosFiles, AReplacementGivenUpOrNotFinishedLeavesTheOldFileAndNoNewOne) {
   bool replaces = false;
   ASSERT_EQ(CreateReplacement("C:\\SCREEN.DAT", ReplaceRule::kLinkItself, handle, replaces), kSuccess);
   EXPECT_TRUE(replaces);
-  ASSERT_EQ(WriteFile(handle, "abandoned", 9, done), kSuccess);
-  // What was written reads back before it takes the old file's place.
+  // What is written reads back, as written, before it takes the old file's place.
   ASSERT_EQ(OpenReplacement(handle, reader), kSuccess);
+  ASSERT_EQ(WriteFile(handle, "abandoned", 9, done), kSuccess);
   char back[16] = {};
+  bool asWritten = false;
+  ASSERT_EQ(ReadReplacementBack(reader, back, 5, false, done, asWritten), kSuccess);
+  EXPECT_EQ(std::string(back, done), "aband");
   ASSERT_EQ(ReadFile(reader, back, sizeof back, done), kSuccess);
-  EXPECT_EQ(std::string(back, done), "abandoned");
+  EXPECT_EQ(std::string(back, done), "oned");
+  ASSERT_EQ(ReadReplacementBack(reader, back, sizeof back, true, done, asWritten), kSuccess);
+  EXPECT_EQ(done, 0);
+  EXPECT_TRUE(asWritten);
   CloseFile(reader);
   EXPECT_EQ(ReadWhole("C:\\SCREEN.DAT"), "old");
   CloseFile(handle);  // given up
