@@ -7,7 +7,6 @@ CTest runs it as `python3 test_fenox_process_limit.py --build-dir <build dir>`.
 """
 import os
 import random
-import signal
 import subprocess
 
 import harness
@@ -49,8 +48,8 @@ def test_n_and_a_verified_copy_work_where_no_thread_can_be_started(build):
     assert probe.returncode != 0 and b"can't start new thread" in probe.stderr, probe.stderr
     done = subprocess.run(under_a_limit_of_one_process([build.program("fenox"), "-?"]), input=b"ncb:v\r",
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=c, env=env, timeout=60)
-    # The end of the input ends FENOX as ctrl/C does, once the copy is done.
-    assert done.returncode == -signal.SIGINT, (done.returncode, done.stderr)
+    # The end of the input at the command prompt ends FENOX as X does, once the copy is done.
+    assert done.returncode == 0, (done.returncode, done.stderr)
     assert ("N] CRC = %s 1048576 chars" % checksum(data)).encode() in done.stdout, done.stdout[-600:]
     assert b"BIG     .DAT        :  Verifying  Done" in done.stdout, done.stdout[-600:]
     with open(os.path.join(b, "BIG.DAT"), "rb") as f:
