@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
 
 #include "platform/host/host_paths.h"
@@ -38,14 +37,14 @@ HostError CreateTemp(const std::string& entry, std::string& tempPath, int& file)
     const HostError error = CurrentFiles().Create(tempPath, true, file);
     if (error != HostError::kExists) return error;
   }
-  return HostError::kExists;
+  return HostError(HostError::kExists, EEXIST);
 }
 
 HostError WriteWhole(int file, std::string_view bytes) {
   std::size_t done = 0;
   const HostError error = CurrentFiles().Write(file, bytes.data(), bytes.size(), done);
   if (error != HostError::kNone) return error;
-  return done == bytes.size() ? HostError::kNone : HostError::kNoSpace;
+  return done == bytes.size() ? HostError::kNone : HostError(HostError::kNoSpace, ENOSPC);
 }
 
 // Opens the old file itself for writing and empties it, as a create would.
@@ -94,9 +93,9 @@ HostError BeginHostReplacement(const std::string& path, LinkRule rule, bool inPl
   if (error != HostError::kNone && error != HostError::kNotFound) return error;
   replacement.replacesOld = error == HostError::kNone;
   if (replacement.replacesOld) {
-    if (info.kind == HostKind::kDirectory) return HostError::kIsDirectory;
+    if (info.kind == HostKind::kDirectory) return HostError(HostError::kIsDirectory, EISDIR);
     if (info.kind != HostKind::kRegular) return HostError::kNotRegular;
-    if (!info.writable) return HostError::kAccessDenied;
+    if (!info.writable) return HostError(HostError::kAccessDenied, EACCES);
     replacement.permissions = info.permissions;
     if (info.link && rule == LinkRule::kReplaceLinkedFile &&
         (error = CurrentFiles().CanonicalPath(path, replacement.entry)) != HostError::kNone)
@@ -170,28 +169,6 @@ bool SameHostFile(const std::string& first, const std::string& second) {
   HostEntryInfo a, b;
   return CurrentFiles().Stat(first, a) == HostError::kNone && CurrentFiles().Stat(second, b) == HostError::kNone &&
          a.device == b.device && a.inode == b.inode;
-}
-
-std::string HostErrorText(HostError error) {
-  // The system's own words, as its tools print them, for the host error behind each outcome.
-  static constexpr struct {
-    HostError error;
-    int number;
-  } kErrnos[] = {
-      {HostError::kNotFound, ENOENT},    {HostError::kNameTooLong, ENAMETOOLONG},
-      {HostError::kNotDirectory, ENOTDIR}, {HostError::kIsDirectory, EISDIR},
-      {HostError::kExists, EEXIST},      {HostError::kAccessDenied, EACCES},
-      {HostError::kNoSpace, ENOSPC},     {HostError::kTooManyOpen, EMFILE},
-      {HostError::kNoMemory, ENOMEM},    {HostError::kCrossDevice, EXDEV},
-      {HostError::kUnsupported, EOPNOTSUPP}, {HostError::kIoError, EIO},
-      {HostError::kInvalid, EINVAL},
-  };
-  if (error == HostError::kNone) return "Success";
-  // A fifo, a device, a socket or a link that leads nowhere: the system has no word of its own.
-  if (error == HostError::kNotRegular) return "Not a regular file";
-  for (const auto& known : kErrnos)
-    if (known.error == error) return std::strerror(known.number);
-  return std::strerror(EIO);
 }
 
 }  // namespace pc

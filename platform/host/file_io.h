@@ -58,7 +58,4 @@ HostError SaveHostFile(const std::string& path, std::string_view bytes);
 // Whether both paths exist and lead to one file (one device and inode).
 bool SameHostFile(const std::string& first, const std::string& second);
 
-// The error in the system's own words, as its tools print them: "No such file or directory".
-std::string HostErrorText(HostError error);
-
 }  // namespace pc

@@ -44,10 +44,11 @@ constexpr ErrnoName kErrnoNames[] = {
     {EOPNOTSUPP, HostError::kUnsupported}, {ENAMETOOLONG, HostError::kNameTooLong},
 };
 
+// The kind of an errno, which the error keeps beside it.
 HostError FromErrno(int number) {
   for (const ErrnoName& name : kErrnoNames)
-    if (name.number == number) return name.error;
-  return HostError::kIoError;
+    if (name.number == number) return HostError(name.error, number);
+  return HostError(HostError::kIoError, number);
 }
 
 HostError LastError() { return FromErrno(errno); }
@@ -152,7 +153,7 @@ HostError KeepRegularOnly(int fd, int& file) {
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    return S_ISDIR(st.st_mode) ? HostError::kIsDirectory : HostError::kNotRegular;
+    return S_ISDIR(st.st_mode) ? HostError(HostError::kIsDirectory, EISDIR) : HostError::kNotRegular;
   }
   int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
@@ -190,7 +191,7 @@ class PosixFiles final : public HostFiles {
   HostError StatDirectory(const std::string& path, HostDirectoryStamp& stamp) override {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return LastError();
-    if (!S_ISDIR(st.st_mode)) return HostError::kNotDirectory;
+    if (!S_ISDIR(st.st_mode)) return HostError(HostError::kNotDirectory, ENOTDIR);
     stamp.device = st.st_dev;
     stamp.inode = st.st_ino;
     return HostError::kNone;
@@ -283,7 +284,7 @@ class PosixFiles final : public HostFiles {
       ssize_t put = ::write(file, bytes + done, count - done);
       if (put < 0 && errno == EINTR) continue;
       if (put < 0) return LastError();
-      if (put == 0) return HostError::kNoSpace;
+      if (put == 0) return HostError(HostError::kNoSpace, ENOSPC);
       done += static_cast<std::size_t>(put);
     }
     return HostError::kNone;
@@ -354,7 +355,8 @@ class PosixFiles final : public HostFiles {
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return LastError();
     // A file system without the no-replace rename: a new link fails on an existing name,
     // and only then is the old name dropped. Directories cannot be linked and stay put.
-    if (::link(from.c_str(), to.c_str()) != 0) return errno == EPERM ? HostError::kUnsupported : LastError();
+    if (::link(from.c_str(), to.c_str()) != 0)
+      return errno == EPERM ? HostError(HostError::kUnsupported, EPERM) : LastError();
     if (::unlink(from.c_str()) != 0) {
       HostError error = LastError();
       ::unlink(to.c_str());
@@ -375,7 +377,7 @@ class PosixFiles final : public HostFiles {
     if (::stat(HostDirectoryOf(path).c_str(), &directory) != 0) return LastError();
     // The superuser may replace anything a sticky directory holds.
     bool owner = Me().user == 0 || entry.st_uid == Me().user || directory.st_uid == Me().user;
-    return (directory.st_mode & S_ISVTX) == 0 || owner ? HostError::kNone : HostError::kAccessDenied;
+    return (directory.st_mode & S_ISVTX) == 0 || owner ? HostError::kNone : HostError(HostError::kAccessDenied, EPERM);
   }
 
   HostError SyncDirectory(const std::string& path) override {

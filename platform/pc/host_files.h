@@ -6,29 +6,75 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace pc {
 
-// What a host call answered.
-enum class HostError {
-  kNone,
-  kNotFound,       // no such entry, or a directory on the way is missing
-  kNameTooLong,    // the path or one of its names is longer than the host takes
-  kNotDirectory,   // a directory was expected
-  kIsDirectory,    // a file was expected
-  kNotRegular,     // a fifo, device, socket or broken link where a file was expected
-  kExists,         // the new name is taken
-  kAccessDenied,   // permissions, a read-only file system, a busy file
-  kNoSpace,        // the disk or the quota is full
-  kTooManyOpen,    // the process or the system has no descriptor left
-  kNoMemory,
-  kCrossDevice,    // a rename between two file systems
-  kUnsupported,    // the file system does not offer the call
-  kIoError,
-  kInvalid,        // a bad descriptor or argument
+// What a host call answered: the kind of outcome, which the DOS services turn into their
+// codes, and the host's own error number, whose words the messages give. Spelled and compared
+// as a kind: `error == HostError::kNotFound`, `switch (error)`.
+class HostError {
+ public:
+  enum class Kind {
+    kNone,
+    kNotFound,       // no such entry, or a directory on the way is missing
+    kNameTooLong,    // the path or one of its names is longer than the host takes
+    kNotDirectory,   // a directory was expected
+    kIsDirectory,    // a file was expected
+    kNotRegular,     // a fifo, device, socket or broken link where a file was expected
+    kExists,         // the new name is taken
+    kAccessDenied,   // permissions, a read-only file system, a busy file
+    kNoSpace,        // the disk or the quota is full
+    kTooManyOpen,    // the process or the system has no descriptor left
+    kNoMemory,
+    kCrossDevice,    // a rename between two file systems
+    kUnsupported,    // the file system does not offer the call
+    kIoError,
+    kInvalid,        // a bad descriptor or argument
+  };
+  // Each kind without an errno, as a result that needs none (kNone) or to compare with.
+  static const HostError kNone, kNotFound, kNameTooLong, kNotDirectory, kIsDirectory, kNotRegular, kExists,
+      kAccessDenied, kNoSpace, kTooManyOpen, kNoMemory, kCrossDevice, kUnsupported, kIoError, kInvalid;
+
+  constexpr HostError(Kind kind = Kind::kNone, int number = 0) : kind_(kind), number_(number) {}
+  // The same kind, with the errno the host reported for it.
+  constexpr HostError(const HostError& kind, int number) : kind_(kind.kind_), number_(number) {}
+  constexpr HostError(const HostError&) = default;
+  constexpr HostError& operator=(const HostError&) = default;
+  constexpr operator Kind() const { return kind_; }
+  // The errno the host reported; 0 where no host call did (a fifo found where a file was
+  // expected, or a fault a test made without one).
+  constexpr int Number() const { return number_; }
+  // The system's own words, as its tools print them: strerror of the errno ("Read-only file
+  // system"); for a file that is no regular one, which the system has no errno for, "Not a
+  // regular file".
+  std::string Words() const {
+    if (number_ != 0) return std::strerror(number_);
+    return kind_ == Kind::kNotRegular ? "Not a regular file" : "Unknown error";
+  }
+
+ private:
+  Kind kind_;
+  int number_;
 };
+
+inline constexpr HostError HostError::kNone{Kind::kNone};
+inline constexpr HostError HostError::kNotFound{Kind::kNotFound};
+inline constexpr HostError HostError::kNameTooLong{Kind::kNameTooLong};
+inline constexpr HostError HostError::kNotDirectory{Kind::kNotDirectory};
+inline constexpr HostError HostError::kIsDirectory{Kind::kIsDirectory};
+inline constexpr HostError HostError::kNotRegular{Kind::kNotRegular};
+inline constexpr HostError HostError::kExists{Kind::kExists};
+inline constexpr HostError HostError::kAccessDenied{Kind::kAccessDenied};
+inline constexpr HostError HostError::kNoSpace{Kind::kNoSpace};
+inline constexpr HostError HostError::kTooManyOpen{Kind::kTooManyOpen};
+inline constexpr HostError HostError::kNoMemory{Kind::kNoMemory};
+inline constexpr HostError HostError::kCrossDevice{Kind::kCrossDevice};
+inline constexpr HostError HostError::kUnsupported{Kind::kUnsupported};
+inline constexpr HostError HostError::kIoError{Kind::kIoError};
+inline constexpr HostError HostError::kInvalid{Kind::kInvalid};
 
 // What a host entry is, as far as DOS cares.
 enum class HostKind {

@@ -22,6 +22,7 @@
 #include "platform/pc/host_files.h"
 #include "platform/testing/scripted_disk.h"
 #include "tests/platform/deep_directory.h"
+#include "tests/platform/small_mount.h"
 
 namespace pc {
 namespace {
@@ -204,6 +205,45 @@ TEST(PosixHostFiles, EntriesThatAreNotPlainFilesAreRefusedWithoutBlocking) {
   EXPECT_TRUE(disk.Exists("folder"));
   HostListing listing;
   EXPECT_EQ(files.ListDirectory(disk.HostPath("missing"), listing), HostError::kNotFound);
+}
+
+TEST(PosixHostFiles, AFailureKeepsTheSystemsOwnErrnoAndWords) {
+  ScriptedDisk disk;
+  disk.MakeDirectory("folder");
+  SmallMount small(disk.HostPath("small"), 64 << 10);
+  disk.MakeFile("small/old.txt", "old");
+  HostFiles& files = PosixHostFiles();
+  int fd = -1;
+  HostError missing = files.Open(disk.HostPath("missing"), HostAccess::kRead, fd);
+  HostError folder = files.Open(disk.HostPath("folder"), HostAccess::kRead, fd);
+  ASSERT_EQ(files.Create(disk.HostPath("small/big"), true, fd), HostError::kNone);
+  std::string block(1 << 20, 'x');
+  std::size_t done = 0;
+  HostError full = files.Write(fd, block.data(), block.size(), done);
+  EXPECT_EQ(files.Close(fd), HostError::kNone);
+  small.MakeReadOnly();
+  HostError readOnlyCreate = files.Create(disk.HostPath("small/new"), true, fd);
+  HostError readOnlyOpen = files.Open(disk.HostPath("small/old.txt"), HostAccess::kWrite, fd);
+  const struct {
+    const char* what;
+    HostError error;
+    HostError::Kind kind;
+    int number;
+    const char* words;
+  } cases[] = {
+      {"a missing file", missing, HostError::kNotFound, ENOENT, "No such file or directory"},
+      {"a directory opened", folder, HostError::kIsDirectory, EISDIR, "Is a directory"},
+      {"a full disk", full, HostError::kNoSpace, ENOSPC, "No space left on device"},
+      {"a create on a read-only file system", readOnlyCreate, HostError::kAccessDenied, EROFS,
+       "Read-only file system"},
+      {"a write on a read-only file system", readOnlyOpen, HostError::kAccessDenied, EROFS, "Read-only file system"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.error, c.kind) << c.what;
+    EXPECT_EQ(c.error.Number(), c.number) << c.what;
+    EXPECT_EQ(c.error.Words(), c.words) << c.what;
+  }
+  EXPECT_LT(done, block.size());
 }
 
 TEST(PosixHostFiles, FreeSpaceIsAskedOfTheDirectoryItselfHoweverLongItsPath) {
