@@ -40,7 +40,8 @@ ErrorCode ReplacedEntry(std::string_view path, ResolvedPath& resolved, std::stri
   }
   pc::HostEntryInfo info;
   if (pc::CurrentFiles().Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kFileNotFound;
-  if (info.kind != pc::HostKind::kRegular || !info.writable) return kAccessDenied;
+  if (info.kind != pc::HostKind::kRegular || pc::CurrentFiles().MayWrite(resolved.HostPath()) != pc::HostError::kNone)
+    return kAccessDenied;
   hostName = resolved.Entry().hostName;
   link = info.link;
   return kSuccess;

@@ -95,7 +95,7 @@ HostError BeginHostReplacement(const std::string& path, LinkRule rule, bool inPl
   if (replacement.replacesOld) {
     if (info.kind == HostKind::kDirectory) return HostError(HostError::kIsDirectory, EISDIR);
     if (info.kind != HostKind::kRegular) return HostError::kNotRegular;
-    if (!info.writable) return HostError(HostError::kAccessDenied, EACCES);
+    if (HostError refused = CurrentFiles().MayWrite(path); refused != HostError::kNone) return refused;
     replacement.permissions = info.permissions;
     if (info.link && rule == LinkRule::kReplaceLinkedFile &&
         (error = CurrentFiles().CanonicalPath(path, replacement.entry)) != HostError::kNone)

@@ -64,14 +64,6 @@ const Identity& Me() {
   return identity;
 }
 
-// The user's own write bit decides, never the superuser's privilege: DOS's read-only
-// attribute is a property of the file, not of who runs the program.
-bool UserMayWrite(const struct stat& st) {
-  if (st.st_uid == Me().user) return (st.st_mode & S_IWUSR) != 0;
-  if (st.st_gid == Me().group) return (st.st_mode & S_IWGRP) != 0;
-  return (st.st_mode & S_IWOTH) != 0;
-}
-
 HostEntryType TypeOf(unsigned char type) {
   switch (type) {
     case DT_REG: return HostEntryType::kRegular;
@@ -98,7 +90,6 @@ void Describe(const struct stat& st, HostEntryInfo& info) {
     info.kind = HostKind::kOther;
   info.size = st.st_size < 0 ? 0 : static_cast<uint64_t>(st.st_size);
   info.modified = st.st_mtim.tv_sec;
-  info.writable = UserMayWrite(st);
   info.permissions = st.st_mode & 07777;
   info.device = st.st_dev;
   info.inode = st.st_ino;
@@ -216,6 +207,10 @@ class PosixFiles final : public HostFiles {
     info.size = 0;
     info.link = true;
     return HostError::kNone;
+  }
+
+  HostError MayWrite(const std::string& path) override {
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? HostError::kNone : LastError();
   }
 
   HostError Open(const std::string& path, HostAccess access, int& file) override {

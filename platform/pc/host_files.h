@@ -88,7 +88,6 @@ struct HostEntryInfo {
   bool link = false;         // the entry itself is a symbolic link (kind says what it leads to)
   uint64_t size = 0;
   int64_t modified = 0;      // seconds since 1970, UTC
-  bool writable = false;     // the user's own write permission bit is set
   uint32_t permissions = 0;  // the host's mode bits (07777)
   uint64_t device = 0;       // with `inode`, which file this is, whatever path leads to it
   uint64_t inode = 0;
@@ -134,6 +133,9 @@ class HostFiles {
   virtual HostError StatDirectory(const std::string& path, HostDirectoryStamp& stamp) = 0;
   // Follows links; a broken or looping link is an entry of kind kOther, not an error.
   virtual HostError Stat(const std::string& path, HostEntryInfo& info) = 0;
+  // Whether the user may write the file `path` leads to, as the kernel answers for this very
+  // process: its permissions, ACLs and privileges, a read-only file system, an immutable file.
+  virtual HostError MayWrite(const std::string& path) = 0;
 
   // Opens an existing regular file. Anything else is refused at once (a fifo never blocks).
   virtual HostError Open(const std::string& path, HostAccess access, int& file) = 0;

@@ -1,6 +1,7 @@
 #include "platform/testing/faulty_host_files.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/host/host_paths.h"
 
@@ -121,6 +122,15 @@ HostError FaultyHostFiles::Stat(const std::string& path, HostEntryInfo& info) {
       error == HostError::kNone && reported != reportedSizes_.end())
     info.size = reported->second;
   return error;
+}
+
+HostError FaultyHostFiles::MayWrite(const std::string& path) {
+  if (HostError error = Enter(HostCall::kMayWrite); error != HostError::kNone) return error;
+  if (HostError error = inner_.MayWrite(path); error != HostError::kNone) return error;
+  HostEntryInfo info;
+  if (!honourPrivilege_ && inner_.Stat(path, info) == HostError::kNone && (info.permissions & 0222) == 0)
+    return HostError(HostError::kAccessDenied, EACCES);
+  return HostError::kNone;
 }
 
 HostError FaultyHostFiles::Open(const std::string& path, HostAccess access, int& file) {

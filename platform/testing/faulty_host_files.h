@@ -18,6 +18,7 @@ enum class HostCall {
   kListDirectory,
   kStatDirectory,
   kStat,
+  kMayWrite,
   kOpen,
   kCreate,
   kRead,
@@ -70,6 +71,10 @@ class FaultyHostFiles final : public HostFiles {
   // the host only when asked: a test's files need not outlive a power loss, and a real flush
   // costs a save milliseconds.
   void PassFlushes(bool pass) { passFlushes_ = pass; }
+  // The superuser's privilege over files whose mode lets no one write them counts, as on the
+  // host. Off by default: such a file is read-only to every user, the superuser too, so that the
+  // tests of read-only files run alike as root and as a user.
+  void HonourPrivilege(bool honour) { honourPrivilege_ = honour; }
   // The calls of a kind made so far.
   int Calls(HostCall call) const { return calls_[static_cast<std::size_t>(call)]; }
   // No more faults.
@@ -78,6 +83,7 @@ class FaultyHostFiles final : public HostFiles {
   HostError ListDirectory(const std::string& path, HostListing& listing) override;
   HostError StatDirectory(const std::string& path, HostDirectoryStamp& stamp) override;
   HostError Stat(const std::string& path, HostEntryInfo& info) override;
+  HostError MayWrite(const std::string& path) override;
   HostError Open(const std::string& path, HostAccess access, int& file) override;
   HostError Create(const std::string& path, bool exclusive, int& file) override;
   HostError Read(int file, void* buffer, std::size_t count, std::size_t& done) override;
@@ -124,6 +130,7 @@ class FaultyHostFiles final : public HostFiles {
   uint64_t reportedAvailable_ = 0;
   uint64_t reportedTotal_ = 0;
   bool passFlushes_ = false;
+  bool honourPrivilege_ = false;
   bool readsLimited_ = false;
   uint64_t readLimit_ = 0;
   std::map<int, uint64_t> bytesRead_;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -182,7 +183,6 @@ TEST(PosixHostFiles, EntriesThatAreNotPlainFilesAreRefusedWithoutBlocking) {
   disk.MakeFifo("fifo");
   disk.MakeSymlink("broken", "nowhere");
   disk.MakeDirectory("folder");
-  disk.MakeReadOnlyFile("ro.txt", "r");
   HostFiles& files = PosixHostFiles();
   int fd = -1;
   EXPECT_EQ(files.Open(disk.HostPath("fifo"), HostAccess::kRead, fd), HostError::kNotRegular);
@@ -194,8 +194,6 @@ TEST(PosixHostFiles, EntriesThatAreNotPlainFilesAreRefusedWithoutBlocking) {
   HostEntryInfo info;
   EXPECT_EQ(files.Stat(disk.HostPath("broken"), info), HostError::kNone);
   EXPECT_EQ(info.kind, HostKind::kOther);
-  EXPECT_EQ(files.Stat(disk.HostPath("ro.txt"), info), HostError::kNone);
-  EXPECT_FALSE(info.writable);  // even for the superuser
 
   disk.MakeFile("a", "a");
   disk.MakeFile("b", "b");
@@ -244,6 +242,58 @@ TEST(PosixHostFiles, AFailureKeepsTheSystemsOwnErrnoAndWords) {
     EXPECT_EQ(c.error.Words(), c.words) << c.what;
   }
   EXPECT_LT(done, block.size());
+}
+
+// The program's effective user and group, as another user's, for as long as it lives.
+class RunningAs {
+ public:
+  RunningAs(uid_t user, gid_t group) {
+    if (::setegid(group) != 0 || ::seteuid(user) != 0) ADD_FAILURE() << "cannot become user " << user << " (needs root)";
+  }
+  ~RunningAs() {
+    if (::seteuid(0) != 0 || ::setegid(0) != 0) std::abort();  // the rest of the tests would run as another user
+  }
+};
+
+constexpr uid_t kNobody = 65534;
+
+TEST(PosixHostFiles, WhetherAFileMayBeWrittenIsTheKernelsAnswerNotItsModeBits) {
+  ScriptedDisk disk;
+  ASSERT_EQ(::chmod(disk.Root().c_str(), 0755), 0);
+  disk.MakeFile("others.txt", "another user's 0644 file");
+  ASSERT_EQ(::chown(disk.HostPath("others.txt").c_str(), kNobody, kNobody), 0);
+  disk.MakeReadOnlyFile("readonly.txt", "0444");
+  disk.MakeFile("shared.txt", "root's 0644 file that an ACL lets nobody write");
+  ASSERT_EQ(std::system(("setfacl -m u:nobody:rw " + disk.HostPath("shared.txt")).c_str()), 0);
+  disk.MakeFile("immutable.txt", "locked");
+  ASSERT_EQ(std::system(("chattr +i " + disk.HostPath("immutable.txt")).c_str()), 0);
+  SmallMount small(disk.HostPath("small"), 64 << 10);
+  disk.MakeFile("small/file.txt", "on a file system remounted read-only");
+  small.MakeReadOnly();
+  HostFiles& files = PosixHostFiles();
+  const struct {
+    const char* name;
+    HostError::Kind forRoot;
+    int rootErrno;
+    HostError::Kind forNobody;
+  } cases[] = {
+      {"others.txt", HostError::kNone, 0, HostError::kNone},
+      {"readonly.txt", HostError::kNone, 0, HostError::kAccessDenied},
+      {"shared.txt", HostError::kNone, 0, HostError::kNone},
+      {"immutable.txt", HostError::kAccessDenied, EPERM, HostError::kAccessDenied},
+      {"small/file.txt", HostError::kAccessDenied, EROFS, HostError::kAccessDenied},
+      {"missing.txt", HostError::kNotFound, ENOENT, HostError::kNotFound},
+  };
+  for (const auto& c : cases) {
+    HostError error = files.MayWrite(disk.HostPath(c.name));
+    EXPECT_EQ(error, c.forRoot) << c.name;
+    EXPECT_EQ(error.Number(), c.rootErrno) << c.name;
+  }
+  {
+    RunningAs nobody(kNobody, kNobody);
+    for (const auto& c : cases) EXPECT_EQ(files.MayWrite(disk.HostPath(c.name)), c.forNobody) << c.name << " as nobody";
+  }
+  ASSERT_EQ(std::system(("chattr -i " + disk.HostPath("immutable.txt")).c_str()), 0);
 }
 
 TEST(PosixHostFiles, FreeSpaceIsAskedOfTheDirectoryItselfHoweverLongItsPath) {
