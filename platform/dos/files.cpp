@@ -109,7 +109,7 @@ ErrorCode CreateFile(std::string_view path, uint8_t attribute, uint16_t& handle)
     }
     if (error != pc::HostError::kNone) return OpenError(error);
     if ((attribute & kReadOnly) && pc::CurrentFiles().StatOpen(hostFile, info) == pc::HostError::kNone)
-      pc::CurrentFiles().SetPermissions(hostPath, info.permissions & ~kWriteBits);
+      pc::CurrentFiles().SetMode(hostFile, info.permissions & ~kWriteBits);
     return TakeHandle(hostFile, resolved.hostDirectory, kAccessReadWrite, handle);
   }
   return kAccessDenied;

@@ -91,6 +91,23 @@ struct HostEntryInfo {
   uint32_t permissions = 0;  // the host's mode bits (07777)
   uint64_t device = 0;       // with `inode`, which file this is, whatever path leads to it
   uint64_t inode = 0;
+  uint32_t owner = 0;        // the owning user and group
+  uint32_t group = 0;
+  uint64_t links = 0;        // how many names the file has
+};
+
+// One extended attribute of a file; ACLs are among them (system.posix_acl_access).
+struct HostAttribute {
+  std::string name;
+  std::string value;
+  friend bool operator==(const HostAttribute&, const HostAttribute&) = default;
+};
+
+// How a rename treats an entry under the new name.
+enum class HostRename {
+  kReplace,    // takes its place
+  kNoReplace,  // refuses it (kExists), even in a race
+  kExchange,   // the two swap places in one step (kUnsupported where the file system cannot)
 };
 
 // What a directory listing says an entry is, without looking at the entry itself.
@@ -160,23 +177,63 @@ class HostFiles {
   virtual HostError Remove(const std::string& path) = 0;
   // Renames, refusing an existing `to` even in a race (kExists).
   virtual HostError RenameNoReplace(const std::string& from, const std::string& to) = 0;
-  // Puts `from` in the place of `to` in one step; `to` may exist, and may lie in another
-  // directory. Across file systems the bytes of `from` go to a new file beside `to` first,
-  // which then takes its place in one step.
-  virtual HostError Replace(const std::string& from, const std::string& to) = 0;
-  // Whether a rename in its directory may put another file in the place of the entry `path`
-  // itself (never what a link leads to): kAccessDenied in a sticky directory where the user
-  // owns neither the directory nor the entry and has no privilege over them.
-  virtual HostError MayReplace(const std::string& path) = 0;
-  // Puts the directory's entries (names made, removed, renamed) on the disk.
-  virtual HostError SyncDirectory(const std::string& path) = 0;
-  virtual HostError SetPermissions(const std::string& path, uint32_t permissions) = 0;
   // The bytes available to the user and the size of the file system holding the directory
   // `path`, asked of the directory itself, however long its path.
   virtual HostError FreeSpace(const std::string& path, uint64_t& available, uint64_t& total) = 0;
   // The absolute path of an existing entry with every link on the way and at its end
   // followed, and no "." or "..".
   virtual HostError CanonicalPath(const std::string& path, std::string& canonical) = 0;
+
+  // Calls on the entries of one directory through a descriptor of it, so that a path that
+  // changes meanwhile never leads them elsewhere. `directory` comes from OpenDirectory; `name`
+  // is one component.
+
+  // A descriptor of the directory itself, to reach its entries and to ask about it (never to
+  // read it), however long its path; Close gives it back.
+  virtual HostError OpenDirectory(const std::string& path, int& directory) = 0;
+  // The entry: with `followLink` what a link leads to (as Stat), else the entry itself (a
+  // link is of kind kOther, with `link` set).
+  virtual HostError StatAt(int directory, const std::string& name, bool followLink, HostEntryInfo& info) = 0;
+  // As MayWrite, for the file the entry leads to.
+  virtual HostError MayWriteAt(int directory, const std::string& name) = 0;
+  // Whether a rename may put another file in the place of the entry itself (never what a link
+  // leads to): kAccessDenied in a sticky directory where the user owns neither the directory
+  // nor the entry and has no privilege over them.
+  virtual HostError MayReplaceAt(int directory, const std::string& name) = 0;
+  // Opens the regular file that is the entry itself, never through a link (kNotRegular).
+  virtual HostError OpenAt(int directory, const std::string& name, HostAccess access, int& file) = 0;
+  // A new file for reading and writing, of mode 0600, that no name leads to yet (LinkAt gives
+  // it one; closed without, it is gone); kUnsupported where the file system has none.
+  virtual HostError CreateUnnamed(int directory, int& file) = 0;
+  // A new file for reading and writing, of mode 0600, under a name no entry holds (kExists).
+  virtual HostError CreateAt(int directory, const std::string& name, int& file) = 0;
+  // Gives an unnamed file a name in the directory; kExists when an entry holds it.
+  virtual HostError LinkAt(int file, int directory, const std::string& name) = 0;
+  virtual HostError RenameAt(int directory, const std::string& from, const std::string& to, HostRename how) = 0;
+  // Removes the entry, never a directory.
+  virtual HostError RemoveAt(int directory, const std::string& name) = 0;
+  // Puts the directory's entries (names made, removed, renamed) on the disk.
+  virtual HostError SyncDirectory(int directory) = 0;
+
+  // Calls on an open file, whatever name leads to it.
+
+  // The same file once more, for reading, at a position of its own.
+  virtual HostError Reopen(int file, int& reader) = 0;
+  // Owner and group, mode bits and extended attributes, as a file is given them.
+  virtual HostError SetOwner(int file, uint32_t owner, uint32_t group) = 0;
+  virtual HostError SetMode(int file, uint32_t permissions) = 0;
+  // Every extended attribute the file has, with its value (none where the file system has none).
+  virtual HostError ListAttributes(int file, std::vector<HostAttribute>& attributes) = 0;
+  // One attribute's value; kNotFound when the file has none of that name.
+  virtual HostError GetAttribute(int file, const std::string& name, std::string& value) = 0;
+  virtual HostError SetAttribute(int file, const HostAttribute& attribute) = 0;
+  virtual HostError RemoveAttribute(int file, const std::string& name) = 0;
+  // Whether the file is immutable or append-only, so that no write may replace its bytes;
+  // false where the file system keeps no such flags.
+  virtual HostError WriteLocked(int file, bool& locked) = 0;
+  // Takes room on the disk for `length` bytes of the file without changing its size or its
+  // bytes (kNoSpace when there is none); kUnsupported where the file system cannot.
+  virtual HostError Reserve(int file, uint64_t length) = 0;
 };
 
 }  // namespace pc

@@ -342,8 +342,7 @@ TEST(CopyFileTest, ACopyWhoseBytesDifferIsJudgedByTheChecksums) {
 
 TEST(CopyFileTest, ATargetThatCannotBeReopenedForVerificationIsReported) {
   LargeCopySession fenox;
-  fenox.machine.files.FailCall(HostCall::kOpen, HostError::kAccessDenied, 2);
-  fenox.refusedOpens = 1;
+  fenox.machine.files.FailCall(HostCall::kReopen, HostError::kAccessDenied);
   std::string out = fenox.Run("cb:v\rx");
   EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + TypedLine("b:v") + kBigCopyLine + " Verifying" +
                      Out("\nError opening file for verify 'B:\\BIG     .DAT'\n\n") + Out("\n") + ExitAt(Big()));
@@ -352,7 +351,6 @@ TEST(CopyFileTest, ATargetThatCannotBeReopenedForVerificationIsReported) {
 TEST(CopyFileTest, ATargetThatCannotBeCreatedIsReported) {
   CopySession fenox;
   fenox.machine.files.RefuseNewFilesIn(fenox.disk.HostPath("floppy"));
-  fenox.refusedOpens = 1;
   std::string out = fenox.Run("cb:\rx");
   EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + TypedLine("b:") +
                      Out("Error opening output file 'B:\\NOTES   .TXT'\n\n") + Out("\n") + ExitAt(Notes()));

@@ -313,20 +313,60 @@ TEST(PosixHostFiles, FreeSpaceIsAskedOfTheDirectoryItselfHoweverLongItsPath) {
   EXPECT_EQ(files.FreeSpace(disk.HostPath("file.txt"), available, total), HostError::kNotDirectory);
 }
 
-TEST(PosixHostFiles, FlushesReachTheDiskAndAReplaceMayCrossDirectories) {
-  ScriptedDisk disk;
-  disk.MakeFile("dir/old.txt", "old");
-  disk.MakeFile("new.txt", "new");
-  HostFiles& files = PosixHostFiles();
+std::string ContentsOf(HostFiles& files, int directory, const std::string& name) {
   int fd = -1;
-  ASSERT_EQ(files.Open(disk.HostPath("new.txt"), HostAccess::kRead, fd), HostError::kNone);
-  EXPECT_EQ(files.Sync(fd), HostError::kNone);
+  if (files.OpenAt(directory, name, HostAccess::kRead, fd) != HostError::kNone) return "<not opened>";
+  std::string bytes(64, '\0');
+  std::size_t done = 0;
+  files.Read(fd, bytes.data(), bytes.size(), done);
+  files.Close(fd);
+  return bytes.substr(0, done);
+}
+
+TEST(PosixHostFiles, EntriesAreReachedThroughTheirDirectoryWhateverItsPathLeadsToLater) {
+  ScriptedDisk disk;
+  disk.MakeFile("dir/a.txt", "a");
+  disk.MakeFile("dir/b.txt", "b");
+  disk.MakeSymlink("dir/link", "a.txt");
+  HostFiles& files = PosixHostFiles();
+  int directory = -1, fd = -1;
+  ASSERT_EQ(files.OpenDirectory(disk.HostPath("dir"), directory), HostError::kNone);
+  // Another program moves the directory and puts another in its place.
+  disk.Rename("dir", "moved");
+  disk.MakeFile("dir/a.txt", "another a");
+  HostEntryInfo info, entry;
+  ASSERT_EQ(files.StatAt(directory, "link", true, info), HostError::kNone);
+  ASSERT_EQ(files.StatAt(directory, "link", false, entry), HostError::kNone);
+  EXPECT_TRUE(info.link && entry.link);
+  EXPECT_EQ(info.kind, HostKind::kRegular);
+  EXPECT_EQ(entry.kind, HostKind::kOther);
+  EXPECT_NE(info.inode, entry.inode);
+  EXPECT_EQ(files.OpenAt(directory, "link", HostAccess::kRead, fd), HostError::kNotRegular) << "never through a link";
+
+  // An unnamed file is in no listing until it is given a name, which it never takes from another.
+  ASSERT_EQ(files.CreateUnnamed(directory, fd), HostError::kNone);
+  std::size_t done = 0;
+  ASSERT_EQ(files.Write(fd, "new", 3, done), HostError::kNone);
+  EXPECT_EQ(disk.Names("moved"), (std::vector<std::string>{"a.txt", "b.txt", "link"}));
+  EXPECT_EQ(files.LinkAt(fd, directory, "a.txt"), HostError::kExists);
+  ASSERT_EQ(files.LinkAt(fd, directory, "new.txt"), HostError::kNone);
   EXPECT_EQ(files.Close(fd), HostError::kNone);
-  EXPECT_EQ(files.Replace(disk.HostPath("new.txt"), disk.HostPath("dir/old.txt")), HostError::kNone);
-  EXPECT_EQ(files.SyncDirectory(disk.HostPath("dir")), HostError::kNone);
-  EXPECT_EQ(disk.ReadBack("dir/old.txt"), "new");
-  EXPECT_FALSE(disk.Exists("new.txt"));
-  EXPECT_EQ(files.SyncDirectory(disk.HostPath("missing")), HostError::kNotFound);
+  struct stat st;
+  ASSERT_EQ(::stat(disk.HostPath("moved/new.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u) << "made private";
+
+  EXPECT_EQ(files.RenameAt(directory, "new.txt", "b.txt", HostRename::kNoReplace), HostError::kExists);
+  ASSERT_EQ(files.RenameAt(directory, "new.txt", "a.txt", HostRename::kExchange), HostError::kNone);
+  EXPECT_EQ(ContentsOf(files, directory, "a.txt"), "new");
+  EXPECT_EQ(ContentsOf(files, directory, "new.txt"), "a");
+  ASSERT_EQ(files.RemoveAt(directory, "new.txt"), HostError::kNone);
+  ASSERT_EQ(files.RenameAt(directory, "b.txt", "a.txt", HostRename::kReplace), HostError::kNone);
+  EXPECT_EQ(files.SyncDirectory(directory), HostError::kNone);
+  EXPECT_EQ(disk.Names("moved"), (std::vector<std::string>{"a.txt", "link"}));
+  EXPECT_EQ(disk.ReadBack("moved/a.txt"), "b");
+  EXPECT_EQ(disk.ReadBack("dir/a.txt"), "another a");
+  EXPECT_EQ(files.Close(directory), HostError::kNone);
+  EXPECT_EQ(files.OpenDirectory(disk.HostPath("missing"), directory), HostError::kNotFound);
   EXPECT_EQ(files.Sync(-1), HostError::kInvalid);
 }
 
