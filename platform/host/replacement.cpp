@@ -1,7 +1,10 @@
 #include "platform/host/replacement.h"
 
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -294,6 +297,23 @@ uint32_t NewFileMode(const HostReplacement::State& s) {
   return asked & ~Umask();
 }
 
+// Whether the process keeps a file's set-ID bits when it writes the file (CAP_FSETID): without
+// it the kernel clears them at the first write, as it does when cp writes into the old file.
+bool WritesKeepSetId() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  return ::syscall(SYS_capget, &header, data) == 0 && (data[0].effective & (1u << CAP_FSETID)) != 0;
+}
+
+// The old file's mode bits as a write into it would leave them: set-user-ID goes, and
+// set-group-ID where the group may execute, unless the process may keep them; and both go
+// where the new file has not the old one's owner and group.
+uint32_t KeptMode(uint32_t permissions, bool ownerAndGroup) {
+  uint32_t kill = S_ISUID | ((permissions & S_IXGRP) != 0 ? S_ISGID : 0);
+  if (!ownerAndGroup) return permissions & ~kSetIdBits;
+  return WritesKeepSetId() ? permissions : permissions & ~kill;
+}
+
 bool Holds(const std::vector<HostAttribute>& attributes, const HostAttribute& attribute, bool value) {
   return std::any_of(attributes.begin(), attributes.end(), [&](const HostAttribute& a) {
     return a.name == attribute.name && (!value || a.value == attribute.value);
@@ -318,10 +338,11 @@ bool CarryAttributes(HostReplacement::State& s) {
 }
 
 // Gives the new file what the old one carries: owner and group first (a change of owner
-// clears set-ID bits and capabilities), then the attributes, then the mode with its set-ID
-// bits. True when all of it was given. A file of several names that cannot carry all of it
-// (its other names keep the old file, so it is never written in place) keeps what could be
-// given, with no set-ID bit unless both owner and group are the old ones.
+// clears set-ID bits and capabilities), then the attributes, then the mode with the set-ID
+// bits that a write into the old file would leave. True when all of it was given. A file of
+// several names that cannot carry all of it (its other names keep the old file, so it is never
+// written in place) keeps what could be given, with no set-ID bit unless both owner and group
+// are the old ones.
 bool CarryOldFile(HostReplacement::State& s, HostError& error) {
   HostEntryInfo mine;
   if ((error = CurrentFiles().StatOpen(s.file.Get(), mine)) != HostError::kNone) return false;
@@ -331,8 +352,8 @@ bool CarryOldFile(HostReplacement::State& s, HostError& error) {
   if (!group && CurrentFiles().SetOwner(s.file.Get(), kKeepSameOwner, s.old.group) == HostError::kNone) group = true;
   const bool allCarried = owner && group && CarryAttributes(s);
   if (!allCarried && s.old.links <= 1) return false;
-  const uint32_t mode = owner && group ? s.old.permissions : s.old.permissions & ~kSetIdBits;
-  if ((error = CurrentFiles().SetMode(s.file.Get(), mode)) != HostError::kNone) return false;
+  if ((error = CurrentFiles().SetMode(s.file.Get(), KeptMode(s.old.permissions, owner && group))) != HostError::kNone)
+    return false;
   return allCarried || s.old.links > 1;
 }
 
@@ -396,8 +417,10 @@ HostError CompareWhole(int first, int second, bool& same) {
 // and time set. Until the first byte is written the old file is as it was.
 HostError WriteIntoOld(HostReplacement::State& s, const HostEntryInfo& bytes, bool flush, bool readBack,
                        bool& differs) {
+  HostError error = CheckDirectory(s);
+  if (error != HostError::kNone) return error;
   HostFile old;
-  HostError error = OpenOld(s, HostAccess::kReadWrite, old);
+  error = OpenOld(s, HostAccess::kReadWrite, old);
   if (error == HostError::kAccessDenied && !readBack) error = OpenOld(s, HostAccess::kWrite, old);
   if (error != HostError::kNone) return error;
   error = CurrentFiles().Reserve(old.Get(), bytes.size);
@@ -561,10 +584,7 @@ HostError CommitHostReplacement(HostReplacement& replacement, bool flush, bool r
   if (error == HostError::kNone) {
     switch (s.way) {
       case ReplaceWay::kEmptied: break;
-      case ReplaceWay::kIntoOld:
-        error = CheckDirectory(s);
-        if (error == HostError::kNone) error = WriteIntoOld(s, bytes, flush, readBack, replacement.readBackDiffers_);
-        break;
+      case ReplaceWay::kIntoOld: error = WriteIntoOld(s, bytes, flush, readBack, replacement.readBackDiffers_); break;
       case ReplaceWay::kNewFile:
         if (s.replacesOld) {
           error = ReplaceOld(s, bytes, flush, readBack, replacement.readBackDiffers_);

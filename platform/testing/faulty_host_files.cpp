@@ -7,6 +7,11 @@
 
 namespace pc {
 
+void PrintTo(const HostError& error, std::ostream* os) {
+  *os << "HostError kind " << static_cast<int>(static_cast<HostError::Kind>(error));
+  if (error.Number() != 0) *os << " (" << error.Words() << ")";
+}
+
 void FaultyHostFiles::FailCall(HostCall call, HostError error, int occurrence) {
   faults_.push_back(Fault{call, Calls(call) + std::max(occurrence, 1), error, {}});
 }
@@ -43,6 +48,10 @@ void FaultyHostFiles::ReportSizeOf(std::string name, uint64_t bytes) { reportedS
 
 void FaultyHostFiles::BeforeCall(HostCall call, std::function<void()> action, int occurrence) {
   faults_.push_back(Fault{call, Calls(call) + std::max(occurrence, 1), HostError::kNone, std::move(action)});
+}
+
+void FaultyHostFiles::BeforeEveryCall(HostCall call, std::function<void()> action) {
+  faults_.push_back(Fault{call, 0, HostError::kNone, std::move(action)});
 }
 
 void FaultyHostFiles::Clear() {

@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/pc/host_files.h"
 
 namespace pc {
+
+// How a test's failure shows a host error: its kind and its errno's words.
+void PrintTo(const HostError& error, std::ostream* os);
 
 enum class HostCall {
   kListDirectory,
@@ -89,6 +93,8 @@ class FaultyHostFiles final : public HostFiles {
   void ReportSizeOf(std::string name, uint64_t bytes);
   // Runs `action` just before the `occurrence`-th call of this kind from now on.
   void BeforeCall(HostCall call, std::function<void()> action, int occurrence = 1);
+  // Runs `action` just before every call of this kind from now on.
+  void BeforeEveryCall(HostCall call, std::function<void()> action);
   // Flushes to the disk (Sync, SyncDirectory) are counted and may be made to fail, but reach
   // the host only when asked: a test's files need not outlive a power loss, and a real flush
   // costs a save milliseconds.
