@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/host/descriptor.h"
 #include "platform/host/host_paths.h"
 #include "platform/host/replacement.h"
 #include "platform/pc/machine.h"
@@ -22,22 +23,22 @@ HostError WriteWhole(int file, std::string_view bytes) {
 HostError ReadHostFile(const std::string& path, std::size_t limit, std::string& bytes, uint64_t& size) {
   bytes.clear();
   size = 0;
-  int file = -1;
-  if (HostError error = CurrentFiles().Open(path, HostAccess::kRead, file); error != HostError::kNone) return error;
+  int opened = -1;
+  if (HostError error = CurrentFiles().Open(path, HostAccess::kRead, opened); error != HostError::kNone) return error;
+  HostFile file(CurrentFiles(), opened);
   HostEntryInfo info;
-  HostError error = CurrentFiles().StatOpen(file, info);
+  HostError error = CurrentFiles().StatOpen(file.Get(), info);
   if (error == HostError::kNone) {
     size = info.size;
     bytes.resize(static_cast<std::size_t>(std::min<uint64_t>(size, limit)));
     std::size_t done = 0;
-    error = CurrentFiles().Read(file, bytes.data(), bytes.size(), done);
+    error = CurrentFiles().Read(file.Get(), bytes.data(), bytes.size(), done);
     // A file that shrank while it was read is read as it now is.
     if (error == HostError::kNone && done < bytes.size()) {
       bytes.resize(done);
       size = done;
     }
   }
-  CurrentFiles().Close(file);
   if (error != HostError::kNone) bytes.clear();
   return error;
 }

@@ -112,6 +112,23 @@ TEST(ReplacedTargets, NoOtherUserReadsAWordOfACopyWhileItIsWritten) {
   }
 }
 
+TEST(ReplacedTargets, AFifoPutInTheTargetsPlaceDuringTheCopyStaysAndTheCopyFails) {
+  Copying fenox;
+  fenox.File("floppy/BIG.DAT", "the old bytes");
+  // Another program, just before the new file would take the target's place.
+  fenox.machine.files.BeforeCall(HostCall::kRenameAt, [&] {
+    fenox.disk.Rename("floppy/BIG.DAT", "kept.dat");
+    fenox.disk.MakeFifo("floppy/BIG.DAT");
+  });
+  std::string out = fenox.Run("cb:v\ryx");
+  EXPECT_NE(out.find(" Verifying" + Out("  I/O Error occurred\n")), std::string::npos) << out;
+  struct stat st {};
+  ASSERT_EQ(::lstat(fenox.disk.HostPath("floppy/BIG.DAT").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{"BIG.DAT"});
+  EXPECT_EQ(fenox.disk.ReadBack("kept.dat"), "the old bytes");
+}
+
 TEST(ReplacedTargets, ANewCopyHasTheSourcesPermissionBitsWithTheOwnersWriteAndNoSetId) {
   const mode_t umaskBefore = ::umask(022);
   const struct {
