@@ -270,8 +270,9 @@ struct Session : Fenox {
     }
   }
 
-  // Host files and directories opened or created and never closed.
-  int FilesLeftOpen() const { return machine.files.OpenDescriptors(); }
+  // Host files and directories opened or created and never closed, beside the drive roots
+  // that DOS holds for the run.
+  int FilesLeftOpen() const { return machine.files.OpenDescriptors() - dos::HeldDriveRoots(); }
 
   // The output after the first banner's path line and its empty line.
   static std::string AfterBanner(const std::string& out) {
