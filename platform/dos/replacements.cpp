@@ -116,8 +116,7 @@ ErrorCode OpenReplacement(uint16_t handle, uint16_t& reader) {
   if (entry == nullptr || !entry->replacement) return kInvalidHandle;
   if (FreeHandle() < 0) return kTooManyOpenFiles;
   int hostFile = -1;
-  if (pc::CurrentFiles().Reopen(entry->replacement->host.File(), hostFile) != pc::HostError::kNone)
-    return kAccessDenied;
+  if (pc::ReopenHostReplacement(entry->replacement->host, hostFile) != pc::HostError::kNone) return kAccessDenied;
   reader = static_cast<uint16_t>(FreeHandle());
   OpenHandle& opened = ClaimHandle(reader);
   opened.kind = HandleKind::kFile;

@@ -153,6 +153,13 @@ Descriptor OpenDirectoryHandle(const std::string& path) {
 // The path by which the kernel reopens an open descriptor, whatever name it has, or none.
 std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+// Whether descriptors can be reached by their paths (/proc is mounted): an unnamed file can
+// be given a name and be reopened only so, unless the process is privileged.
+bool DescriptorsHavePaths() {
+  static const bool mounted = ::access("/proc/self/fd", X_OK) == 0;
+  return mounted;
+}
+
 // Pre: `fd` was opened with O_NONBLOCK. Keeps it only when it is a regular file, and then
 // makes it blocking again (regular files never block anyway).
 HostError KeepRegularOnly(Descriptor fd, int& file) {
@@ -413,6 +420,7 @@ class PosixFiles final : public HostFiles {
   }
 
   HostError CreateUnnamed(int directory, int& file) override {
+    if (!DescriptorsHavePaths()) return HostError(HostError::kUnsupported, ENOENT);
     Descriptor fd = OpenRetrying(directory, ".", O_TMPFILE | O_RDWR, 0600);
     // Kernels and file systems without unnamed files refuse the flag in several ways.
     if (!fd) return Unsupported(errno) || errno == EISDIR ? HostError(HostError::kUnsupported, errno) : LastError();

@@ -612,6 +612,16 @@ HostError RetargetHostReplacement(HostReplacement& replacement, const std::strin
   return error;
 }
 
+HostError ReopenHostReplacement(const HostReplacement& replacement, int& reader) {
+  if (!replacement.state_) return HostError(HostError::kInvalid, EBADF);
+  const HostReplacement::State& s = *replacement.state_;
+  HostError error = CurrentFiles().Reopen(s.file.Get(), reader);
+  // Without paths to descriptors, a file with a name is opened by it.
+  if (error != HostError::kNone && !s.hiddenName.empty())
+    error = CurrentFiles().OpenAt(s.hiddenIn, s.hiddenName, HostAccess::kRead, reader);
+  return error;
+}
+
 void AbandonHostReplacement(HostReplacement& replacement) {
   if (!replacement.state_) return;
   Finish(*replacement.state_);

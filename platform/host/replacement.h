@@ -62,6 +62,7 @@ class HostReplacement {
   friend HostError CommitHostReplacement(HostReplacement&, bool, bool);
   friend HostError RetargetHostReplacement(HostReplacement&, const std::string&);
   friend void AbandonHostReplacement(HostReplacement&);
+  friend HostError ReopenHostReplacement(const HostReplacement&, int&);
   std::unique_ptr<State> state_;
   bool readBackDiffers_ = false;
 };
@@ -86,5 +87,7 @@ HostError CommitHostReplacement(HostReplacement& replacement, bool flush, bool r
 HostError RetargetHostReplacement(HostReplacement& replacement, const std::string& name);
 // Gives the new file up; the old one is as it was, unless it was emptied to be written itself.
 void AbandonHostReplacement(HostReplacement& replacement);
+// The new file once more, for reading at a position of its own, to read it back.
+HostError ReopenHostReplacement(const HostReplacement& replacement, int& reader);
 
 }  // namespace pc
