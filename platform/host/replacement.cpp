@@ -104,10 +104,6 @@ void RemoveHidden(HostReplacement::State& s) {
   s.hiddenName.clear();
 }
 
-// The hidden name now names what the file left (the old one, after the exchange): it is
-// dropped, and nothing is left to remove.
-void DropHiddenName(HostReplacement::State& s) { RemoveHidden(s); }
-
 // Makes the new file in `directory`: unnamed where the file system can, else under a hidden name.
 HostError MakeFileIn(HostReplacement::State& s, int directory) {
   int file = -1;
@@ -306,11 +302,13 @@ bool WritesKeepSetId() {
 }
 
 // The old file's mode bits as a write into it would leave them: set-user-ID goes, and
-// set-group-ID where the group may execute, unless the process may keep them; and both go
-// where the new file has not the old one's owner and group.
-uint32_t KeptMode(uint32_t permissions, bool ownerAndGroup) {
+// set-group-ID where the group may execute, unless the process may keep them. Where the new
+// file has not the old one's owner and group, both go; and without the old group, so do the
+// group's permissions, which would otherwise pass to the members of another group.
+uint32_t KeptMode(uint32_t permissions, bool owner, bool group) {
   uint32_t kill = S_ISUID | ((permissions & S_IXGRP) != 0 ? S_ISGID : 0);
-  if (!ownerAndGroup) return permissions & ~kSetIdBits;
+  if (!group) return permissions & ~kSetIdBits & ~static_cast<uint32_t>(S_IRWXG);
+  if (!owner) return permissions & ~kSetIdBits;
   return WritesKeepSetId() ? permissions : permissions & ~kill;
 }
 
@@ -342,7 +340,7 @@ bool CarryAttributes(HostReplacement::State& s) {
 // bits that a write into the old file would leave. True when all of it was given. A file of
 // several names that cannot carry all of it (its other names keep the old file, so it is never
 // written in place) keeps what could be given, with no set-ID bit unless both owner and group
-// are the old ones.
+// are the old ones, and no group permission unless the group is.
 bool CarryOldFile(HostReplacement::State& s, HostError& error) {
   HostEntryInfo mine;
   if ((error = CurrentFiles().StatOpen(s.file.Get(), mine)) != HostError::kNone) return false;
@@ -352,7 +350,7 @@ bool CarryOldFile(HostReplacement::State& s, HostError& error) {
   if (!group && CurrentFiles().SetOwner(s.file.Get(), kKeepSameOwner, s.old.group) == HostError::kNone) group = true;
   const bool allCarried = owner && group && CarryAttributes(s);
   if (!allCarried && s.old.links <= 1) return false;
-  if ((error = CurrentFiles().SetMode(s.file.Get(), KeptMode(s.old.permissions, owner && group))) != HostError::kNone)
+  if ((error = CurrentFiles().SetMode(s.file.Get(), KeptMode(s.old.permissions, owner, group))) != HostError::kNone)
     return false;
   return allCarried || s.old.links > 1;
 }
@@ -494,7 +492,7 @@ HostError ExchangeWithOld(HostReplacement::State& s, bool& refused) {
     }
     return Failed(EIO);
   }
-  DropHiddenName(s);
+  RemoveHidden(s);  // which now names the old file
   return HostError::kNone;
 }
 

@@ -127,10 +127,12 @@ CASES = [
     ("a user onto her file of two names", AS_ALICE, 0o644, "TARGET.TXT",
      plain((ALICE, STAFF), 0o640, xattrs=[("user.origin", b"camera")], links=True), 0o777,
      {"OTHER.TXT": {"bytes": OLD_BYTES}}),
+    # The name's new file is hers where it cannot be his, and no group of hers gets his group's
+    # permissions.
     ("a user onto another user's file of two names", AS_ALICE, 0o644, "TARGET.TXT",
      plain((BOB, BOB), 0o4666, links=True), 0o777,
      {"OTHER.TXT": {"bytes": OLD_BYTES, "mode": oct(0o4666)},
-      "TARGET.TXT": {"owner": ALICE, "group": ALICE, "mode": oct(0o666)}}),
+      "TARGET.TXT": {"owner": ALICE, "group": ALICE, "mode": oct(0o606)}}),
 ]
 
 
@@ -175,6 +177,32 @@ def test_copies_leave_what_cp_leaves_but_the_name_dos_makes_anew(build):
     os.chmod(root, 0o755)
     for number, case in enumerate(CASES):
         copy_both(root, number, case)
+
+
+def test_an_immutable_or_append_only_target_is_refused_as_cp_fails_on_it(build):
+    root = temporary_directory()
+    os.chmod(root, 0o755)
+    source = os.path.join(root, "SRC.TXT")
+    write(source, NEW_BYTES)
+    for flag in ("+i", "+a"):
+        folder = os.path.join(root, "target" + flag[1])
+        os.mkdir(folder)
+        target = os.path.join(folder, "TARGET.TXT")
+        write(target, OLD_BYTES)
+        run(["chattr", flag, target])
+        try:
+            env = {"PATH": os.environ["PATH"], "DOS_DRIVES": "C=%s;D=%s" % (root, folder), "DOS_PRINTER": os.devnull}
+            fenox = subprocess.run([build.program("fenox"), "-?", "C:\\SRC.TXT"], input=b"-cD:TARGET.TXT\ry",
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=root, env=env, timeout=60)
+            cp = subprocess.run(["cp", source, target], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            assert b"Error opening output file 'D:\\TARGET  .TXT'" in fenox.stdout, fenox.stdout[-300:]
+            assert b"Copying" not in fenox.stdout, "a byte moved for %s" % flag
+            assert cp.returncode != 0, "cp wrote an %s file" % flag
+            with open(target, "rb") as f:
+                assert f.read() == OLD_BYTES, flag
+            assert os.listdir(folder) == ["TARGET.TXT"], os.listdir(folder)
+        finally:
+            run(["chattr", "-ia", target])
 
 
 if __name__ == "__main__":
