@@ -83,6 +83,11 @@ void PrintTo(const Way& way, std::ostream* os) { *os << way.what; }
 
 const Way kWays[] = {
     {"a new file takes the old one's place", {}, false},
+    {"a file system that cannot exchange two entries: the old one checked again, then renamed over",
+     [](Replacing& r) {
+       r.machine.files.FailCall(HostCall::kRenameAt, HostError(HostError::kUnsupported, EINVAL));
+     },
+     false},
     {"a file system without unnamed files: a hidden new file",
      [](Replacing& r) {
        r.machine.files.FailEveryCall(HostCall::kCreateUnnamed, HostError(HostError::kUnsupported, EOPNOTSUPP));
@@ -191,10 +196,13 @@ class SwappedTarget : public ::testing::TestWithParam<Swap> {};
 
 TEST_P(SwappedTarget, StaysWhereItWasPutAndTheNewFileGoes) {
   const Swap& swap = GetParam();
-  // Put in before the exchange, and before the old file is opened to be written itself.
-  for (HostCall step : {HostCall::kRenameAt, HostCall::kOpenAt}) {
+  // Put in before the exchange (or the rename of a file system that cannot exchange), and
+  // before the old file is opened to be written itself.
+  for (int way = 0; way < 3; ++way) {
+    const HostCall step = way < 2 ? HostCall::kRenameAt : HostCall::kOpenAt;
     Replacing r;
-    if (step == HostCall::kOpenAt)
+    if (way == 1) r.machine.files.FailCall(HostCall::kRenameAt, HostError(HostError::kUnsupported, EINVAL));
+    if (way == 2)
       r.machine.files.FailEveryCall(HostCall::kSetAttribute, HostError(HostError::kAccessDenied, EPERM));
     ASSERT_EQ(::setxattr(r.disk.HostPath("d/old.txt").c_str(), "user.kept", "x", 1, 0), 0);
     HostReplacement replacement;
