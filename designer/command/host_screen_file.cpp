@@ -10,7 +10,7 @@ bool LoadHostScreenFile(const std::string& path, std::string& message) {
   uint64_t size = 0;
   const pc::HostError error = pc::ReadHostFile(path, static_cast<std::size_t>(MaxEntries) * kDesignRecBytes, bytes, size);
   if (error != pc::HostError::kNone) {
-    message = FileMessage(path, pc::HostErrorText(error));
+    message = FileMessage(path, error.Words());
     return false;
   }
   switch (LoadScreenImage(bytes, size)) {

@@ -92,6 +92,6 @@ CommandResult MakeIncludeFile(const CommandLine& line) {
   const pc::HostError error = pc::SaveHostFile(output, IncludeFileText(procedure, line.overlay));
   if (error != pc::HostError::kNone)
     return Failed(kStatusFileFailed,
-                  FileMessage(output, std::string(kNotWrittenText) + ": " + std::string(pc::HostErrorText(error))));
+                  FileMessage(output, std::string(kNotWrittenText) + ": " + error.Words()));
   return CommandResult{};
 }

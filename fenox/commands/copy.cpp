@@ -182,11 +182,12 @@ Verdict VerifyTarget(CopyJob& job, Checksums& sums) {
   return ReadBackToEnd(job.readBack, job.buffer + kHalfBlock, sums);
 }
 
-// Puts the new file in the target's place; false when the old target stays instead.
-bool KeepTarget(CopyJob& job) {
-  int committed = CommitReplacement(job.target, false);
+// Puts the new file in the target's place: 0; −1 when the old target stays instead (or was
+// written itself and failed); kReadBackDiffers when, written itself, it read back otherwise.
+int KeepTarget(CopyJob& job, bool readBack = false) {
+  int committed = CommitReplacement(job.target, false, readBack);
   job.target = -1;
-  return committed == 0;
+  return committed;
 }
 
 // The copy once its new file is open: the copy line, the blocks, the source's time on the new
@@ -224,10 +225,15 @@ int TransferAndVerify(CopyJob& job, const std::string& source, const std::string
     }
     failed = verdict == Verdict::kUnreadable;
   }
-  // The new file takes the target's place only now; a rename that fails keeps the old one.
-  failed = failed || !KeepTarget(job);
+  // The new file takes the target's place only now; a rename that fails keeps the old one. An
+  // old target that must be written itself is read back once more after that write.
+  int committed = failed ? -1 : KeepTarget(job, verify);
   Release(job);
-  if (failed) {
+  if (committed == kReadBackDiffers) {
+    PutString(kVerifyError);
+    return kCopyFailed;
+  }
+  if (committed != 0) {
     PutString(kIoError);
     return kCopyFailed;
   }
@@ -355,7 +361,7 @@ int CopyFile(const std::string& source, const std::string& target, bool queryOve
   }
   // The old target stays as it was until the copy is complete: the copy goes into a new file.
   bool replacesFile = false;
-  job.target = CreateReplacement(target, replacesFile);
+  job.target = CreateReplacement(target, replacesFile, job.source);
   if (job.target < 0) {
     Release(job);
     PrintPathMessage(kOutputError, target);

@@ -40,11 +40,12 @@ int WriteFile(int handle, const void* buffer, int count) {
 
 void CloseFile(int handle) { dos::CloseFile(static_cast<uint16_t>(handle)); }
 
-int CreateReplacement(std::string_view path, bool& replacesFile) {
+int CreateReplacement(std::string_view path, bool& replacesFile, int copyOf) {
   replacesFile = false;
   if (HoldsWildcard(path)) return kFailed;
   uint16_t handle = 0;
-  if (dos::CreateReplacement(path, dos::ReplaceRule::kLinkItself, handle, replacesFile) != dos::kSuccess) return kFailed;
+  if (dos::CreateReplacement(path, dos::ReplaceRule::kLinkItself, handle, replacesFile, copyOf) != dos::kSuccess)
+    return kFailed;
   return handle;
 }
 
@@ -61,8 +62,12 @@ int ReadBack(int reader, void* buffer, int count, bool toEnd, bool& asWritten) {
   return done;
 }
 
-int CommitReplacement(int handle, bool flush) {
-  return dos::CommitReplacement(static_cast<uint16_t>(handle), flush) == dos::kSuccess ? 0 : kFailed;
+int CommitReplacement(int handle, bool flush, bool readBack) {
+  switch (dos::CommitReplacement(static_cast<uint16_t>(handle), flush, readBack)) {
+    case dos::kSuccess: return 0;
+    case dos::kDataError: return kReadBackDiffers;
+    default: return kFailed;
+  }
 }
 
 // DOS's delete takes one name; a pattern is refused here so that it can never remove several.

@@ -16,12 +16,14 @@ int ReadFile(int handle, void* buffer, int count);
 // `count`, or −1 on error and when fewer bytes were written (a full disk).
 int WriteFile(int handle, const void* buffer, int count);
 void CloseFile(int handle);
-// A file replaced whole, never written into: CreateReplacement opens a hidden new file for the
-// file `path` names, which stays as it was until CommitReplacement puts the new one in its
-// place with one rename; CloseFile of the handle gives the new file up. `replacesFile` tells
-// whether a file stands under the name now. A handle, or −1 where a create would fail or no
-// new file may take the old one's place (a link, a file that cannot be written in place).
-int CreateReplacement(std::string_view path, bool& replacesFile);
+// A file replaced whole (dos.h, CreateReplacement): CreateReplacement opens a new file for the
+// file `path` names, which stays as it was until CommitReplacement puts the new bytes in its
+// place; CloseFile of the handle gives the new file up. `replacesFile` tells whether a file
+// stands under the name now. A new file made under the name takes the permission bits of the
+// file open on `copyOf` (a copy's source), with its owner's write added. A handle, or −1 where
+// a create would fail (an immutable or append-only file too) or no new file may take a link's
+// place.
+int CreateReplacement(std::string_view path, bool& replacesFile, int copyOf = -1);
 // The new file of a replacement, before anything is written to it, opened to be read back as
 // it is written; a handle or −1.
 int OpenReplacement(int handle);
@@ -31,9 +33,14 @@ int OpenReplacement(int handle);
 // tells whether every byte read back so far was the byte written there and, at the end,
 // whether the file ends where the writing did.
 int ReadBack(int reader, void* buffer, int count, bool toEnd, bool& asWritten);
-// Closes the handle and puts the new file in place; with `flush`, on the disk with its
-// directory entry. 0, or −1 when the old file stays and the new one is gone.
-int CommitReplacement(int handle, bool flush);
+// What CommitReplacement answers when the new bytes were written into the old file itself and
+// reading it back did not give them.
+inline constexpr int kReadBackDiffers = -2;
+// Closes the handle and puts the new bytes in place; with `flush`, on the disk with its
+// directory entry; with `readBack`, an old file written itself is read back after. 0; −1 when
+// the old file stays and the new one is gone (or the old one was written and failed);
+// kReadBackDiffers.
+int CommitReplacement(int handle, bool flush, bool readBack = false);
 // A path with '*' or '?' fails without asking DOS.
 int DeleteFile(std::string_view path);
 int RenameFile(std::string_view oldPath, std::string_view newPath);

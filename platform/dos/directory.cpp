@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/dos/dos.h"
+#include "platform/host/host_paths.h"
 #include "platform/pc/machine.h"
 
 namespace dos {
@@ -68,7 +69,7 @@ void NoteRemoved(const std::string& hostDirectory, std::string_view shortName) {
 
 void ForgetDirectories() { directories.clear(); }
 
-uint8_t AttributesOf(std::string_view hostName, const pc::HostEntryInfo& info) {
+uint8_t AttributesOf(const std::string& hostDirectory, std::string_view hostName, const pc::HostEntryInfo& info) {
   uint8_t attributes = 0;
   if (!hostName.empty() && hostName.front() == '.') attributes |= kHidden;
   switch (info.kind) {
@@ -77,7 +78,8 @@ uint8_t AttributesOf(std::string_view hostName, const pc::HostEntryInfo& info) {
       break;
     case pc::HostKind::kRegular:
       attributes |= kArchive;
-      if (!info.writable) attributes |= kReadOnly;
+      if (pc::CurrentFiles().MayWrite(pc::JoinHostPath(hostDirectory, hostName)) != pc::HostError::kNone)
+        attributes |= kReadOnly;
       break;
     case pc::HostKind::kOther:
       attributes |= kSystem;

@@ -30,6 +30,7 @@ enum ErrorCode : uint16_t {
   kInvalidDrive = 15,
   kNotSameDevice = 17,
   kNoMoreFiles = 18,
+  kDataError = 23,
   kFileExists = 80,
 };
 
@@ -123,20 +124,22 @@ ErrorCode RenameFile(std::string_view from, std::string_view to);
 ErrorCode GetFileDateTime(uint16_t handle, uint16_t& date, uint16_t& time);
 ErrorCode SetFileDateTime(uint16_t handle, uint16_t date, uint16_t time);
 
-// Not DOS services: a file replaced whole, never written into. CreateReplacement opens, for
-// reading and writing, a hidden new file in the directory of the file that `path` names (or
-// would name: nothing need stand under it); `replacesFile` tells whether a file stands there
-// now. That file stays as it was until CommitReplacement puts the new one in its place with one
-// rename; closing the handle otherwise (CloseFile, the end of the program) removes the new file.
-// What a create may not empty is refused (5): a directory, a read-only file, a system entry; so
-// is a file whose place no new file may take (no new file can be made in its directory, or it
-// is another user's in a sticky one), unless the rule lets a regular file the user may write
-// be written in place there.
+// Not DOS services: a file replaced whole (platform/host/replacement.h). CreateReplacement
+// opens, for reading and writing, a new file that no one else can read, for the file that
+// `path` names (or would name: nothing need stand under it); `replacesFile` tells whether a
+// file stands there now. That file stays as it was until CommitReplacement puts the new bytes
+// in its place, keeping its owner, group, mode, ACLs and attributes; closing the handle
+// otherwise (CloseFile, the end of the program) gives the new file up. What a create may not
+// empty is refused (5) before any byte moves: a directory, a read-only file, an immutable or
+// append-only one, a system entry; so is a link whose place no new file can take. A new file
+// made under the name gets the permission bits of the file open on `copyOf` (a copy's source)
+// with its owner's write added, else those of a file DOS creates, less the umask either way.
 enum class ReplaceRule : uint8_t {
-  kLinkItself,  // a link is replaced itself, never what it leads to; in place where need be
-  kLinkedFile,  // the file a link leads to is replaced and the link stays; never in place
+  kLinkItself,  // a link is replaced itself, never what it leads to
+  kLinkedFile,  // the file a link leads to is replaced and the link stays
 };
-ErrorCode CreateReplacement(std::string_view path, ReplaceRule rule, uint16_t& handle, bool& replacesFile);
+ErrorCode CreateReplacement(std::string_view path, ReplaceRule rule, uint16_t& handle, bool& replacesFile,
+                            int copyOf = -1);
 // Opens the new file of a replacement, with nothing written to it yet, on a handle of its own
 // to read it back as it is written (however the host writes it), through the new file itself
 // and never by name: every byte written from then on is compared with the byte read back there.
@@ -149,9 +152,11 @@ ErrorCode OpenReplacement(uint16_t handle, uint16_t& reader);
 // end is read, whether the file ended where the writing did.
 ErrorCode ReadReplacementBack(uint16_t reader, void* buffer, uint16_t count, bool toEnd, uint16_t& done,
                               bool& asWritten);
-// Closes the handle and puts the new file in the place of the file its name had (or under
-// that name). With `flush` the new file is on the disk before, and the directory after.
-ErrorCode CommitReplacement(uint16_t handle, bool flush);
+// Closes the handle and puts the new bytes in the place of the file its name had (or under
+// that name). With `flush` the new file is on the disk before, and the directory after. With
+// `readBack`, where the bytes were written into the old file itself (it could not be replaced
+// whole), it is read back after: 23 (data error) when it does not hold them. 0 or 5 otherwise.
+ErrorCode CommitReplacement(uint16_t handle, bool flush, bool readBack = false);
 
 // Not a DOS service: whether two paths name one and the same file or directory on the host
 // (one device and inode), whatever names, letter cases, aliases, links or drives lead to it.

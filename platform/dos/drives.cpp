@@ -66,6 +66,34 @@ void StartInWorkingDirectory(Drive& drive, const std::vector<std::string>& worki
   if (DosFormOf(drive.hostRoot, below, dosForm)) drive.current = std::move(dosForm);
 }
 
+// Whether `path` leads to a directory, however long the path is.
+bool ExistingDirectory(pc::HostFiles& files, const std::string& path) {
+  pc::HostDirectoryStamp stamp;
+  pc::HostError error = files.StatDirectory(path, stamp);
+  if (error != pc::HostError::kNameTooLong) return error == pc::HostError::kNone;
+  int directory = -1;
+  if (files.OpenDirectory(path, directory) != pc::HostError::kNone) return false;
+  files.Close(directory);
+  return true;
+}
+
+// A root whose path is too long for one host call is held open, and the drive's host paths
+// lead through it, so that every call on the drive starts at its root.
+void HoldRootIfTooLong(Drive& drive) {
+  if (!pc::TooLongForOneCall(drive.hostRoot)) return;
+  int directory = -1;
+  if (pc::CurrentFiles().OpenDirectory(drive.hostRoot, directory) != pc::HostError::kNone) return;
+  drive.heldRoot = directory;
+  drive.hostRoot = pc::HostPathThrough(directory);
+}
+
+void ReleaseHeldRoots() {
+  for (Drive& drive : table.drives) {
+    if (drive.heldRoot >= 0 && pc::CurrentMachine().files != nullptr) pc::CurrentFiles().Close(drive.heldRoot);
+    drive.heldRoot = -1;
+  }
+}
+
 constexpr std::string_view kSetting = "DOS_DRIVES: ";
 
 // The reason a mapping leaves the program no drive it can name, or empty.
@@ -102,8 +130,7 @@ std::string ParseDriveSetting(std::string_view setting, std::string_view working
       return std::string(kSetting) + "drive " + upper + ": " + pc::ShellQuoted(path) +
              " is relative to the directory this program was started in, which no longer exists";
     root = AbsoluteHostPath(path, workingDirectory);
-    pc::HostDirectoryStamp stamp;
-    if (files.StatDirectory(root, stamp) != pc::HostError::kNone)
+    if (!ExistingDirectory(files, root))
       return std::string(kSetting) + "drive " + upper + ": " + pc::ShellQuoted(path) + " is not an existing directory";
     // Two drives over one directory, whatever links lead to it, are one directory to DOS.
     if (std::string canonical; files.CanonicalPath(root, canonical) == pc::HostError::kNone) root = canonical;
@@ -144,6 +171,7 @@ std::string DriveSettingProblem(const Settings& settings, pc::HostFiles& files) 
 }
 
 void ResetDrives(const Settings& settings) {
+  ReleaseHeldRoots();
   table = DriveTable{};
   std::string workingDirectory = WorkingDirectoryOf(settings);
   std::vector<std::string> working = pc::HostComponents(workingDirectory);
@@ -163,6 +191,8 @@ void ResetDrives(const Settings& settings) {
       if (!working.empty()) StartInWorkingDirectory(drive, working);
     }
   }
+  for (Drive& drive : table.drives)
+    if (drive.mapped) HoldRootIfTooLong(drive);
   int highest = 0;
   for (int i = 0; i < kDriveLetters; ++i)
     if (table.drives[static_cast<std::size_t>(i)].mapped) highest = i;
@@ -177,7 +207,10 @@ void ResetDrives(const Settings& settings) {
   }
 }
 
-void ForgetDrives() { table = DriveTable{}; }
+void ForgetDrives() {
+  ReleaseHeldRoots();
+  table = DriveTable{};
+}
 
 void LimitDriveLetters(int count) { usableDriveLetters = std::clamp(count, 1, kDriveLetters); }
 

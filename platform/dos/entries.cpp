@@ -63,7 +63,7 @@ ErrorCode DeleteFile(std::string_view path) {
   pc::HostEntryInfo info;
   if (ErrorCode error = ResolveExisting(path, resolved, info)) return error;
   if (info.kind == pc::HostKind::kDirectory || IsSystemEntry(info)) return kAccessDenied;
-  if (!info.writable) return kAccessDenied;
+  if (pc::CurrentFiles().MayWrite(resolved.HostPath()) != pc::HostError::kNone) return kAccessDenied;
   // A link goes itself; the file it leads to stays.
   pc::HostError error = pc::CurrentFiles().Remove(resolved.HostPath());
   if (error != pc::HostError::kNone) return EntryError(error);

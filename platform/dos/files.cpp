@@ -47,7 +47,7 @@ ErrorCode TakeHandle(int hostFile, const std::string& hostDirectory, uint8_t acc
 ErrorCode RefuseExistingForWrite(const ResolvedPath& resolved, pc::HostEntryInfo& info) {
   if (pc::CurrentFiles().Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kFileNotFound;
   if (info.kind != pc::HostKind::kRegular) return kAccessDenied;
-  if (!info.writable) return kAccessDenied;
+  if (pc::CurrentFiles().MayWrite(resolved.HostPath()) != pc::HostError::kNone) return kAccessDenied;
   return kSuccess;
 }
 
@@ -109,7 +109,7 @@ ErrorCode CreateFile(std::string_view path, uint8_t attribute, uint16_t& handle)
     }
     if (error != pc::HostError::kNone) return OpenError(error);
     if ((attribute & kReadOnly) && pc::CurrentFiles().StatOpen(hostFile, info) == pc::HostError::kNone)
-      pc::CurrentFiles().SetPermissions(hostPath, info.permissions & ~kWriteBits);
+      pc::CurrentFiles().SetMode(hostFile, info.permissions & ~kWriteBits);
     return TakeHandle(hostFile, resolved.hostDirectory, kAccessReadWrite, handle);
   }
   return kAccessDenied;
@@ -125,7 +125,8 @@ ErrorCode OpenFile(std::string_view path, uint8_t access, uint16_t& handle) {
   pc::HostEntryInfo info;
   if (pc::CurrentFiles().Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kFileNotFound;
   if (info.kind != pc::HostKind::kRegular) return kAccessDenied;
-  if (access != kAccessRead && !info.writable) return kAccessDenied;
+  if (access != kAccessRead && pc::CurrentFiles().MayWrite(resolved.HostPath()) != pc::HostError::kNone)
+    return kAccessDenied;
   static constexpr pc::HostAccess kHostAccess[] = {pc::HostAccess::kRead, pc::HostAccess::kWrite,
                                                     pc::HostAccess::kReadWrite};
   int hostFile = -1;

@@ -43,6 +43,10 @@ OpenHandle& ClaimHandle(uint16_t handle) { return handles[handle]; }
 ErrorCode CloseHostFile(OpenHandle& entry) {
   pc::HostFiles* files = pc::CurrentMachine().files;
   if (entry.kind != HandleKind::kFile || files == nullptr || entry.hostFile < 0) return kSuccess;
+  if (entry.replacement) {
+    entry.hostFile = -1;  // the replacement's own, given up or committed with it
+    return kSuccess;
+  }
   bool failed = false;
   // The time set by 5701h is given last, so that no write of this handle changes it again.
   if (entry.stampSet)

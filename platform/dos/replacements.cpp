@@ -1,16 +1,24 @@
-// Files replaced whole: a hidden new file written beside the old one, which takes its place with
-// one rename once it is complete (dos.h, CreateReplacement).
+// Files replaced whole: the new bytes in a new file of the directory of the file replaced,
+// which takes its place once they are complete (dos.h, CreateReplacement; host/replacement.h).
+#include <sys/stat.h>
+
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/internal/dates.h"
 #include "platform/dos/internal/directory.h"
 #include "platform/dos/internal/handles.h"
-#include "platform/host/file_io.h"
 #include "platform/host/host_paths.h"
+#include "platform/host/replacement.h"
 #include "platform/pc/machine.h"
 
 namespace dos {
 namespace {
+
+// A file DOS creates has the normal attribute: whoever may read the source may read the copy,
+// and its owner may write it.
+constexpr uint32_t kPermissionBits = 0777;
+constexpr uint32_t kOwnerWrite = S_IWUSR;
+constexpr uint32_t kNewFilePermissions = 0666;
 
 ErrorCode ReplacementError(pc::HostError error) {
   switch (error) {
@@ -40,7 +48,8 @@ ErrorCode ReplacedEntry(std::string_view path, ResolvedPath& resolved, std::stri
   }
   pc::HostEntryInfo info;
   if (pc::CurrentFiles().Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kFileNotFound;
-  if (info.kind != pc::HostKind::kRegular || !info.writable) return kAccessDenied;
+  if (info.kind != pc::HostKind::kRegular || pc::CurrentFiles().MayWrite(resolved.HostPath()) != pc::HostError::kNone)
+    return kAccessDenied;
   hostName = resolved.Entry().hostName;
   link = info.link;
   return kSuccess;
@@ -55,19 +64,29 @@ ErrorCode TakeNameMadeMeanwhile(const std::string& hostDirectory, PendingReplace
   bool link = false;
   if (RereadDirectory(hostDirectory, table) != pc::HostError::kNone) return kAccessDenied;
   if (ReplacedEntry(pending.path, resolved, hostName, link) != kSuccess || !resolved.Exists()) return kAccessDenied;
-  pc::HostEntryInfo info;
-  if (pc::CurrentFiles().Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kAccessDenied;
   if (link && pending.rule == ReplaceRule::kLinkedFile) return kAccessDenied;
-  pending.host.entry = resolved.HostPath();
-  pending.host.replacesOld = true;
-  pending.host.permissions = info.permissions;
+  if (pc::RetargetHostReplacement(pending.host, hostName) != pc::HostError::kNone) return kAccessDenied;
   pending.hostName = hostName;
   return kSuccess;
 }
 
+// What a new file is to be given, and how many bytes are to come, from the file a copy reads.
+pc::ReplaceRequest RequestFor(ReplaceRule rule, int copyOf) {
+  pc::ReplaceRequest request{LinkRuleOf(rule), kNewFilePermissions, 0};
+  OpenHandle* source = copyOf >= 0 ? HandleEntry(static_cast<uint16_t>(copyOf)) : nullptr;
+  pc::HostEntryInfo info;
+  if (source != nullptr && source->kind == HandleKind::kFile &&
+      pc::CurrentFiles().StatOpen(source->hostFile, info) == pc::HostError::kNone) {
+    request.newPermissions = (info.permissions & kPermissionBits) | kOwnerWrite;
+    request.expectedSize = info.size;
+  }
+  return request;
+}
+
 }  // namespace
 
-ErrorCode CreateReplacement(std::string_view path, ReplaceRule rule, uint16_t& handle, bool& replacesFile) {
+ErrorCode CreateReplacement(std::string_view path, ReplaceRule rule, uint16_t& handle, bool& replacesFile,
+                            int copyOf) {
   replacesFile = false;
   if (FreeHandle() < 0) return kTooManyOpenFiles;
   ResolvedPath resolved;
@@ -78,15 +97,14 @@ ErrorCode CreateReplacement(std::string_view path, ReplaceRule rule, uint16_t& h
   pending.rule = rule;
   pending.link = pending.link && rule == ReplaceRule::kLinkedFile;
   std::string hostPath = pc::JoinHostPath(resolved.hostDirectory, pending.hostName);
-  if (pc::HostError error = pc::BeginHostReplacement(hostPath, LinkRuleOf(rule), rule == ReplaceRule::kLinkItself,
-                                                     pending.host);
+  if (pc::HostError error = pc::BeginHostReplacement(hostPath, RequestFor(rule, copyOf), pending.host);
       error != pc::HostError::kNone)
     return ReplacementError(error);
-  replacesFile = pending.host.replacesOld;
+  replacesFile = pending.host.ReplacesOld();
   handle = static_cast<uint16_t>(FreeHandle());
   OpenHandle& entry = ClaimHandle(handle);
   entry.kind = HandleKind::kFile;
-  entry.hostFile = pending.host.file;
+  entry.hostFile = pending.host.File();
   entry.hostDirectory = resolved.hostDirectory;
   entry.access = 2;
   entry.replacement = std::move(pending);
@@ -122,32 +140,29 @@ ErrorCode ReadReplacementBack(uint16_t reader, void* buffer, uint16_t count, boo
   return kSuccess;
 }
 
-ErrorCode CommitReplacement(uint16_t handle, bool flush) {
+ErrorCode CommitReplacement(uint16_t handle, bool flush, bool readBack) {
   OpenHandle* entry = HandleEntry(handle);
   if (entry == nullptr || !entry->replacement) return kInvalidHandle;
   PendingReplacement& pending = *entry->replacement;
-  bool written = !flush || pc::CurrentFiles().Sync(entry->hostFile) == pc::HostError::kNone;
-  // A time the host does not let the user set (a file of another owner, written in place) is no
-  // reason to give the new contents up.
+  // A time the host does not let the user set is no reason to give the new contents up.
   if (entry->stampSet) {
     pc::CurrentFiles().SetModified(entry->hostFile, HostSecondsOf(DosStamp{entry->date, entry->time}));
     entry->stampSet = false;
   }
-  written = CloseHostFile(*entry) == kSuccess && written;
-  pc::HostError error = written ? pc::CommitHostReplacement(pending.host, flush) : pc::HostError::kIoError;
+  pc::HostError error = pc::CommitHostReplacement(pending.host, flush, readBack);
   if (error == pc::HostError::kExists) {
     error = TakeNameMadeMeanwhile(entry->hostDirectory, pending) == kSuccess
-                ? pc::CommitHostReplacement(pending.host, flush)
+                ? pc::CommitHostReplacement(pending.host, flush, readBack)
                 : pc::HostError::kAccessDenied;
   }
-  if (error == pc::HostError::kNone) {
+  const bool differs = pending.host.ReadBackDiffers();
+  if (error == pc::HostError::kNone)
     NoteAdded(entry->hostDirectory, pending.hostName, pending.shortName,
               pending.link ? pc::HostEntryType::kLink : pc::HostEntryType::kRegular);
-    entry->replacement.reset();
-  }
   // Given up on any failure: the new file goes, the old one is as it was.
   ReleaseHandle(handle);
-  return error == pc::HostError::kNone ? kSuccess : kAccessDenied;
+  if (error == pc::HostError::kNone) return kSuccess;
+  return differs ? kDataError : kAccessDenied;
 }
 
 }  // namespace dos

@@ -102,7 +102,7 @@ bool TryEntry(Search& search, const DirectoryEntry& entry, FindData& block) {
   if (pc::CurrentMachine().files->Stat(pc::JoinHostPath(search.hostDirectory, entry.hostName), info) !=
       pc::HostError::kNone)
     return false;  // gone since the listing
-  uint8_t attribute = AttributesOf(entry.hostName, info);
+  uint8_t attribute = AttributesOf(search.hostDirectory, entry.hostName, info);
   if ((attribute & kSpecialAttributes & ~search.attributes) != 0) return false;
   Fill(search, entry, info, attribute, block);
   ++search.handedOut;

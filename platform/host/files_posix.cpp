@@ -1,9 +1,12 @@
 // The host file system through POSIX calls. Each call's failure is turned into a HostError
-// where it happens; nothing here knows a DOS rule.
+// where it happens, with the errno it gave; nothing here knows a DOS rule.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/host/descriptor.h"
 #include "platform/host/host_paths.h"
 #include "platform/host/internal/read_ahead.h"
 #include "platform/host/internal/read_back.h"
@@ -45,32 +49,17 @@ constexpr ErrnoName kErrnoNames[] = {
     {EOPNOTSUPP, HostError::kUnsupported}, {ENAMETOOLONG, HostError::kNameTooLong},
 };
 
+// The kind of an errno, which the error keeps beside it.
 HostError FromErrno(int number) {
   for (const ErrnoName& name : kErrnoNames)
-    if (name.number == number) return name.error;
-  return HostError::kIoError;
+    if (name.number == number) return HostError(name.error, number);
+  return HostError(HostError::kIoError, number);
 }
 
 HostError LastError() { return FromErrno(errno); }
 
-// Who runs the program, asked once.
-struct Identity {
-  uid_t user = ::geteuid();
-  gid_t group = ::getegid();
-};
-
-const Identity& Me() {
-  static const Identity identity;
-  return identity;
-}
-
-// The user's own write bit decides, never the superuser's privilege: DOS's read-only
-// attribute is a property of the file, not of who runs the program.
-bool UserMayWrite(const struct stat& st) {
-  if (st.st_uid == Me().user) return (st.st_mode & S_IWUSR) != 0;
-  if (st.st_gid == Me().group) return (st.st_mode & S_IWGRP) != 0;
-  return (st.st_mode & S_IWOTH) != 0;
-}
+// A call that says whether the file system offers it: an errno that means it does not.
+bool Unsupported(int number) { return number == EOPNOTSUPP || number == ENOSYS || number == EINVAL; }
 
 HostEntryType TypeOf(unsigned char type) {
   switch (type) {
@@ -98,11 +87,30 @@ void Describe(const struct stat& st, HostEntryInfo& info) {
     info.kind = HostKind::kOther;
   info.size = st.st_size < 0 ? 0 : static_cast<uint64_t>(st.st_size);
   info.modified = st.st_mtim.tv_sec;
-  info.writable = UserMayWrite(st);
   info.permissions = st.st_mode & 07777;
   info.device = st.st_dev;
   info.inode = st.st_ino;
+  info.owner = st.st_uid;
+  info.group = st.st_gid;
+  info.links = st.st_nlink;
   info.link = false;
+}
+
+// What an entry is, from its own status and, for a link, the status of what it leads to (or
+// the failure to find that): a link that leads nowhere is still an entry of its directory.
+void DescribeEntry(const struct stat& entry, const struct stat* target, HostEntryInfo& info) {
+  if (!S_ISLNK(entry.st_mode)) {
+    Describe(entry, info);
+    return;
+  }
+  if (target != nullptr) {
+    Describe(*target, info);
+  } else {
+    Describe(entry, info);
+    info.kind = HostKind::kOther;
+    info.size = 0;
+  }
+  info.link = true;
 }
 
 constexpr int OpenFlags(HostAccess access) {
@@ -114,55 +122,98 @@ constexpr int OpenFlags(HostAccess access) {
   return O_RDONLY;
 }
 
-int OpenRetrying(const char* path, int flags, mode_t mode) {
+// Opens relative to `directory` (AT_FDCWD for the working directory), never blocking on a
+// fifo, and never handed on to a program started later.
+Descriptor OpenRetrying(int directory, const char* path, int flags, mode_t mode) {
   int fd;
-  do fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, mode);
+  do fd = ::openat(directory, path, flags | O_CLOEXEC | O_NONBLOCK, mode);
   while (fd < 0 && errno == EINTR);
-  return fd;
+  return Descriptor(fd);
 }
 
 // A descriptor of the directory itself, for what is asked of it rather than read from it: a
-// path too long for one call is walked one component at a time. -1 with errno on failure.
-int OpenDirectoryHandle(const std::string& path) {
+// path too long for one call is walked one component at a time. Empty with errno on failure.
+Descriptor OpenDirectoryHandle(const std::string& path) {
   constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-  int fd = ::open(path.c_str(), kFlags);
-  if (fd >= 0 || errno != ENAMETOOLONG) return fd;
-  fd = ::open(path.front() == '/' ? "/" : ".", kFlags);
-  for (std::size_t start = 0; fd >= 0 && start < path.size();) {
+  Descriptor fd(::open(path.c_str(), kFlags));
+  if (fd || errno != ENAMETOOLONG) return fd;
+  fd.Reset(::open(path.front() == '/' ? "/" : ".", kFlags));
+  for (std::size_t start = 0; fd && start < path.size();) {
     std::size_t end = std::min(path.find('/', start), path.size());
     std::string component = path.substr(start, end - start);
     start = end + 1;
     if (component.empty()) continue;
-    int next = ::openat(fd, component.c_str(), kFlags);
+    Descriptor next(::openat(fd.Get(), component.c_str(), kFlags));
     int error = errno;
-    ::close(fd);
+    fd = std::move(next);
     errno = error;
-    fd = next;
   }
   return fd;
 }
 
+// The path by which the kernel reopens an open descriptor, whatever name it has, or none.
+std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Whether descriptors can be reached by their paths (/proc is mounted): an unnamed file can
+// be given a name and be reopened only so, unless the process is privileged.
+bool DescriptorsHavePaths() {
+  static const bool mounted = ::access("/proc/self/fd", X_OK) == 0;
+  return mounted;
+}
+
 // Pre: `fd` was opened with O_NONBLOCK. Keeps it only when it is a regular file, and then
 // makes it blocking again (regular files never block anyway).
-HostError KeepRegularOnly(int fd, int& file) {
+HostError KeepRegularOnly(Descriptor fd, int& file) {
   struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    HostError error = LastError();
-    ::close(fd);
-    return error;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return S_ISDIR(st.st_mode) ? HostError::kIsDirectory : HostError::kNotRegular;
-  }
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    HostError error = LastError();
-    ::close(fd);
-    return error;
-  }
-  file = fd;
+  if (::fstat(fd.Get(), &st) != 0) return LastError();
+  if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? HostError(HostError::kIsDirectory, EISDIR) : HostError::kNotRegular;
+  int flags = ::fcntl(fd.Get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return LastError();
+  file = fd.Release();
   return HostError::kNone;
+}
+
+// The names of the extended attributes of an open file, asked of the descriptor, or for one
+// that reaches no data (O_PATH) of the file it stands for.
+HostError AttributeNames(int fd, std::vector<std::string>& names) {
+  names.clear();
+  std::string buffer;
+  for (;;) {
+    ssize_t size = ::flistxattr(fd, nullptr, 0);
+    bool byPath = size < 0 && errno == EBADF;
+    if (byPath) size = ::listxattr(DescriptorPath(fd).c_str(), nullptr, 0);
+    if (size < 0) return errno == ENOTSUP ? HostError::kNone : LastError();
+    buffer.resize(static_cast<std::size_t>(size));
+    ssize_t got = byPath ? ::listxattr(DescriptorPath(fd).c_str(), buffer.data(), buffer.size())
+                         : ::flistxattr(fd, buffer.data(), buffer.size());
+    if (got < 0 && errno == ERANGE) continue;  // one was added meanwhile
+    if (got < 0) return LastError();
+    buffer.resize(static_cast<std::size_t>(got));
+    break;
+  }
+  for (std::size_t at = 0; at < buffer.size();) {
+    std::size_t end = buffer.find('\0', at);
+    if (end == std::string::npos) end = buffer.size();
+    if (end > at) names.emplace_back(buffer, at, end - at);
+    at = end + 1;
+  }
+  return HostError::kNone;
+}
+
+HostError AttributeValue(int fd, const std::string& name, std::string& value) {
+  for (;;) {
+    ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+    bool byPath = size < 0 && errno == EBADF;
+    if (byPath) size = ::getxattr(DescriptorPath(fd).c_str(), name.c_str(), nullptr, 0);
+    if (size < 0) return errno == ENODATA || errno == ENOTSUP ? HostError(HostError::kNotFound, errno) : LastError();
+    value.resize(static_cast<std::size_t>(size));
+    ssize_t got = byPath ? ::getxattr(DescriptorPath(fd).c_str(), name.c_str(), value.data(), value.size())
+                         : ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+    if (got < 0 && errno == ERANGE) continue;
+    if (got < 0) return LastError();
+    value.resize(static_cast<std::size_t>(got));
+    return HostError::kNone;
+  }
 }
 
 // Files from this size on are read ahead, and written behind once that much is written: below
@@ -177,77 +228,48 @@ class PosixFiles final : public HostFiles {
  public:
   HostError ListDirectory(const std::string& path, HostListing& listing) override {
     listing.entries.clear();
-    DIR* directory = ::opendir(path.c_str());
+    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(path.c_str()), &::closedir);
     if (directory == nullptr) return LastError();
     errno = 0;
-    while (const dirent* entry = ::readdir(directory)) {
+    while (const dirent* entry = ::readdir(directory.get())) {
       const char* name = entry->d_name;
       bool dots = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
       if (!dots) listing.entries.push_back(HostListedEntry{name, TypeOf(entry->d_type)});
       errno = 0;
     }
-    HostError error = errno == 0 ? HostError::kNone : LastError();
-    ::closedir(directory);
-    return error;
+    return errno == 0 ? HostError::kNone : LastError();
   }
 
   HostError StatDirectory(const std::string& path, HostDirectoryStamp& stamp) override {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return LastError();
-    if (!S_ISDIR(st.st_mode)) return HostError::kNotDirectory;
+    if (!S_ISDIR(st.st_mode)) return HostError(HostError::kNotDirectory, ENOTDIR);
     stamp.device = st.st_dev;
     stamp.inode = st.st_ino;
     return HostError::kNone;
   }
 
   HostError Stat(const std::string& path, HostEntryInfo& info) override {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) return LastError();
-    if (!S_ISLNK(st.st_mode)) {
-      Describe(st, info);
-      return HostError::kNone;
-    }
-    struct stat target;
-    if (::stat(path.c_str(), &target) == 0) {
-      Describe(target, info);
-      info.link = true;
-      return HostError::kNone;
-    }
-    // A link that leads nowhere is still an entry of its directory.
-    Describe(st, info);
-    info.kind = HostKind::kOther;
-    info.size = 0;
-    info.link = true;
-    return HostError::kNone;
+    return StatAt(AT_FDCWD, path, true, info);
   }
 
+  HostError MayWrite(const std::string& path) override { return MayWriteAt(AT_FDCWD, path); }
+
   HostError Open(const std::string& path, HostAccess access, int& file) override {
-    int fd = OpenRetrying(path.c_str(), OpenFlags(access), 0);
-    if (fd < 0) return LastError();
-    HostError error = KeepRegularOnly(fd, file);
-    if (error == HostError::kNone && access == HostAccess::kRead) reading_[file] = Reading{};
-    if (error == HostError::kNone && access != HostAccess::kRead) writing_[file] = Writing{};
-    return error;
+    return Adopt(OpenRetrying(AT_FDCWD, path.c_str(), OpenFlags(access), 0), access, file);
   }
 
   HostError Create(const std::string& path, bool exclusive, int& file) override {
     int flags = O_RDWR | O_CREAT | (exclusive ? O_EXCL : 0);
-    int fd = OpenRetrying(path.c_str(), flags, 0666);
-    if (fd < 0) return LastError();
-    HostError error = KeepRegularOnly(fd, file);
-    if (error != HostError::kNone) return error;
-    writing_[file] = Writing{};
+    Descriptor fd = OpenRetrying(AT_FDCWD, path.c_str(), flags, 0666);
+    if (!fd) return LastError();
     // Emptied only once it is known to be a regular file, so a fifo or device is never touched.
     // A file that is empty already is left alone: emptying it would make ext4 write the whole
     // new contents out at the close (its guard for files replaced by truncation).
     struct stat st;
-    bool empty = ::fstat(file, &st) == 0 && st.st_size == 0;
-    if (!exclusive && !empty && ::ftruncate(file, 0) != 0) {
-      error = LastError();
-      ::close(file);
-      return error;
-    }
-    return HostError::kNone;
+    if (::fstat(fd.Get(), &st) != 0) return LastError();
+    if (S_ISREG(st.st_mode) && !exclusive && st.st_size > 0 && ::ftruncate(fd.Get(), 0) != 0) return LastError();
+    return AdoptWritten(std::move(fd), file);
   }
 
   HostError Read(int file, void* buffer, std::size_t count, std::size_t& done) override {
@@ -305,7 +327,7 @@ class PosixFiles final : public HostFiles {
       ssize_t put = ::write(file, bytes + done, count - done);
       if (put < 0 && errno == EINTR) continue;
       if (put < 0) return LastError();
-      if (put == 0) return HostError::kNoSpace;
+      if (put == 0) return HostError(HostError::kNoSpace, ENOSPC);
       done += static_cast<std::size_t>(put);
     }
     return HostError::kNone;
@@ -365,13 +387,9 @@ class PosixFiles final : public HostFiles {
     }
     HostError written = FinishWriting(file);
     writing_.erase(file);
-    if (written != HostError::kNone) {
-      ::close(file);
-      return written;
-    }
     // After close(2) fails with EINTR the descriptor is gone on Linux: never retry.
-    if (::close(file) != 0 && errno != EINTR) return LastError();
-    return HostError::kNone;
+    if (::close(file) != 0 && errno != EINTR && written == HostError::kNone) return LastError();
+    return written;
   }
 
   HostError OpenReadBack(int file, int& reader) override {
@@ -411,74 +429,198 @@ class PosixFiles final : public HostFiles {
     return error == 0 ? HostError::kNone : FromErrno(error);
   }
 
-  HostError Remove(const std::string& path) override {
-    return ::unlink(path.c_str()) == 0 ? HostError::kNone : LastError();
-  }
+  HostError Remove(const std::string& path) override { return RemoveAt(AT_FDCWD, path); }
 
   HostError RenameNoReplace(const std::string& from, const std::string& to) override {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-      return HostError::kNone;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return LastError();
-    // A file system without the no-replace rename: a new link fails on an existing name,
-    // and only then is the old name dropped. Directories cannot be linked and stay put.
-    if (::link(from.c_str(), to.c_str()) != 0) return errno == EPERM ? HostError::kUnsupported : LastError();
-    if (::unlink(from.c_str()) != 0) {
-      HostError error = LastError();
-      ::unlink(to.c_str());
-      return error;
-    }
-    return HostError::kNone;
-  }
-
-  HostError Replace(const std::string& from, const std::string& to) override {
-    if (::rename(from.c_str(), to.c_str()) == 0) return HostError::kNone;
-    if (errno != EXDEV) return LastError();
-    return ReplaceAcrossFileSystems(from, to);
-  }
-
-  HostError MayReplace(const std::string& path) override {
-    struct stat entry, directory;
-    if (::lstat(path.c_str(), &entry) != 0) return LastError();
-    if (::stat(HostDirectoryOf(path).c_str(), &directory) != 0) return LastError();
-    // The superuser may replace anything a sticky directory holds.
-    bool owner = Me().user == 0 || entry.st_uid == Me().user || directory.st_uid == Me().user;
-    return (directory.st_mode & S_ISVTX) == 0 || owner ? HostError::kNone : HostError::kAccessDenied;
-  }
-
-  HostError SyncDirectory(const std::string& path) override {
-    int fd = OpenRetrying(path.c_str(), O_RDONLY | O_DIRECTORY, 0);
-    if (fd < 0) return LastError();
-    HostError error = SyncDescriptor(fd) == 0 ? HostError::kNone : LastError();
-    ::close(fd);
-    return error;
-  }
-
-  HostError SetPermissions(const std::string& path, uint32_t permissions) override {
-    return ::chmod(path.c_str(), static_cast<mode_t>(permissions)) == 0 ? HostError::kNone : LastError();
+    return RenameAt(AT_FDCWD, from, to, HostRename::kNoReplace);
   }
 
   HostError FreeSpace(const std::string& path, uint64_t& available, uint64_t& total) override {
-    int fd = OpenDirectoryHandle(path);
-    if (fd < 0) return LastError();
+    Descriptor fd = OpenDirectoryHandle(path);
+    if (!fd) return LastError();
     struct statvfs fs;
-    int result = ::fstatvfs(fd, &fs);
-    int error = errno;
-    ::close(fd);
-    if (result != 0) return FromErrno(error);
+    if (::fstatvfs(fd.Get(), &fs) != 0) return LastError();
     available = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
     total = static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize;
     return HostError::kNone;
   }
 
   HostError CanonicalPath(const std::string& path, std::string& canonical) override {
-    char* resolved = ::realpath(path.c_str(), nullptr);
+    std::unique_ptr<char, void (*)(void*)> resolved(::realpath(path.c_str(), nullptr), &std::free);
     if (resolved == nullptr) return LastError();
-    canonical = resolved;
-    std::free(resolved);
+    canonical = resolved.get();
     return HostError::kNone;
   }
 
+  HostError OpenDirectory(const std::string& path, int& directory) override {
+    Descriptor fd = OpenDirectoryHandle(path);
+    if (!fd) return LastError();
+    directory = fd.Release();
+    return HostError::kNone;
+  }
+
+  HostError StatAt(int directory, const std::string& name, bool followLink, HostEntryInfo& info) override {
+    struct stat entry, target;
+    if (::fstatat(directory, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return LastError();
+    bool leads = S_ISLNK(entry.st_mode) && followLink && ::fstatat(directory, name.c_str(), &target, 0) == 0;
+    DescribeEntry(entry, leads ? &target : nullptr, info);
+    return HostError::kNone;
+  }
+
+  HostError MayWriteAt(int directory, const std::string& name) override {
+    return ::faccessat(directory, name.c_str(), W_OK, AT_EACCESS) == 0 ? HostError::kNone : LastError();
+  }
+
+  HostError MayReplaceAt(int directory, const std::string& name) override {
+    struct stat entry, folder;
+    if (::fstatat(directory, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || ::fstat(directory, &folder) != 0)
+      return LastError();
+    // The superuser may replace anything a sticky directory holds.
+    const uid_t me = ::geteuid();
+    bool owner = me == 0 || entry.st_uid == me || folder.st_uid == me;
+    return (folder.st_mode & S_ISVTX) == 0 || owner ? HostError::kNone : HostError(HostError::kAccessDenied, EPERM);
+  }
+
+  HostError OpenAt(int directory, const std::string& name, HostAccess access, int& file) override {
+    return Adopt(OpenRetrying(directory, name.c_str(), OpenFlags(access) | O_NOFOLLOW, 0), access, file);
+  }
+
+  HostError CreateUnnamed(int directory, int& file) override {
+    if (!DescriptorsHavePaths()) return HostError(HostError::kUnsupported, ENOENT);
+    Descriptor fd = OpenRetrying(directory, ".", O_TMPFILE | O_RDWR, 0600);
+    // Kernels and file systems without unnamed files refuse the flag in several ways.
+    if (!fd) return Unsupported(errno) || errno == EISDIR ? HostError(HostError::kUnsupported, errno) : LastError();
+    return AdoptWritten(std::move(fd), file);
+  }
+
+  HostError CreateAt(int directory, const std::string& name, int& file) override {
+    Descriptor fd = OpenRetrying(directory, name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    if (!fd) return LastError();
+    return AdoptWritten(std::move(fd), file);
+  }
+
+  HostError LinkAt(int file, int directory, const std::string& name) override {
+    if (::linkat(AT_FDCWD, DescriptorPath(file).c_str(), directory, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return HostError::kNone;
+    int error = errno;
+    // Without /proc, the descriptor itself, which only a privileged process may link.
+    if (error == ENOENT && ::linkat(file, "", directory, name.c_str(), AT_EMPTY_PATH) == 0) return HostError::kNone;
+    return FromErrno(error);
+  }
+
+  HostError RenameAt(int directory, const std::string& from, const std::string& to, HostRename how) override {
+    const char* source = from.c_str();
+    const char* target = to.c_str();
+    switch (how) {
+      case HostRename::kReplace:
+        return ::renameat(directory, source, directory, target) == 0 ? HostError::kNone : LastError();
+      case HostRename::kExchange:
+        if (::renameat2(directory, source, directory, target, RENAME_EXCHANGE) == 0) return HostError::kNone;
+        return Unsupported(errno) ? HostError(HostError::kUnsupported, errno) : LastError();
+      case HostRename::kNoReplace: break;
+    }
+    if (::renameat2(directory, source, directory, target, RENAME_NOREPLACE) == 0) return HostError::kNone;
+    if (!Unsupported(errno)) return LastError();
+    // A file system without the no-replace rename: a new link fails on an existing name,
+    // and only then is the old name dropped. Directories cannot be linked and stay put.
+    if (::linkat(directory, source, directory, target, 0) != 0)
+      return errno == EPERM ? HostError(HostError::kUnsupported, EPERM) : LastError();
+    if (::unlinkat(directory, source, 0) != 0) {
+      HostError error = LastError();
+      ::unlinkat(directory, target, 0);
+      return error;
+    }
+    return HostError::kNone;
+  }
+
+  HostError RemoveAt(int directory, const std::string& name) override {
+    return ::unlinkat(directory, name.c_str(), 0) == 0 ? HostError::kNone : LastError();
+  }
+
+  HostError SyncDirectory(int directory) override {
+    // A descriptor that only names the directory cannot be flushed; one opened from it can.
+    Descriptor fd = OpenRetrying(directory, ".", O_RDONLY | O_DIRECTORY, 0);
+    if (!fd) return LastError();
+    return SyncDescriptor(fd.Get()) == 0 ? HostError::kNone : LastError();
+  }
+
+  HostError SetOwner(int file, uint32_t owner, uint32_t group) override {
+    return ::fchown(file, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0 ? HostError::kNone : LastError();
+  }
+
+  HostError SetMode(int file, uint32_t permissions) override {
+    return ::fchmod(file, static_cast<mode_t>(permissions & 07777)) == 0 ? HostError::kNone : LastError();
+  }
+
+  HostError ListAttributes(int file, std::vector<HostAttribute>& attributes) override {
+    attributes.clear();
+    std::vector<std::string> names;
+    if (HostError error = AttributeNames(file, names); error != HostError::kNone) return error;
+    for (std::string& name : names) {
+      HostAttribute attribute{std::move(name), {}};
+      HostError error = AttributeValue(file, attribute.name, attribute.value);
+      if (error == HostError::kNotFound) continue;  // removed meanwhile
+      if (error != HostError::kNone) return error;
+      attributes.push_back(std::move(attribute));
+    }
+    return HostError::kNone;
+  }
+
+  HostError GetAttribute(int file, const std::string& name, std::string& value) override {
+    return AttributeValue(file, name, value);
+  }
+
+  HostError SetAttribute(int file, const HostAttribute& attribute) override {
+    return ::fsetxattr(file, attribute.name.c_str(), attribute.value.data(), attribute.value.size(), 0) == 0
+               ? HostError::kNone
+               : LastError();
+  }
+
+  HostError RemoveAttribute(int file, const std::string& name) override {
+    return ::fremovexattr(file, name.c_str()) == 0 ? HostError::kNone : LastError();
+  }
+
+  HostError WriteLocked(int file, bool& locked) override {
+    locked = false;
+    int flags = 0;
+    int result = ::ioctl(file, FS_IOC_GETFLAGS, &flags);
+    if (result != 0 && errno == EBADF) {
+      // A descriptor that only names the file (a directory opened to reach its entries).
+      Descriptor opened = OpenRetrying(AT_FDCWD, DescriptorPath(file).c_str(), O_RDONLY, 0);
+      if (!opened) return LastError();
+      result = ::ioctl(opened.Get(), FS_IOC_GETFLAGS, &flags);
+    }
+    if (result != 0) return errno == ENOTTY || Unsupported(errno) ? HostError::kNone : LastError();
+    locked = (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+    return HostError::kNone;
+  }
+
+  HostError Reserve(int file, uint64_t length) override {
+    if (length == 0) return HostError::kNone;
+    int result;
+    do result = ::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length));
+    while (result != 0 && errno == EINTR);
+    if (result == 0) return HostError::kNone;
+    return Unsupported(errno) ? HostError(HostError::kUnsupported, errno) : LastError();
+  }
+
  private:
+  // A regular file just opened, read ahead once it shows itself large when it is read.
+  HostError Adopt(Descriptor fd, HostAccess access, int& file) {
+    if (!fd) return LastError();
+    HostError error = KeepRegularOnly(std::move(fd), file);
+    if (error == HostError::kNone && access == HostAccess::kRead) reading_[file] = Reading{};
+    if (error == HostError::kNone && access != HostAccess::kRead) writing_[file] = Writing{};
+    return error;
+  }
+
+  // A file this program makes, written behind it once it has grown large.
+  HostError AdoptWritten(Descriptor fd, int& file) {
+    HostError error = KeepRegularOnly(std::move(fd), file);
+    if (error == HostError::kNone) writing_[file] = Writing{};
+    return error;
+  }
+
   // A file opened for reading, read ahead once it has shown itself large.
   struct Reading {
     bool asked = false;  // whether it is large enough was asked
@@ -542,55 +684,6 @@ class PosixFiles final : public HostFiles {
   }
 
   std::unordered_map<int, Writing> writing_;  // by descriptor
-
-  // `from` and `to` lie on two file systems: the bytes go to a new file beside `to`, which
-  // is flushed and then renamed over `to`; only then is `from` removed.
-  HostError ReplaceAcrossFileSystems(const std::string& from, const std::string& to) {
-    int source = OpenRetrying(from.c_str(), O_RDONLY, 0);
-    if (source < 0) return LastError();
-    struct stat st;
-    if (::fstat(source, &st) != 0) {
-      HostError error = LastError();
-      ::close(source);
-      return error;
-    }
-    std::string directory = HostDirectoryOf(to);
-    std::string temporary;
-    int target = -1;
-    for (int attempt = 0; attempt < 100 && target < 0; ++attempt) {
-      temporary = directory + "/.replace-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-      target = OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, st.st_mode & 07777);
-      if (target < 0 && errno != EEXIST) break;
-    }
-    if (target < 0) {
-      HostError error = LastError();
-      ::close(source);
-      return error;
-    }
-    HostError error = CopyBytes(source, target);
-    if (error == HostError::kNone && ::fchmod(target, st.st_mode & 07777) != 0) error = LastError();
-    if (error == HostError::kNone && SyncDescriptor(target) != 0) error = LastError();
-    ::close(source);
-    if (::close(target) != 0 && error == HostError::kNone) error = LastError();
-    if (error == HostError::kNone && ::rename(temporary.c_str(), to.c_str()) != 0) error = LastError();
-    if (error != HostError::kNone) {
-      ::unlink(temporary.c_str());
-      return error;
-    }
-    ::unlink(from.c_str());
-    return HostError::kNone;
-  }
-
-  HostError CopyBytes(int source, int target) {
-    char buffer[65536];
-    for (;;) {
-      std::size_t got = 0;
-      if (HostError error = Read(source, buffer, sizeof buffer, got); error != HostError::kNone) return error;
-      if (got == 0) return HostError::kNone;
-      std::size_t put = 0;
-      if (HostError error = Write(target, buffer, got, put); error != HostError::kNone) return error;
-    }
-  }
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 
 namespace pc {
 
@@ -56,5 +57,9 @@ std::string WorkingDirectory() {
   path.resize(std::char_traits<char>::length(path.c_str()));
   return path;
 }
+
+bool TooLongForOneCall(std::string_view path) { return path.size() >= PATH_MAX; }
+
+std::string HostPathThrough(int directory) { return "/proc/self/fd/" + std::to_string(directory); }
 
 }  // namespace pc

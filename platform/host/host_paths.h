@@ -23,4 +23,10 @@ std::string HostPathOf(const std::vector<std::string>& components);
 // The host's working directory, absolute; empty when the host cannot name it (it was removed).
 std::string WorkingDirectory();
 
+// Whether the path is too long for the host to take in one call (PATH_MAX).
+bool TooLongForOneCall(std::string_view path);
+// A short path that leads to the open directory `directory`, whatever its own path has become
+// and however long it is: paths below it reach its entries from there.
+std::string HostPathThrough(int directory);
+
 }  // namespace pc

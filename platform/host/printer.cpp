@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/descriptor.h"
 #include "platform/host/host_paths.h"
 #include "platform/host/printer.h"
 #include "platform/host/quoting.h"
+#include "platform/host/services.h"
 #include "platform/host/write.h"
+#include "platform/pc/host_files.h"
 #include "platform/pc/machine.h"
 
 extern char** environ;
@@ -22,6 +25,14 @@ namespace pc {
 namespace {
 
 constexpr const char* kDefaultPrinterFile = "PRN.TXT";
+
+// Opens `name` in `directory` for appending, without blocking on a fifo; -1 with errno.
+int OpenAppending(int directory, const char* name) {
+  int fd;
+  do fd = ::openat(directory, name, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
 
 // One line on standard error; on a terminal (whose output is raw) on a line of its own.
 void ReportOnStandardError(std::string_view line) {
@@ -102,9 +113,18 @@ int HostPrinter::Open() {
 
 int HostPrinter::OpenFile(const std::string& path) {
   // Opened without blocking, so that a fifo without a reader fails instead of hanging.
-  int fd;
-  do fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-  while (fd < 0 && errno == EINTR);
+  int fd = OpenAppending(AT_FDCWD, path.c_str());
+  int directory = -1;
+  // In a directory deeper than one call can name (a start-up directory, most often), from the
+  // directory itself.
+  if (fd < 0 && errno == ENAMETOOLONG &&
+      PosixHostFiles().OpenDirectory(HostDirectoryOf(path), directory) == HostError::kNone) {
+    HostFile held(PosixHostFiles(), directory);
+    fd = OpenAppending(held.Get(), std::string(HostNameOf(path)).c_str());
+    int error = errno;
+    held.Close();
+    errno = error;
+  }
   if (fd < 0) return errno;
   int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {

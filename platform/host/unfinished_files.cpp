@@ -1,10 +1,12 @@
 #include "platform/host/unfinished_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
-#include <unistd.h>
 
 namespace pc {
 namespace {
@@ -14,27 +16,29 @@ constexpr int kPlaces = 4;
 
 struct Place {
   volatile sig_atomic_t used = 0;
-  char path[PATH_MAX] = {};
+  int directory = -1;
+  char name[NAME_MAX + 1] = {};
 };
 
 Place places[kPlaces];
 
 }  // namespace
 
-bool NoteUnfinishedFile(const std::string& path) {
-  if (path.size() >= PATH_MAX) return false;
+bool NoteUnfinishedFile(int directory, const std::string& name) {
+  if (name.size() > NAME_MAX || name.find('/') != std::string::npos) return false;
   for (Place& place : places) {
     if (place.used) continue;
-    std::memcpy(place.path, path.c_str(), path.size() + 1);
+    place.directory = directory;
+    std::memcpy(place.name, name.c_str(), name.size() + 1);
     place.used = 1;
     return true;
   }
   return false;
 }
 
-void NoteFinishedFile(const std::string& path) {
+void NoteFinishedFile(int directory, const std::string& name) {
   for (Place& place : places)
-    if (place.used && path == place.path) place.used = 0;
+    if (place.used && place.directory == directory && name == place.name) place.used = 0;
 }
 
 void RemoveUnfinishedFiles() {
@@ -42,7 +46,7 @@ void RemoveUnfinishedFiles() {
   for (Place& place : places) {
     if (!place.used) continue;
     place.used = 0;
-    ::unlink(place.path);
+    ::unlinkat(place.directory, place.name, 0);
   }
   errno = savedErrno;
 }

@@ -6,29 +6,75 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace pc {
 
-// What a host call answered.
-enum class HostError {
-  kNone,
-  kNotFound,       // no such entry, or a directory on the way is missing
-  kNameTooLong,    // the path or one of its names is longer than the host takes
-  kNotDirectory,   // a directory was expected
-  kIsDirectory,    // a file was expected
-  kNotRegular,     // a fifo, device, socket or broken link where a file was expected
-  kExists,         // the new name is taken
-  kAccessDenied,   // permissions, a read-only file system, a busy file
-  kNoSpace,        // the disk or the quota is full
-  kTooManyOpen,    // the process or the system has no descriptor left
-  kNoMemory,
-  kCrossDevice,    // a rename between two file systems
-  kUnsupported,    // the file system does not offer the call
-  kIoError,
-  kInvalid,        // a bad descriptor or argument
+// What a host call answered: the kind of outcome, which the DOS services turn into their
+// codes, and the host's own error number, whose words the messages give. Spelled and compared
+// as a kind: `error == HostError::kNotFound`, `switch (error)`.
+class HostError {
+ public:
+  enum class Kind {
+    kNone,
+    kNotFound,       // no such entry, or a directory on the way is missing
+    kNameTooLong,    // the path or one of its names is longer than the host takes
+    kNotDirectory,   // a directory was expected
+    kIsDirectory,    // a file was expected
+    kNotRegular,     // a fifo, device, socket or broken link where a file was expected
+    kExists,         // the new name is taken
+    kAccessDenied,   // permissions, a read-only file system, a busy file
+    kNoSpace,        // the disk or the quota is full
+    kTooManyOpen,    // the process or the system has no descriptor left
+    kNoMemory,
+    kCrossDevice,    // a rename between two file systems
+    kUnsupported,    // the file system does not offer the call
+    kIoError,
+    kInvalid,        // a bad descriptor or argument
+  };
+  // Each kind without an errno, as a result that needs none (kNone) or to compare with.
+  static const HostError kNone, kNotFound, kNameTooLong, kNotDirectory, kIsDirectory, kNotRegular, kExists,
+      kAccessDenied, kNoSpace, kTooManyOpen, kNoMemory, kCrossDevice, kUnsupported, kIoError, kInvalid;
+
+  constexpr HostError(Kind kind = Kind::kNone, int number = 0) : kind_(kind), number_(number) {}
+  // The same kind, with the errno the host reported for it.
+  constexpr HostError(const HostError& kind, int number) : kind_(kind.kind_), number_(number) {}
+  constexpr HostError(const HostError&) = default;
+  constexpr HostError& operator=(const HostError&) = default;
+  constexpr operator Kind() const { return kind_; }
+  // The errno the host reported; 0 where no host call did (a fifo found where a file was
+  // expected, or a fault a test made without one).
+  constexpr int Number() const { return number_; }
+  // The system's own words, as its tools print them: strerror of the errno ("Read-only file
+  // system"); for a file that is no regular one, which the system has no errno for, "Not a
+  // regular file".
+  std::string Words() const {
+    if (number_ != 0) return std::strerror(number_);
+    return kind_ == Kind::kNotRegular ? "Not a regular file" : "Unknown error";
+  }
+
+ private:
+  Kind kind_;
+  int number_;
 };
+
+inline constexpr HostError HostError::kNone{Kind::kNone};
+inline constexpr HostError HostError::kNotFound{Kind::kNotFound};
+inline constexpr HostError HostError::kNameTooLong{Kind::kNameTooLong};
+inline constexpr HostError HostError::kNotDirectory{Kind::kNotDirectory};
+inline constexpr HostError HostError::kIsDirectory{Kind::kIsDirectory};
+inline constexpr HostError HostError::kNotRegular{Kind::kNotRegular};
+inline constexpr HostError HostError::kExists{Kind::kExists};
+inline constexpr HostError HostError::kAccessDenied{Kind::kAccessDenied};
+inline constexpr HostError HostError::kNoSpace{Kind::kNoSpace};
+inline constexpr HostError HostError::kTooManyOpen{Kind::kTooManyOpen};
+inline constexpr HostError HostError::kNoMemory{Kind::kNoMemory};
+inline constexpr HostError HostError::kCrossDevice{Kind::kCrossDevice};
+inline constexpr HostError HostError::kUnsupported{Kind::kUnsupported};
+inline constexpr HostError HostError::kIoError{Kind::kIoError};
+inline constexpr HostError HostError::kInvalid{Kind::kInvalid};
 
 // What a host entry is, as far as DOS cares.
 enum class HostKind {
@@ -42,10 +88,26 @@ struct HostEntryInfo {
   bool link = false;         // the entry itself is a symbolic link (kind says what it leads to)
   uint64_t size = 0;
   int64_t modified = 0;      // seconds since 1970, UTC
-  bool writable = false;     // the user's own write permission bit is set
   uint32_t permissions = 0;  // the host's mode bits (07777)
   uint64_t device = 0;       // with `inode`, which file this is, whatever path leads to it
   uint64_t inode = 0;
+  uint32_t owner = 0;        // the owning user and group
+  uint32_t group = 0;
+  uint64_t links = 0;        // how many names the file has
+};
+
+// One extended attribute of a file; ACLs are among them (system.posix_acl_access).
+struct HostAttribute {
+  std::string name;
+  std::string value;
+  friend bool operator==(const HostAttribute&, const HostAttribute&) = default;
+};
+
+// How a rename treats an entry under the new name.
+enum class HostRename {
+  kReplace,    // takes its place
+  kNoReplace,  // refuses it (kExists), even in a race
+  kExchange,   // the two swap places in one step (kUnsupported where the file system cannot)
 };
 
 // What a directory listing says an entry is, without looking at the entry itself.
@@ -88,6 +150,9 @@ class HostFiles {
   virtual HostError StatDirectory(const std::string& path, HostDirectoryStamp& stamp) = 0;
   // Follows links; a broken or looping link is an entry of kind kOther, not an error.
   virtual HostError Stat(const std::string& path, HostEntryInfo& info) = 0;
+  // Whether the user may write the file `path` leads to, as the kernel answers for this very
+  // process: its permissions, ACLs and privileges, a read-only file system, an immutable file.
+  virtual HostError MayWrite(const std::string& path) = 0;
 
   // Opens an existing regular file. Anything else is refused at once (a fifo never blocks).
   virtual HostError Open(const std::string& path, HostAccess access, int& file) = 0;
@@ -126,23 +191,61 @@ class HostFiles {
   virtual HostError Remove(const std::string& path) = 0;
   // Renames, refusing an existing `to` even in a race (kExists).
   virtual HostError RenameNoReplace(const std::string& from, const std::string& to) = 0;
-  // Puts `from` in the place of `to` in one step; `to` may exist, and may lie in another
-  // directory. Across file systems the bytes of `from` go to a new file beside `to` first,
-  // which then takes its place in one step.
-  virtual HostError Replace(const std::string& from, const std::string& to) = 0;
-  // Whether a rename in its directory may put another file in the place of the entry `path`
-  // itself (never what a link leads to): kAccessDenied in a sticky directory where the user
-  // owns neither the directory nor the entry and has no privilege over them.
-  virtual HostError MayReplace(const std::string& path) = 0;
-  // Puts the directory's entries (names made, removed, renamed) on the disk.
-  virtual HostError SyncDirectory(const std::string& path) = 0;
-  virtual HostError SetPermissions(const std::string& path, uint32_t permissions) = 0;
   // The bytes available to the user and the size of the file system holding the directory
   // `path`, asked of the directory itself, however long its path.
   virtual HostError FreeSpace(const std::string& path, uint64_t& available, uint64_t& total) = 0;
   // The absolute path of an existing entry with every link on the way and at its end
   // followed, and no "." or "..".
   virtual HostError CanonicalPath(const std::string& path, std::string& canonical) = 0;
+
+  // Calls on the entries of one directory through a descriptor of it, so that a path that
+  // changes meanwhile never leads them elsewhere. `directory` comes from OpenDirectory; `name`
+  // is one component.
+
+  // A descriptor of the directory itself, to reach its entries and to ask about it (never to
+  // read it), however long its path; Close gives it back.
+  virtual HostError OpenDirectory(const std::string& path, int& directory) = 0;
+  // The entry: with `followLink` what a link leads to (as Stat), else the entry itself (a
+  // link is of kind kOther, with `link` set).
+  virtual HostError StatAt(int directory, const std::string& name, bool followLink, HostEntryInfo& info) = 0;
+  // As MayWrite, for the file the entry leads to.
+  virtual HostError MayWriteAt(int directory, const std::string& name) = 0;
+  // Whether a rename may put another file in the place of the entry itself (never what a link
+  // leads to): kAccessDenied in a sticky directory where the user owns neither the directory
+  // nor the entry and has no privilege over them.
+  virtual HostError MayReplaceAt(int directory, const std::string& name) = 0;
+  // Opens the regular file that is the entry itself, never through a link (kNotRegular).
+  virtual HostError OpenAt(int directory, const std::string& name, HostAccess access, int& file) = 0;
+  // A new file for reading and writing, of mode 0600, that no name leads to yet (LinkAt gives
+  // it one; closed without, it is gone); kUnsupported where the file system has none.
+  virtual HostError CreateUnnamed(int directory, int& file) = 0;
+  // A new file for reading and writing, of mode 0600, under a name no entry holds (kExists).
+  virtual HostError CreateAt(int directory, const std::string& name, int& file) = 0;
+  // Gives an unnamed file a name in the directory; kExists when an entry holds it.
+  virtual HostError LinkAt(int file, int directory, const std::string& name) = 0;
+  virtual HostError RenameAt(int directory, const std::string& from, const std::string& to, HostRename how) = 0;
+  // Removes the entry, never a directory.
+  virtual HostError RemoveAt(int directory, const std::string& name) = 0;
+  // Puts the directory's entries (names made, removed, renamed) on the disk.
+  virtual HostError SyncDirectory(int directory) = 0;
+
+  // Calls on an open file, whatever name leads to it.
+
+  // Owner and group, mode bits and extended attributes, as a file is given them.
+  virtual HostError SetOwner(int file, uint32_t owner, uint32_t group) = 0;
+  virtual HostError SetMode(int file, uint32_t permissions) = 0;
+  // Every extended attribute the file has, with its value (none where the file system has none).
+  virtual HostError ListAttributes(int file, std::vector<HostAttribute>& attributes) = 0;
+  // One attribute's value; kNotFound when the file has none of that name.
+  virtual HostError GetAttribute(int file, const std::string& name, std::string& value) = 0;
+  virtual HostError SetAttribute(int file, const HostAttribute& attribute) = 0;
+  virtual HostError RemoveAttribute(int file, const std::string& name) = 0;
+  // Whether the file is immutable or append-only, so that no write may replace its bytes;
+  // false where the file system keeps no such flags.
+  virtual HostError WriteLocked(int file, bool& locked) = 0;
+  // Takes room on the disk for `length` bytes of the file without changing its size or its
+  // bytes (kNoSpace when there is none); kUnsupported where the file system cannot.
+  virtual HostError Reserve(int file, uint64_t length) = 0;
 };
 
 }  // namespace pc

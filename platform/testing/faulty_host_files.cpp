@@ -1,10 +1,16 @@
 #include "platform/testing/faulty_host_files.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/host/host_paths.h"
 
 namespace pc {
+
+void PrintTo(const HostError& error, std::ostream* os) {
+  *os << "HostError kind " << static_cast<int>(static_cast<HostError::Kind>(error));
+  if (error.Number() != 0) *os << " (" << error.Words() << ")";
+}
 
 void FaultyHostFiles::FailCall(HostCall call, HostError error, int occurrence) {
   faults_.push_back(Fault{call, Calls(call) + std::max(occurrence, 1), error, {}});
@@ -42,6 +48,10 @@ void FaultyHostFiles::ReportSizeOf(std::string name, uint64_t bytes) { reportedS
 
 void FaultyHostFiles::BeforeCall(HostCall call, std::function<void()> action, int occurrence) {
   faults_.push_back(Fault{call, Calls(call) + std::max(occurrence, 1), HostError::kNone, std::move(action)});
+}
+
+void FaultyHostFiles::BeforeEveryCall(HostCall call, std::function<void()> action) {
+  faults_.push_back(Fault{call, 0, HostError::kNone, std::move(action)});
 }
 
 void FaultyHostFiles::Clear() {
@@ -83,6 +93,26 @@ bool Among(const std::vector<std::string>& directories, const std::string& path)
 
 }  // namespace
 
+std::vector<int> FaultyHostFiles::NewFilesIn(const std::string& directory) const {
+  std::vector<int> files;
+  for (const auto& [file, in] : newFiles_)
+    if (in == directory) files.push_back(file);
+  return files;
+}
+
+std::string FaultyHostFiles::PathOf(int directory) const {
+  auto found = open_.find(directory);
+  return found == open_.end() ? std::string() : found->second;
+}
+
+std::string FaultyHostFiles::EntryPath(int directory, const std::string& name) const {
+  return JoinHostPath(PathOf(directory), name);
+}
+
+bool FaultyHostFiles::Closed(const std::string& directory) const {
+  return std::find(closedDirectories_.begin(), closedDirectories_.end(), directory) != closedDirectories_.end();
+}
+
 bool FaultyHostFiles::OthersEntry(const std::string& path) const {
   return std::find(othersEntries_.begin(), othersEntries_.end(), path) != othersEntries_.end();
 }
@@ -93,12 +123,13 @@ bool FaultyHostFiles::EntryExists(const std::string& path) {
 }
 
 HostError FaultyHostFiles::DirectoryRefuses(const std::string& from, const std::string& to) {
-  if (Among(closedDirectories_, from) || Among(closedDirectories_, to)) return HostError::kAccessDenied;
-  if (OthersEntry(from) || OthersEntry(to)) return HostError::kAccessDenied;
+  if (Among(closedDirectories_, from) || Among(closedDirectories_, to)) return HostError(HostError::kAccessDenied, EACCES);
+  if (OthersEntry(from) || OthersEntry(to)) return HostError(HostError::kAccessDenied, EPERM);
   return HostError::kNone;
 }
 
 void FaultyHostFiles::Opened(int file, const std::string& path) {
+  open_[file] = path;
   if (readsLimited_) bytesRead_[file] = 0;
   if (auto reported = reportedSizes_.find(std::string(HostNameOf(path))); reported != reportedSizes_.end())
     openSizes_[file] = reported->second;
@@ -123,6 +154,15 @@ HostError FaultyHostFiles::Stat(const std::string& path, HostEntryInfo& info) {
   return error;
 }
 
+HostError FaultyHostFiles::MayWrite(const std::string& path) {
+  if (HostError error = Enter(HostCall::kMayWrite); error != HostError::kNone) return error;
+  if (HostError error = inner_.MayWrite(path); error != HostError::kNone) return error;
+  HostEntryInfo info;
+  if (!honourPrivilege_ && inner_.Stat(path, info) == HostError::kNone && (info.permissions & 0222) == 0)
+    return HostError(HostError::kAccessDenied, EACCES);
+  return HostError::kNone;
+}
+
 HostError FaultyHostFiles::Open(const std::string& path, HostAccess access, int& file) {
   if (HostError error = Enter(HostCall::kOpen); error != HostError::kNone) return error;
   HostError error = inner_.Open(path, access, file);
@@ -134,7 +174,7 @@ HostError FaultyHostFiles::Create(const std::string& path, bool exclusive, int& 
   if (HostError error = Enter(HostCall::kCreate); error != HostError::kNone) return error;
   if (auto failing = failingCreates_.find(std::string(HostNameOf(path))); failing != failingCreates_.end())
     return failing->second;
-  if (Among(closedDirectories_, path) && (exclusive || !EntryExists(path))) return HostError::kAccessDenied;
+  if (Among(closedDirectories_, path) && (exclusive || !EntryExists(path))) return HostError(HostError::kAccessDenied, EACCES);
   HostError error = inner_.Create(path, exclusive, file);
   if (error == HostError::kNone) Opened(file, path);
   return error;
@@ -160,7 +200,7 @@ HostError FaultyHostFiles::Write(int file, const void* buffer, std::size_t count
   std::size_t fits = static_cast<std::size_t>(std::min<uint64_t>(count, spaceLeft_));
   HostError error = inner_.Write(file, buffer, fits, done);
   spaceLeft_ -= done;
-  if (error == HostError::kNone && fits < count) return HostError::kNoSpace;
+  if (error == HostError::kNone && fits < count) return HostError(HostError::kNoSpace, ENOSPC);
   return error;
 }
 
@@ -195,6 +235,8 @@ HostError FaultyHostFiles::Sync(int file) {
 HostError FaultyHostFiles::Close(int file) {
   bytesRead_.erase(file);
   openSizes_.erase(file);
+  open_.erase(file);
+  newFiles_.erase(file);
   // The descriptor is given back even when the close is made to fail, so nothing leaks.
   HostError injected = Enter(HostCall::kClose);
   HostError error = inner_.Close(file);
@@ -217,7 +259,7 @@ HostError FaultyHostFiles::ReadBack(int reader, void* buffer, std::size_t count,
 
 HostError FaultyHostFiles::Remove(const std::string& path) {
   if (HostError error = Enter(HostCall::kRemove); error != HostError::kNone) return error;
-  if (Among(closedDirectories_, path) || OthersEntry(path)) return HostError::kAccessDenied;
+  if (Among(closedDirectories_, path) || OthersEntry(path)) return HostError(HostError::kAccessDenied, EACCES);
   return inner_.Remove(path);
 }
 
@@ -225,32 +267,6 @@ HostError FaultyHostFiles::RenameNoReplace(const std::string& from, const std::s
   if (HostError error = Enter(HostCall::kRenameNoReplace); error != HostError::kNone) return error;
   if (HostError error = DirectoryRefuses(from, to); error != HostError::kNone) return error;
   return inner_.RenameNoReplace(from, to);
-}
-
-HostError FaultyHostFiles::Replace(const std::string& from, const std::string& to) {
-  if (HostError error = Enter(HostCall::kReplace); error != HostError::kNone) return error;
-  if (HostError error = DirectoryRefuses(from, to); error != HostError::kNone) return error;
-  return inner_.Replace(from, to);
-}
-
-HostError FaultyHostFiles::SetPermissions(const std::string& path, uint32_t permissions) {
-  if (HostError error = Enter(HostCall::kSetPermissions); error != HostError::kNone) return error;
-  return inner_.SetPermissions(path, permissions);
-}
-
-HostError FaultyHostFiles::MayReplace(const std::string& path) {
-  if (HostError error = Enter(HostCall::kMayReplace); error != HostError::kNone) return error;
-  if (OthersEntry(path)) return HostError::kAccessDenied;
-  return inner_.MayReplace(path);
-}
-
-HostError FaultyHostFiles::SyncDirectory(const std::string& path) {
-  if (HostError error = Enter(HostCall::kSyncDirectory); error != HostError::kNone) return error;
-  if (!passFlushes_) {
-    HostDirectoryStamp stamp;  // the directory must still be there
-    return inner_.StatDirectory(path, stamp);
-  }
-  return inner_.SyncDirectory(path);
 }
 
 HostError FaultyHostFiles::FreeSpace(const std::string& path, uint64_t& available, uint64_t& total) {
@@ -267,6 +283,140 @@ HostError FaultyHostFiles::FreeSpace(const std::string& path, uint64_t& availabl
 HostError FaultyHostFiles::CanonicalPath(const std::string& path, std::string& canonical) {
   if (HostError error = Enter(HostCall::kCanonicalPath); error != HostError::kNone) return error;
   return inner_.CanonicalPath(path, canonical);
+}
+
+HostError FaultyHostFiles::OpenDirectory(const std::string& path, int& directory) {
+  if (HostError error = Enter(HostCall::kOpenDirectory); error != HostError::kNone) return error;
+  HostError error = inner_.OpenDirectory(path, directory);
+  if (error == HostError::kNone) open_[directory] = path.starts_with("/") ? HostPathOf(HostComponents(path)) : path;
+  return error;
+}
+
+HostError FaultyHostFiles::StatAt(int directory, const std::string& name, bool followLink, HostEntryInfo& info) {
+  if (HostError error = Enter(HostCall::kStatAt); error != HostError::kNone) return error;
+  HostError error = inner_.StatAt(directory, name, followLink, info);
+  if (auto reported = reportedSizes_.find(name); error == HostError::kNone && reported != reportedSizes_.end())
+    info.size = reported->second;
+  return error;
+}
+
+HostError FaultyHostFiles::MayWriteAt(int directory, const std::string& name) {
+  if (HostError error = Enter(HostCall::kMayWriteAt); error != HostError::kNone) return error;
+  if (HostError error = inner_.MayWriteAt(directory, name); error != HostError::kNone) return error;
+  HostEntryInfo info;
+  if (!honourPrivilege_ && inner_.StatAt(directory, name, true, info) == HostError::kNone &&
+      (info.permissions & 0222) == 0)
+    return HostError(HostError::kAccessDenied, EACCES);
+  return HostError::kNone;
+}
+
+HostError FaultyHostFiles::MayReplaceAt(int directory, const std::string& name) {
+  if (HostError error = Enter(HostCall::kMayReplaceAt); error != HostError::kNone) return error;
+  if (OthersEntry(EntryPath(directory, name))) return HostError(HostError::kAccessDenied, EPERM);
+  return inner_.MayReplaceAt(directory, name);
+}
+
+HostError FaultyHostFiles::OpenAt(int directory, const std::string& name, HostAccess access, int& file) {
+  if (HostError error = Enter(HostCall::kOpenAt); error != HostError::kNone) return error;
+  HostError error = inner_.OpenAt(directory, name, access, file);
+  if (error == HostError::kNone) Opened(file, EntryPath(directory, name));
+  return error;
+}
+
+HostError FaultyHostFiles::CreateUnnamed(int directory, int& file) {
+  if (HostError error = Enter(HostCall::kCreateUnnamed); error != HostError::kNone) return error;
+  if (Closed(PathOf(directory))) return HostError(HostError::kAccessDenied, EACCES);
+  HostError error = inner_.CreateUnnamed(directory, file);
+  if (error == HostError::kNone) {
+    Opened(file, PathOf(directory));
+    newFiles_[file] = PathOf(directory);
+  }
+  return error;
+}
+
+HostError FaultyHostFiles::CreateAt(int directory, const std::string& name, int& file) {
+  if (HostError error = Enter(HostCall::kCreateAt); error != HostError::kNone) return error;
+  if (Closed(PathOf(directory))) return HostError(HostError::kAccessDenied, EACCES);
+  HostError error = inner_.CreateAt(directory, name, file);
+  if (error == HostError::kNone) {
+    Opened(file, EntryPath(directory, name));
+    newFiles_[file] = PathOf(directory);
+  }
+  return error;
+}
+
+HostError FaultyHostFiles::LinkAt(int file, int directory, const std::string& name) {
+  if (HostError error = Enter(HostCall::kLinkAt); error != HostError::kNone) return error;
+  if (Closed(PathOf(directory))) return HostError(HostError::kAccessDenied, EACCES);
+  return inner_.LinkAt(file, directory, name);
+}
+
+HostError FaultyHostFiles::RenameAt(int directory, const std::string& from, const std::string& to, HostRename how) {
+  if (HostError error = Enter(HostCall::kRenameAt); error != HostError::kNone) return error;
+  if (HostError error = DirectoryRefuses(EntryPath(directory, from), EntryPath(directory, to));
+      error != HostError::kNone)
+    return error;
+  return inner_.RenameAt(directory, from, to, how);
+}
+
+HostError FaultyHostFiles::RemoveAt(int directory, const std::string& name) {
+  if (HostError error = Enter(HostCall::kRemoveAt); error != HostError::kNone) return error;
+  const std::string path = EntryPath(directory, name);
+  if (Closed(PathOf(directory)) || OthersEntry(path)) return HostError(HostError::kAccessDenied, EPERM);
+  return inner_.RemoveAt(directory, name);
+}
+
+HostError FaultyHostFiles::SyncDirectory(int directory) {
+  if (HostError error = Enter(HostCall::kSyncDirectory); error != HostError::kNone) return error;
+  if (!passFlushes_) {
+    HostEntryInfo info;  // the directory must still be there
+    return inner_.StatOpen(directory, info);
+  }
+  return inner_.SyncDirectory(directory);
+}
+
+HostError FaultyHostFiles::SetOwner(int file, uint32_t owner, uint32_t group) {
+  if (HostError error = Enter(HostCall::kSetOwner); error != HostError::kNone) return error;
+  return inner_.SetOwner(file, owner, group);
+}
+
+HostError FaultyHostFiles::SetMode(int file, uint32_t permissions) {
+  if (HostError error = Enter(HostCall::kSetMode); error != HostError::kNone) return error;
+  return inner_.SetMode(file, permissions);
+}
+
+HostError FaultyHostFiles::ListAttributes(int file, std::vector<HostAttribute>& attributes) {
+  if (HostError error = Enter(HostCall::kListAttributes); error != HostError::kNone) return error;
+  return inner_.ListAttributes(file, attributes);
+}
+
+HostError FaultyHostFiles::GetAttribute(int file, const std::string& name, std::string& value) {
+  if (HostError error = Enter(HostCall::kGetAttribute); error != HostError::kNone) return error;
+  return inner_.GetAttribute(file, name, value);
+}
+
+HostError FaultyHostFiles::SetAttribute(int file, const HostAttribute& attribute) {
+  if (HostError error = Enter(HostCall::kSetAttribute); error != HostError::kNone) return error;
+  return inner_.SetAttribute(file, attribute);
+}
+
+HostError FaultyHostFiles::RemoveAttribute(int file, const std::string& name) {
+  if (HostError error = Enter(HostCall::kRemoveAttribute); error != HostError::kNone) return error;
+  return inner_.RemoveAttribute(file, name);
+}
+
+HostError FaultyHostFiles::WriteLocked(int file, bool& locked) {
+  if (HostError error = Enter(HostCall::kWriteLocked); error != HostError::kNone) return error;
+  return inner_.WriteLocked(file, locked);
+}
+
+HostError FaultyHostFiles::Reserve(int file, uint64_t length) {
+  if (HostError error = Enter(HostCall::kReserve); error != HostError::kNone) return error;
+  HostEntryInfo info;
+  if (spaceLimited_ && inner_.StatOpen(file, info) == HostError::kNone && length > info.size &&
+      length - info.size > spaceLeft_)
+    return HostError(HostError::kNoSpace, ENOSPC);
+  return inner_.Reserve(file, length);
 }
 
 }  // namespace pc

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,14 @@
 
 namespace pc {
 
+// How a test's failure shows a host error: its kind and its errno's words.
+void PrintTo(const HostError& error, std::ostream* os);
+
 enum class HostCall {
   kListDirectory,
   kStatDirectory,
   kStat,
+  kMayWrite,
   kOpen,
   kCreate,
   kRead,
@@ -30,12 +35,27 @@ enum class HostCall {
   kClose,
   kRemove,
   kRenameNoReplace,
-  kReplace,
-  kSetPermissions,
-  kMayReplace,
-  kSyncDirectory,
   kFreeSpace,
   kCanonicalPath,
+  kOpenDirectory,
+  kStatAt,
+  kMayWriteAt,
+  kMayReplaceAt,
+  kOpenAt,
+  kCreateUnnamed,
+  kCreateAt,
+  kLinkAt,
+  kRenameAt,
+  kRemoveAt,
+  kSyncDirectory,
+  kSetOwner,
+  kSetMode,
+  kListAttributes,
+  kGetAttribute,
+  kSetAttribute,
+  kRemoveAttribute,
+  kWriteLocked,
+  kReserve,
   kOpenReadBack,
   kReadBack,       // with `toEnd` off: what the writing has put in the file so far
   kReadBackToEnd,  // with `toEnd` on: the rest, once everything is written
@@ -54,11 +74,17 @@ class FaultyHostFiles final : public HostFiles {
   // Every create of a path whose last component is `name` fails.
   void FailCreateOf(std::string name, HostError error = HostError::kAccessDenied);
   // A directory where the user may not make files, as one of mode 555 or one that is
-  // immutable: every create and every rename into it fails. Renames over its entries fail too.
+  // immutable: every create and every rename or link into it fails. Renames over its entries
+  // and removals fail too.
   void RefuseNewFilesIn(std::string directory);
   // A sticky directory whose entries, as they are now, belong to another user: none of them may
   // be removed or replaced by a rename, though new files may be made there (and are the user's).
   void MakeStickyForOthers(const std::string& directory);
+  // The files made by CreateUnnamed or CreateAt in the directory `directory` that are open now:
+  // the new files of replacements under way.
+  std::vector<int> NewFilesIn(const std::string& directory) const;
+  // Descriptors opened through these files and not closed yet.
+  int OpenDescriptors() const { return static_cast<int>(open_.size()); }
   // Only `bytes` more bytes fit on the disk: a write beyond them is short and says kNoSpace.
   void LimitDiskSpace(uint64_t bytes);
   // The disk says it has this much room and this size (write limits stay as they are).
@@ -69,10 +95,16 @@ class FaultyHostFiles final : public HostFiles {
   void ReportSizeOf(std::string name, uint64_t bytes);
   // Runs `action` just before the `occurrence`-th call of this kind from now on.
   void BeforeCall(HostCall call, std::function<void()> action, int occurrence = 1);
+  // Runs `action` just before every call of this kind from now on.
+  void BeforeEveryCall(HostCall call, std::function<void()> action);
   // Flushes to the disk (Sync, SyncDirectory) are counted and may be made to fail, but reach
   // the host only when asked: a test's files need not outlive a power loss, and a real flush
   // costs a save milliseconds.
   void PassFlushes(bool pass) { passFlushes_ = pass; }
+  // The superuser's privilege over files whose mode lets no one write them counts, as on the
+  // host. Off by default: such a file is read-only to every user, the superuser too, so that the
+  // tests of read-only files run alike as root and as a user.
+  void HonourPrivilege(bool honour) { honourPrivilege_ = honour; }
   // The calls of a kind made so far.
   int Calls(HostCall call) const { return calls_[static_cast<std::size_t>(call)]; }
   // No more faults.
@@ -81,6 +113,7 @@ class FaultyHostFiles final : public HostFiles {
   HostError ListDirectory(const std::string& path, HostListing& listing) override;
   HostError StatDirectory(const std::string& path, HostDirectoryStamp& stamp) override;
   HostError Stat(const std::string& path, HostEntryInfo& info) override;
+  HostError MayWrite(const std::string& path) override;
   HostError Open(const std::string& path, HostAccess access, int& file) override;
   HostError Create(const std::string& path, bool exclusive, int& file) override;
   HostError Read(int file, void* buffer, std::size_t count, std::size_t& done) override;
@@ -96,12 +129,27 @@ class FaultyHostFiles final : public HostFiles {
                      bool& asWritten) override;
   HostError Remove(const std::string& path) override;
   HostError RenameNoReplace(const std::string& from, const std::string& to) override;
-  HostError Replace(const std::string& from, const std::string& to) override;
-  HostError SetPermissions(const std::string& path, uint32_t permissions) override;
-  HostError MayReplace(const std::string& path) override;
-  HostError SyncDirectory(const std::string& path) override;
   HostError FreeSpace(const std::string& path, uint64_t& available, uint64_t& total) override;
   HostError CanonicalPath(const std::string& path, std::string& canonical) override;
+  HostError OpenDirectory(const std::string& path, int& directory) override;
+  HostError StatAt(int directory, const std::string& name, bool followLink, HostEntryInfo& info) override;
+  HostError MayWriteAt(int directory, const std::string& name) override;
+  HostError MayReplaceAt(int directory, const std::string& name) override;
+  HostError OpenAt(int directory, const std::string& name, HostAccess access, int& file) override;
+  HostError CreateUnnamed(int directory, int& file) override;
+  HostError CreateAt(int directory, const std::string& name, int& file) override;
+  HostError LinkAt(int file, int directory, const std::string& name) override;
+  HostError RenameAt(int directory, const std::string& from, const std::string& to, HostRename how) override;
+  HostError RemoveAt(int directory, const std::string& name) override;
+  HostError SyncDirectory(int directory) override;
+  HostError SetOwner(int file, uint32_t owner, uint32_t group) override;
+  HostError SetMode(int file, uint32_t permissions) override;
+  HostError ListAttributes(int file, std::vector<HostAttribute>& attributes) override;
+  HostError GetAttribute(int file, const std::string& name, std::string& value) override;
+  HostError SetAttribute(int file, const HostAttribute& attribute) override;
+  HostError RemoveAttribute(int file, const std::string& name) override;
+  HostError WriteLocked(int file, bool& locked) override;
+  HostError Reserve(int file, uint64_t length) override;
 
  private:
   struct Fault {
@@ -115,8 +163,12 @@ class FaultyHostFiles final : public HostFiles {
   void Opened(int file, const std::string& path);
   bool EntryExists(const std::string& path);
   bool OthersEntry(const std::string& path) const;
+  bool Closed(const std::string& directory) const;
   // What a closed or sticky directory answers to a rename from `from` to `to`.
   HostError DirectoryRefuses(const std::string& from, const std::string& to);
+  // The path of a directory opened by OpenDirectory, and of an entry of it.
+  std::string PathOf(int directory) const;
+  std::string EntryPath(int directory, const std::string& name) const;
 
   HostFiles& inner_;
   std::array<int, kHostCallKinds> calls_ = {};
@@ -130,11 +182,14 @@ class FaultyHostFiles final : public HostFiles {
   uint64_t reportedAvailable_ = 0;
   uint64_t reportedTotal_ = 0;
   bool passFlushes_ = false;
+  bool honourPrivilege_ = false;
   bool readsLimited_ = false;
   uint64_t readLimit_ = 0;
   std::map<int, uint64_t> bytesRead_;
   std::map<std::string, uint64_t> reportedSizes_;  // by last component
   std::map<int, uint64_t> openSizes_;              // of the open files among them
+  std::map<int, std::string> open_;                // every open descriptor, and its path
+  std::map<int, std::string> newFiles_;            // of the new files, the directory they are in
 };
 
 }  // namespace pc

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/dos/dos_names.h"
+#include "platform/dos/internal/drives.h"
 #include "platform/host/internal/io_workers.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/internal/heap_arena.h"
@@ -66,6 +67,13 @@ std::vector<std::string> AssignShortNames(const std::vector<std::string>& sorted
     taken.insert(names[i]);
   }
   return names;
+}
+
+int HeldDriveRoots() {
+  int held = 0;
+  for (int drive = 0; drive < kDriveLetters; ++drive)
+    if (const Drive* disk = DiskDrive(drive); disk != nullptr && disk->heldRoot >= 0) ++held;
+  return held;
 }
 
 }  // namespace dos

@@ -46,6 +46,9 @@ namespace dos {
 // What the program reads from the console as it gets it (console_observer.h).
 void ObserveConsoleInput(ConsoleInputObserver observer);
 
+// The drive roots DOS holds open for the run: those whose paths are too long for one host call.
+int HeldDriveRoots();
+
 // The DOS names of the entries of one directory read for the first time, given its host names
 // in sorted order: a valid name keeps its upper-cased form unless an earlier name took it; every
 // other name gets the alias with the smallest free number, numbers handed out in the same

@@ -1,5 +1,5 @@
 // The faults that strike a saved file before it is complete: a full disk, a failing write, a
-// refused create, a close, a flush or a replace that fails. A save hit by any of them keeps
+// new file that cannot be made, a write, a replace or a flush that fails. A save hit by any of them keeps
 // the old file as it was and leaves no temporary file. And a design for them to strike, loaded
 // under the menu window.
 #pragma once
@@ -33,15 +33,15 @@ inline const WriteFault kWriteFaults[] = {
     {"a disk that fills up during the write", [](pc::FaultyHostFiles& f) { f.LimitDiskSpace(200); }},
     {"a write that fails",
      [](pc::FaultyHostFiles& f) { f.FailEveryCall(pc::HostCall::kWrite, pc::HostError::kIoError); }},
-    {"a create that is refused",
-     [](pc::FaultyHostFiles& f) { f.FailEveryCall(pc::HostCall::kCreate, pc::HostError::kAccessDenied); }},
-    // The close of the new file: the next close once it has been created.
-    {"a close that fails",
+    {"a new file that cannot be made",
+     [](pc::FaultyHostFiles& f) { f.FailEveryCall(pc::HostCall::kCreateUnnamed, pc::HostError::kIoError); }},
+    // The writes that were left to finish once the new file is complete: the next look at it.
+    {"a write that fails as the new file is finished",
      [](pc::FaultyHostFiles& f) {
-       f.BeforeCall(pc::HostCall::kCreate, [&f] { f.FailCall(pc::HostCall::kClose, pc::HostError::kIoError); });
+       f.BeforeCall(pc::HostCall::kCreateUnnamed, [&f] { f.FailCall(pc::HostCall::kStatOpen, pc::HostError::kIoError); });
      }},
-    {"a replace that is refused",
-     [](pc::FaultyHostFiles& f) { f.FailCall(pc::HostCall::kReplace, pc::HostError::kAccessDenied); }},
+    {"a replace that fails",
+     [](pc::FaultyHostFiles& f) { f.FailCall(pc::HostCall::kRenameAt, pc::HostError::kIoError); }},
     {"a disk that cannot take the new file's bytes",
      [](pc::FaultyHostFiles& f) { f.FailEveryCall(pc::HostCall::kSync, pc::HostError::kIoError); }},
 };

@@ -108,11 +108,17 @@ def test_a_signal_in_the_canvas_gives_the_terminal_back(build):
                 "the canvas is still shown after signal %d:\n%s" % (number, screen)
 
 
-def growing_new_file(floppy):
-    """The path of the hidden new file a copy writes into B:, once it is there."""
-    for name in os.listdir(floppy):
-        if name.startswith(".BIG.DAT."):
-            return os.path.join(floppy, name)
+def growing_new_file(terminal, floppy):
+    """A path to the new file a copy writes into B: (unnamed, or hidden where the file system has
+    no unnamed files), through the descriptor FENOX holds, once it is there."""
+    for pid in terminal.pids("fenox"):
+        descriptors = "/proc/%d/fd" % pid
+        try:
+            for fd in os.listdir(descriptors):
+                if os.readlink(os.path.join(descriptors, fd)).startswith(floppy + "/"):
+                    return os.path.join(descriptors, fd)
+        except OSError:
+            pass  # the process or the descriptor has gone meanwhile
     return None
 
 
@@ -128,12 +134,15 @@ def test_a_signal_during_a_copy_leaves_the_source_whole_and_no_new_file(build):
             terminal.send_text("cb:")
             terminal.send_keys("Enter")
             terminal.wait_for_text("Copying C:\\WORK\\BIG")
-            # The signal comes while the copy's hidden new file is growing.
+            # The signal comes while the copy's new file is growing.
             deadline = time.monotonic() + 10
             while True:
-                growing = growing_new_file(floppy)
-                if growing is not None and os.path.exists(growing) and os.path.getsize(growing) >= 16 * MARK:
-                    break
+                growing = growing_new_file(terminal, floppy)
+                try:
+                    if growing is not None and os.path.getsize(growing) >= 16 * MARK:
+                        break
+                except OSError:
+                    pass
                 assert time.monotonic() < deadline, "the copy never started:\n%s" % terminal.capture()
                 time.sleep(0.005)
             terminal.kill("fenox", number)

@@ -77,21 +77,20 @@ struct Session : Fenox {
         occurrence);
   }
 
-  // Overwrites the hidden new file of a copy under way in a directory, as another program could
-  // between the copy and its verification.
+  // Overwrites the new file of a copy under way in a directory, as a fault of the disk could
+  // between the copy and its verification (no other program can reach it).
   void ChangeNewFileIn(std::string_view directory, std::string_view contents) const {
-    for (const std::string& name : disk.Names(directory))
-      if (name.front() == '.') disk.MakeFile(std::string(directory) + "/" + name, contents);
+    for (int file : machine.files.NewFilesIn(disk.HostPath(directory))) {
+      std::FILE* again = std::fopen(("/proc/self/fd/" + std::to_string(file)).c_str(), "wb");
+      ASSERT_NE(again, nullptr);
+      std::fwrite(contents.data(), 1, contents.size(), again);
+      std::fclose(again);
+    }
   }
 
-  // Host files opened, created or opened to be read back and never closed; `refusedOpens`
-  // opens and creates that a test made fail opened nothing.
-  int FilesLeftOpen() const {
-    return machine.files.Calls(pc::HostCall::kOpen) + machine.files.Calls(pc::HostCall::kCreate) +
-           machine.files.Calls(pc::HostCall::kOpenReadBack) - machine.files.Calls(pc::HostCall::kClose) -
-           refusedOpens;
-  }
-  int refusedOpens = 0;
+  // Host files and directories opened or created and never closed, beside the drive roots
+  // that DOS holds for the run.
+  int FilesLeftOpen() const { return machine.files.OpenDescriptors() - dos::HeldDriveRoots(); }
 
   // The output after the first banner's path line and its empty line.
   static std::string AfterBanner(const std::string& out) {

@@ -44,6 +44,26 @@ class DeepDirectory {
   const std::string& Relative() const { return relative_; }
   std::string Path() const { return base_ + "/" + relative_; }
 
+  // A file in the deep directory, and what one there holds ("<none>" when there is none).
+  void MakeFile(const std::string& name, const std::string& contents) const {
+    int directory = OpenDeep();
+    int fd = ::openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::close(directory);
+    if (fd < 0 || ::write(fd, contents.data(), contents.size()) != static_cast<ssize_t>(contents.size()))
+      throw std::runtime_error("cannot make " + name + " in the deep directory");
+    ::close(fd);
+  }
+  std::string ReadBack(const std::string& name) const {
+    int directory = OpenDeep();
+    int fd = ::openat(directory, name.c_str(), O_RDONLY | O_CLOEXEC);
+    ::close(directory);
+    if (fd < 0) return "<none>";
+    std::string contents(1 << 16, '\0');
+    ssize_t got = ::read(fd, contents.data(), contents.size());
+    ::close(fd);
+    return contents.substr(0, got < 0 ? 0 : static_cast<std::size_t>(got));
+  }
+
  private:
   // Removes the entry `name` of the directory `fd`, and everything below it.
   static void RemoveBelow(int fd, const std::string& name) {
@@ -63,6 +83,18 @@ class DeepDirectory {
     for (const std::string& child : children) RemoveBelow(below, child);
     ::close(below);
     ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+  }
+
+  // The deep directory itself, reached one component at a time.
+  int OpenDeep() const {
+    int fd = ::open(base_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t start = 0; fd >= 0 && start < relative_.size(); start += kComponent.size() + 1) {
+      int next = ::openat(fd, kComponent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ::close(fd);
+      fd = next;
+    }
+    if (fd < 0) throw std::runtime_error("cannot open the deep directory");
+    return fd;
   }
 
   inline static const std::string kComponent = std::string(250, 'd');

@@ -34,9 +34,10 @@ void NoteRemoved(const std::string& hostDirectory, std::string_view shortName);
 // Forgets every table: a new run names its directories afresh.
 void ForgetDirectories();
 
-// The DOS attributes of an entry: a name starting with '.' is hidden, a file the user may
-// not write is read-only, anything that is neither a file nor a directory is a system entry,
-// and every file carries the archive bit.
-uint8_t AttributesOf(std::string_view hostName, const pc::HostEntryInfo& info);
+// The DOS attributes of the entry `hostName` of a directory: a name starting with '.' is
+// hidden, a file the user may not write (the kernel's answer, asked of regular files alone) is
+// read-only, anything that is neither a file nor a directory is a system entry, and every
+// file carries the archive bit.
+uint8_t AttributesOf(const std::string& hostDirectory, std::string_view hostName, const pc::HostEntryInfo& info);
 
 }  // namespace dos

@@ -19,6 +19,7 @@ constexpr int kDriveLetters = 26;
 struct Drive {
   bool mapped = false;
   std::string hostRoot;              // the host directory that is the drive's root
+  int heldRoot = -1;                 // the root held open, when its own path is too long
   std::vector<std::string> current;  // DOS names from the root down to the current directory
 };
 

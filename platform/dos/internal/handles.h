@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
-#include "platform/host/file_io.h"
+#include "platform/host/replacement.h"
 
 namespace dos {
 
@@ -32,7 +32,7 @@ struct PendingReplacement {
 
 struct OpenHandle {
   HandleKind kind = HandleKind::kFree;
-  int hostFile = -1;
+  int hostFile = -1;      // of a replacement, its new file, which the replacement closes
   std::string hostDirectory;  // where the file's entry is, for a commit
   uint8_t access = 0;     // 0 read, 1 write, 2 read and write
   bool stampSet = false;  // 5701h was called: the file gets this time when it is closed

@@ -15,6 +15,7 @@
 #include "tests/designer/save_faults.h"
 #include "tests/designer/screen_file_fixtures.h"
 #include "tests/loxtrim_test_support.h"
+#include "tests/platform/small_mount.h"
 
 namespace {
 
@@ -182,6 +183,20 @@ TEST(MakeCommand, AnOutputThatCannotBeMadeIsNamedWithTheReason) {
     EXPECT_EQ(result.message, "loxtrim: " + t.disk.HostPath(output) + ": cannot be written: " + reason);
   }
   EXPECT_EQ(t.disk.Names(), (std::vector<std::string>{"OUT", "SCREEN.DAT"}));
+}
+
+TEST(MakeCommand, AnIncludeFileOnAReadOnlyFileSystemIsRefusedInTheSystemsWords) {
+  Disk t;
+  pc::SmallMount mount(t.disk.HostPath("ro"), 64 << 10);
+  t.disk.MakeFile("SCREEN.DAT", UnsortedScreenFile());
+  t.disk.MakeFile("ro/OLD.INC", "old");
+  mount.MakeReadOnly();
+  for (const char* output : {"ro/NEW.INC", "ro/OLD.INC"}) {
+    const CommandResult result = t.Make({"--make", "@SCREEN.DAT", "--output", std::string("@") + output});
+    EXPECT_EQ(result.status, 1) << output;
+    EXPECT_EQ(result.message, "loxtrim: " + t.disk.HostPath(output) + ": cannot be written: Read-only file system");
+  }
+  EXPECT_EQ(t.disk.ReadBack("ro/OLD.INC"), "old");
 }
 
 class MakeFaultTest : public ::testing::TestWithParam<WriteFault> {};

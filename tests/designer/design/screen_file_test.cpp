@@ -252,6 +252,23 @@ TEST(ScreenFile, AFailedSaveLeavesTheOldFileAsItWas) {
   EXPECT_EQ(d.disk.Names(), std::vector<std::string>{"KEEP.DAT"}) << "the partial file is removed";
 }
 
+TEST(ScreenFile, ASaveWhereNoNewFileCanBeMadeWritesTheOldFileOnceTheNewBytesAreWhole) {
+  DesignerOnDisk d;
+  d.disk.MakeFile("KEEP.DAT", ScreenFileWithObjects(3));
+  MakeDesign();
+  BuildHeaderRecord();
+  ASSERT_TRUE(WriteScreenFile("SAVED.DAT"));
+  d.machine.files.RefuseNewFilesIn(d.disk.Root());
+  // A full disk while the new bytes wait elsewhere: the old file is as it was.
+  d.machine.files.LimitDiskSpace(200);
+  EXPECT_FALSE(WriteScreenFile("KEEP.DAT"));
+  EXPECT_EQ(d.disk.ReadBack("KEEP.DAT"), ScreenFileWithObjects(3));
+  d.machine.files.LimitDiskSpace(1 << 20);
+  EXPECT_TRUE(WriteScreenFile("KEEP.DAT"));
+  EXPECT_EQ(d.disk.ReadBack("KEEP.DAT"), d.disk.ReadBack("SAVED.DAT"));
+  EXPECT_EQ(d.disk.Names(), (std::vector<std::string>{"KEEP.DAT", "SAVED.DAT"}));
+}
+
 TEST(ScreenFile, SavingWhereNoFileCanBeMadeFails) {
   DesignerOnDisk d;
   d.disk.MakeReadOnlyFile("LOCKED.DAT", "old");

@@ -239,7 +239,7 @@ TEST_F(GeneratorTest, AHeaderSlotHoldingAnObjectTypeIsNeitherCountedNorWritten) 
 
 TEST_F(GeneratorTest, AFileThatCannotBeCreatedIsReportedAndLeavesNothing) {
   LoadFixtureDesign();
-  d.machine.files.FailEveryCall(pc::HostCall::kCreate, pc::HostError::kAccessDenied);
+  d.machine.files.RefuseNewFilesIn(disk.Root());
   EXPECT_FALSE(WriteIncludeFile("SCREEN.INC", "P", true));
   EXPECT_TRUE(disk.Names().empty());
 }

@@ -357,7 +357,6 @@ TEST(VerifyTest, TheChangedBytesOfTheSameChecksumKeepTheChecksum) {
 TEST(CopyFileTest, ATargetThatCannotBeReopenedForVerificationIsReported) {
   LargeCopySession fenox;
   fenox.machine.files.FailCall(HostCall::kOpenReadBack, HostError::kAccessDenied);
-  fenox.refusedOpens = 1;
   std::string out = fenox.Run("cb:v\rx");
   EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + TypedLine("b:v") + kBigCopyLine + " Verifying" +
                      Out("\nError opening file for verify 'B:\\BIG     .DAT'\n\n") + Out("\n") + ExitAt(Big()));
@@ -366,7 +365,6 @@ TEST(CopyFileTest, ATargetThatCannotBeReopenedForVerificationIsReported) {
 TEST(CopyFileTest, ATargetThatCannotBeCreatedIsReported) {
   CopySession fenox;
   fenox.machine.files.RefuseNewFilesIn(fenox.disk.HostPath("floppy"));
-  fenox.refusedOpens = 1;
   std::string out = fenox.Run("cb:\rx");
   EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + TypedLine("b:") +
                      Out("Error opening output file 'B:\\NOTES   .TXT'\n\n") + Out("\n") + ExitAt(Notes()));

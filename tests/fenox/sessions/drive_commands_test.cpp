@@ -64,6 +64,33 @@ TEST(FreeSpaceTest, GivesTheFigureInAWorkingDirectoryLongerThanAHostPathMayBe) {
   EXPECT_EQ(fenox.machine.stdoutBytes.find("-1 bytes"), std::string::npos) << fenox.machine.stdoutBytes;
 }
 
+TEST(DeepStartTest, AWorkingDirectoryLongerThanAHostPathMayBeIsListedAndItsCommandsWork) {
+  // Without DOS_DRIVES C: is the directory itself; with C=. it is too.
+  for (const char* drives : {"", "C=."}) {
+    Session fenox;
+    pc::DeepDirectory deep(fenox.disk.Root());
+    deep.MakeFile("notes.txt", "notes");
+    dos::Start(dos::Settings{drives, deep.Path(), {3, 30}});
+    // A copy to a new name there, verified, the checksum of the file, its rename and its delete.
+    fenox.machine.TypeWhenAsked("-ccopy.txt:v\r  n rmoved.txt\r dyx");
+    EXPECT_EQ(fenox.Fenox::Run({"-?"}), 0) << drives;
+    const std::string out = fenox.machine.stdoutBytes;
+    EXPECT_NE(out.find(Out("1 files, using 5 bytes")), std::string::npos) << drives << out;
+    EXPECT_NE(out.find("C:NOTES   .TXT"), std::string::npos) << drives;
+    EXPECT_NE(out.find(" Verifying" + Out("  Done\n")), std::string::npos) << drives << out;
+    EXPECT_NE(out.find("N] CRC = "), std::string::npos) << drives;
+    EXPECT_NE(out.find("renamed to 'C:\\MOVED   .TXT'"), std::string::npos) << drives << out;
+    EXPECT_NE(out.find("Deleting file-done"), std::string::npos) << drives << out;
+    EXPECT_EQ(deep.ReadBack("COPY.TXT"), "notes") << drives;
+    EXPECT_EQ(deep.ReadBack("notes.txt"), "<none>") << drives << ": renamed, then deleted";
+    EXPECT_EQ(deep.ReadBack("MOVED.TXT"), "<none>") << drives;
+    // The drive's root is held open for the run, and given back at its end.
+    EXPECT_EQ(dos::HeldDriveRoots(), 1) << drives;
+    dos::Stop();
+    EXPECT_EQ(fenox.machine.files.OpenDescriptors(), 0) << drives;
+  }
+}
+
 // C:\WORK holds ONE.TXT and a directory WORK that holds TWO.TXT; FENOX starts in C:\ with the
 // relative spec WORK\*.*.
 struct NestedWork : Session {

@@ -62,7 +62,6 @@ TEST_P(VanishedFileTest, AFileDeletedAfterTheScanGivesTheCommandsOwnMessage) {
   const VanishedCase& c = GetParam();
   FaultSession fenox;
   fenox.RemovedBeforeTheNextOpen("work/big.dat");
-  fenox.refusedOpens = 1;
   std::string out = fenox.Run(c.keys);
   EXPECT_EQ(out, Prompt(Big()) + c.output) << c.command;
   EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{}) << c.command;
@@ -129,7 +128,6 @@ TEST(MassCopyFaultTest, ATargetThatReadsBackOtherwiseIsAVerifyErrorAndStaysTagge
 TEST(MassCopyFaultTest, ATaggedFileDeletedAfterTheScanStopsItWithTheInputError) {
   FaultSession fenox;
   fenox.RemovedBeforeTheNextOpen("work/big.dat");
-  fenox.refusedOpens = 1;
   std::string out = fenox.Run("ttmb:\rx");
   EXPECT_EQ(out, Prompt(Big()) + Out("T]agged     41K (  41060 bytes) total\n") + Prompt(Notes()) +
                      Out("T]agged     42K (  41065 bytes) total\n") + Out("\n") + Prompt(Big('*')) +

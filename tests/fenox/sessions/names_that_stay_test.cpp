@@ -193,11 +193,8 @@ struct ExistingTargets : Session {
     File("outside/precious.txt", "precious");
     disk.MakeSymlink("d/L.TXT", "../outside/precious.txt");
   }
-  // A directory where no file can be made: each create there opens nothing.
-  void RefuseNewFilesIn(std::string_view folder) {
-    machine.files.RefuseNewFilesIn(disk.HostPath(folder));
-    machine.files.BeforeCall(pc::HostCall::kCreate, [this] { ++refusedOpens; }, 1);
-  }
+  // A directory where no file can be made.
+  void RefuseNewFilesIn(std::string_view folder) { machine.files.RefuseNewFilesIn(disk.HostPath(folder)); }
   Tree Everything() const {
     Tree tree;
     for (const char* folder : {"c", "d", "outside"}) Snapshot(disk, folder, tree);
@@ -301,13 +298,12 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"that cannot be read back: the old file stays",
                    [](ExistingTargets& f) {
                      f.machine.files.FailCall(HostCall::kOpenReadBack, HostError::kAccessDenied);
-                     f.refusedOpens = 1;
                    },
                    "-cD:BIG.DAT:V\ryx",
                    {},
                    "Error opening file for verify 'D:\\BIG     .DAT'"},
         TargetCase{"whose rename at the end fails: the old file stays",
-                   [](ExistingTargets& f) { f.machine.files.FailCall(HostCall::kReplace, HostError::kIoError); },
+                   [](ExistingTargets& f) { f.machine.files.FailCall(HostCall::kRenameAt, HostError::kIoError); },
                    "-cD:BIG.DAT:V\ryx",
                    {},
                    "  I/O Error occurred"},

@@ -356,7 +356,7 @@ TEST_F(DosFiles, ASaveThroughALinkReplacesTheFileItLeadsToAndKeepsTheLink) {
 TEST_F(DosFiles, ASavedFileIsOnTheDiskBeforeItTakesThePlaceAndItsDirectoryAfter) {
   disk.MakeFile("screen.dat", "old");
   int syncsBefore = -1, directorySyncsBefore = -1;
-  machine.files.BeforeCall(HostCall::kReplace, [&] {
+  machine.files.BeforeCall(HostCall::kRenameAt, [&] {
     syncsBefore = machine.files.Calls(HostCall::kSync);
     directorySyncsBefore = machine.files.Calls(HostCall::kSyncDirectory);
   });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -7,6 +9,7 @@
 #include "platform/dos/dos.h"
 #include "platform/testing/scripted_disk.h"
 #include "platform/testing/scripted_machine.h"
+#include "tests/platform/small_mount.h"
 
 namespace dos {
 namespace {
@@ -122,6 +125,26 @@ TEST_F(DosSearch, TheFindDataBlockHasDossLayout) {
   ASSERT_EQ(FindFirst("sub", kDirectory), kSuccess);
   EXPECT_EQ(block.Attribute(), kDirectory);
   EXPECT_EQ(block.Size(), 0u);
+}
+
+TEST_F(DosSearch, AFileIsReadOnlyWhereTheKernelRefusesTheWriteWhateverItsModeBitsSay) {
+  machine.files.HonourPrivilege(true);  // the superuser, as the tests run in CI
+  disk.MakeFile("others.txt", "another user's 0644 file");
+  ASSERT_EQ(::chown(disk.HostPath("others.txt").c_str(), 65534, 65534), 0);
+  pc::SmallMount small(disk.HostPath("ro"), 64 << 10);
+  disk.MakeFile("ro/kept.txt", "on a read-only file system");
+  small.MakeReadOnly();
+  FindData block;
+  SetDiskTransferAddress(&block);
+  const std::pair<const char*, uint8_t> cases[] = {
+      {"others.txt", kArchive},  // the superuser may write it, as cp does
+      {"ro.txt", kArchive},      // mode 0444, which does not hold the superuser back either
+      {"ro\\kept.txt", kReadOnly | kArchive},
+  };
+  for (const auto& [name, attribute] : cases) {
+    ASSERT_EQ(FindFirst(name, 0), kSuccess) << name;
+    EXPECT_EQ(block.Attribute(), attribute) << name;
+  }
 }
 
 TEST_F(DosSearch, DatesOutsideWhatDosHoldsAreClamped) {

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/pc/host_files.h"
 #include "platform/testing/scripted_disk.h"
 #include "tests/platform/deep_directory.h"
+#include "tests/platform/small_mount.h"
 
 namespace pc {
 namespace {
@@ -183,7 +185,6 @@ TEST(PosixHostFiles, EntriesThatAreNotPlainFilesAreRefusedWithoutBlocking) {
   disk.MakeFifo("fifo");
   disk.MakeSymlink("broken", "nowhere");
   disk.MakeDirectory("folder");
-  disk.MakeReadOnlyFile("ro.txt", "r");
   HostFiles& files = PosixHostFiles();
   int fd = -1;
   EXPECT_EQ(files.Open(disk.HostPath("fifo"), HostAccess::kRead, fd), HostError::kNotRegular);
@@ -195,8 +196,6 @@ TEST(PosixHostFiles, EntriesThatAreNotPlainFilesAreRefusedWithoutBlocking) {
   HostEntryInfo info;
   EXPECT_EQ(files.Stat(disk.HostPath("broken"), info), HostError::kNone);
   EXPECT_EQ(info.kind, HostKind::kOther);
-  EXPECT_EQ(files.Stat(disk.HostPath("ro.txt"), info), HostError::kNone);
-  EXPECT_FALSE(info.writable);  // even for the superuser
 
   disk.MakeFile("a", "a");
   disk.MakeFile("b", "b");
@@ -206,6 +205,97 @@ TEST(PosixHostFiles, EntriesThatAreNotPlainFilesAreRefusedWithoutBlocking) {
   EXPECT_TRUE(disk.Exists("folder"));
   HostListing listing;
   EXPECT_EQ(files.ListDirectory(disk.HostPath("missing"), listing), HostError::kNotFound);
+}
+
+TEST(PosixHostFiles, AFailureKeepsTheSystemsOwnErrnoAndWords) {
+  ScriptedDisk disk;
+  disk.MakeDirectory("folder");
+  SmallMount small(disk.HostPath("small"), 64 << 10);
+  disk.MakeFile("small/old.txt", "old");
+  HostFiles& files = PosixHostFiles();
+  int fd = -1;
+  HostError missing = files.Open(disk.HostPath("missing"), HostAccess::kRead, fd);
+  HostError folder = files.Open(disk.HostPath("folder"), HostAccess::kRead, fd);
+  ASSERT_EQ(files.Create(disk.HostPath("small/big"), true, fd), HostError::kNone);
+  std::string block(1 << 20, 'x');
+  std::size_t done = 0;
+  HostError full = files.Write(fd, block.data(), block.size(), done);
+  EXPECT_EQ(files.Close(fd), HostError::kNone);
+  small.MakeReadOnly();
+  HostError readOnlyCreate = files.Create(disk.HostPath("small/new"), true, fd);
+  HostError readOnlyOpen = files.Open(disk.HostPath("small/old.txt"), HostAccess::kWrite, fd);
+  const struct {
+    const char* what;
+    HostError error;
+    HostError::Kind kind;
+    int number;
+    const char* words;
+  } cases[] = {
+      {"a missing file", missing, HostError::kNotFound, ENOENT, "No such file or directory"},
+      {"a directory opened", folder, HostError::kIsDirectory, EISDIR, "Is a directory"},
+      {"a full disk", full, HostError::kNoSpace, ENOSPC, "No space left on device"},
+      {"a create on a read-only file system", readOnlyCreate, HostError::kAccessDenied, EROFS,
+       "Read-only file system"},
+      {"a write on a read-only file system", readOnlyOpen, HostError::kAccessDenied, EROFS, "Read-only file system"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.error, c.kind) << c.what;
+    EXPECT_EQ(c.error.Number(), c.number) << c.what;
+    EXPECT_EQ(c.error.Words(), c.words) << c.what;
+  }
+  EXPECT_LT(done, block.size());
+}
+
+// The program's effective user and group, as another user's, for as long as it lives.
+class RunningAs {
+ public:
+  RunningAs(uid_t user, gid_t group) {
+    if (::setegid(group) != 0 || ::seteuid(user) != 0) ADD_FAILURE() << "cannot become user " << user << " (needs root)";
+  }
+  ~RunningAs() {
+    if (::seteuid(0) != 0 || ::setegid(0) != 0) std::abort();  // the rest of the tests would run as another user
+  }
+};
+
+constexpr uid_t kNobody = 65534;
+
+TEST(PosixHostFiles, WhetherAFileMayBeWrittenIsTheKernelsAnswerNotItsModeBits) {
+  ScriptedDisk disk;
+  ASSERT_EQ(::chmod(disk.Root().c_str(), 0755), 0);
+  disk.MakeFile("others.txt", "another user's 0644 file");
+  ASSERT_EQ(::chown(disk.HostPath("others.txt").c_str(), kNobody, kNobody), 0);
+  disk.MakeReadOnlyFile("readonly.txt", "0444");
+  disk.MakeFile("shared.txt", "root's 0644 file that an ACL lets nobody write");
+  ASSERT_EQ(std::system(("setfacl -m u:nobody:rw " + disk.HostPath("shared.txt")).c_str()), 0);
+  disk.MakeFile("immutable.txt", "locked");
+  ASSERT_EQ(std::system(("chattr +i " + disk.HostPath("immutable.txt")).c_str()), 0);
+  SmallMount small(disk.HostPath("small"), 64 << 10);
+  disk.MakeFile("small/file.txt", "on a file system remounted read-only");
+  small.MakeReadOnly();
+  HostFiles& files = PosixHostFiles();
+  const struct {
+    const char* name;
+    HostError::Kind forRoot;
+    int rootErrno;
+    HostError::Kind forNobody;
+  } cases[] = {
+      {"others.txt", HostError::kNone, 0, HostError::kNone},
+      {"readonly.txt", HostError::kNone, 0, HostError::kAccessDenied},
+      {"shared.txt", HostError::kNone, 0, HostError::kNone},
+      {"immutable.txt", HostError::kAccessDenied, EPERM, HostError::kAccessDenied},
+      {"small/file.txt", HostError::kAccessDenied, EROFS, HostError::kAccessDenied},
+      {"missing.txt", HostError::kNotFound, ENOENT, HostError::kNotFound},
+  };
+  for (const auto& c : cases) {
+    HostError error = files.MayWrite(disk.HostPath(c.name));
+    EXPECT_EQ(error, c.forRoot) << c.name;
+    EXPECT_EQ(error.Number(), c.rootErrno) << c.name;
+  }
+  {
+    RunningAs nobody(kNobody, kNobody);
+    for (const auto& c : cases) EXPECT_EQ(files.MayWrite(disk.HostPath(c.name)), c.forNobody) << c.name << " as nobody";
+  }
+  ASSERT_EQ(std::system(("chattr -i " + disk.HostPath("immutable.txt")).c_str()), 0);
 }
 
 TEST(PosixHostFiles, FreeSpaceIsAskedOfTheDirectoryItselfHoweverLongItsPath) {
@@ -225,20 +315,60 @@ TEST(PosixHostFiles, FreeSpaceIsAskedOfTheDirectoryItselfHoweverLongItsPath) {
   EXPECT_EQ(files.FreeSpace(disk.HostPath("file.txt"), available, total), HostError::kNotDirectory);
 }
 
-TEST(PosixHostFiles, FlushesReachTheDiskAndAReplaceMayCrossDirectories) {
-  ScriptedDisk disk;
-  disk.MakeFile("dir/old.txt", "old");
-  disk.MakeFile("new.txt", "new");
-  HostFiles& files = PosixHostFiles();
+std::string ContentsOf(HostFiles& files, int directory, const std::string& name) {
   int fd = -1;
-  ASSERT_EQ(files.Open(disk.HostPath("new.txt"), HostAccess::kRead, fd), HostError::kNone);
-  EXPECT_EQ(files.Sync(fd), HostError::kNone);
+  if (files.OpenAt(directory, name, HostAccess::kRead, fd) != HostError::kNone) return "<not opened>";
+  std::string bytes(64, '\0');
+  std::size_t done = 0;
+  files.Read(fd, bytes.data(), bytes.size(), done);
+  files.Close(fd);
+  return bytes.substr(0, done);
+}
+
+TEST(PosixHostFiles, EntriesAreReachedThroughTheirDirectoryWhateverItsPathLeadsToLater) {
+  ScriptedDisk disk;
+  disk.MakeFile("dir/a.txt", "a");
+  disk.MakeFile("dir/b.txt", "b");
+  disk.MakeSymlink("dir/link", "a.txt");
+  HostFiles& files = PosixHostFiles();
+  int directory = -1, fd = -1;
+  ASSERT_EQ(files.OpenDirectory(disk.HostPath("dir"), directory), HostError::kNone);
+  // Another program moves the directory and puts another in its place.
+  disk.Rename("dir", "moved");
+  disk.MakeFile("dir/a.txt", "another a");
+  HostEntryInfo info, entry;
+  ASSERT_EQ(files.StatAt(directory, "link", true, info), HostError::kNone);
+  ASSERT_EQ(files.StatAt(directory, "link", false, entry), HostError::kNone);
+  EXPECT_TRUE(info.link && entry.link);
+  EXPECT_EQ(info.kind, HostKind::kRegular);
+  EXPECT_EQ(entry.kind, HostKind::kOther);
+  EXPECT_NE(info.inode, entry.inode);
+  EXPECT_EQ(files.OpenAt(directory, "link", HostAccess::kRead, fd), HostError::kNotRegular) << "never through a link";
+
+  // An unnamed file is in no listing until it is given a name, which it never takes from another.
+  ASSERT_EQ(files.CreateUnnamed(directory, fd), HostError::kNone);
+  std::size_t done = 0;
+  ASSERT_EQ(files.Write(fd, "new", 3, done), HostError::kNone);
+  EXPECT_EQ(disk.Names("moved"), (std::vector<std::string>{"a.txt", "b.txt", "link"}));
+  EXPECT_EQ(files.LinkAt(fd, directory, "a.txt"), HostError::kExists);
+  ASSERT_EQ(files.LinkAt(fd, directory, "new.txt"), HostError::kNone);
   EXPECT_EQ(files.Close(fd), HostError::kNone);
-  EXPECT_EQ(files.Replace(disk.HostPath("new.txt"), disk.HostPath("dir/old.txt")), HostError::kNone);
-  EXPECT_EQ(files.SyncDirectory(disk.HostPath("dir")), HostError::kNone);
-  EXPECT_EQ(disk.ReadBack("dir/old.txt"), "new");
-  EXPECT_FALSE(disk.Exists("new.txt"));
-  EXPECT_EQ(files.SyncDirectory(disk.HostPath("missing")), HostError::kNotFound);
+  struct stat st;
+  ASSERT_EQ(::stat(disk.HostPath("moved/new.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u) << "made private";
+
+  EXPECT_EQ(files.RenameAt(directory, "new.txt", "b.txt", HostRename::kNoReplace), HostError::kExists);
+  ASSERT_EQ(files.RenameAt(directory, "new.txt", "a.txt", HostRename::kExchange), HostError::kNone);
+  EXPECT_EQ(ContentsOf(files, directory, "a.txt"), "new");
+  EXPECT_EQ(ContentsOf(files, directory, "new.txt"), "a");
+  ASSERT_EQ(files.RemoveAt(directory, "new.txt"), HostError::kNone);
+  ASSERT_EQ(files.RenameAt(directory, "b.txt", "a.txt", HostRename::kReplace), HostError::kNone);
+  EXPECT_EQ(files.SyncDirectory(directory), HostError::kNone);
+  EXPECT_EQ(disk.Names("moved"), (std::vector<std::string>{"a.txt", "link"}));
+  EXPECT_EQ(disk.ReadBack("moved/a.txt"), "b");
+  EXPECT_EQ(disk.ReadBack("dir/a.txt"), "another a");
+  EXPECT_EQ(files.Close(directory), HostError::kNone);
+  EXPECT_EQ(files.OpenDirectory(disk.HostPath("missing"), directory), HostError::kNotFound);
   EXPECT_EQ(files.Sync(-1), HostError::kInvalid);
 }
 
