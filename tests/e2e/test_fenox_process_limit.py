@@ -41,6 +41,9 @@ def test_n_and_a_verified_copy_work_where_no_thread_can_be_started(build):
     with open(os.path.join(c, "big.dat"), "wb") as f:
         f.write(data)
     env = dict(os.environ, DOS_DRIVES="B=%s;C=%s" % (b, c), DOS_PRINTER=os.devnull)
+    # The leak checker of a sanitizer build needs a thread of its own at the exit, which the
+    # limit refuses: it is left out of this run, and only of it.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
     # The limit holds: not even Python starts a thread under it.
     probe = subprocess.run(under_a_limit_of_one_process(
         ["python3", "-c", "import threading; threading.Thread(target=int).start()"]),
