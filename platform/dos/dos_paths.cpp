@@ -75,8 +75,29 @@ ErrorCode ParsePath(std::string_view path, ParsedPath& parsed) {
   return kSuccess;
 }
 
+pc::HostEntryType ListedTypeOf(const pc::HostEntryInfo& info) {
+  if (info.link) return pc::HostEntryType::kLink;
+  switch (info.kind) {
+    case pc::HostKind::kRegular: return pc::HostEntryType::kRegular;
+    case pc::HostKind::kDirectory: return pc::HostEntryType::kDirectory;
+    case pc::HostKind::kOther: break;
+  }
+  return pc::HostEntryType::kOther;
+}
+
+// Whether the host name of an entry that has gone is there again: the name means that host
+// name alone, so the host is asked about it, and the directory need not be read. The entry is
+// present again when it is.
+bool CameBack(const std::string& hostDirectory, const DirectoryEntry& entry) {
+  pc::HostEntryInfo info;
+  if (pc::CurrentFiles().Stat(pc::JoinHostPath(hostDirectory, entry.hostName), info) != pc::HostError::kNone)
+    return false;
+  NoteAdded(hostDirectory, entry.hostName, entry.shortName, ListedTypeOf(info));
+  return true;
+}
+
 // The entry a DOS name is bound to in a directory, present as far as the table knows; the
-// directory is read again first when the table does not have it so.
+// directory is read again first when the table does not have the name.
 ErrorCode PresentEntry(const std::string& hostDirectory, std::string_view shortName, bool directory,
                        const DirectoryEntry*& entry) {
   entry = nullptr;
@@ -85,6 +106,10 @@ ErrorCode PresentEntry(const std::string& hostDirectory, std::string_view shortN
     pc::HostError error = again ? RereadDirectory(hostDirectory, table) : DirectoryTable(hostDirectory, table);
     if (error != pc::HostError::kNone) return kPathNotFound;
     entry = table->FindShort(shortName);
+    if (entry != nullptr && !entry->present) {
+      if (!CameBack(hostDirectory, *entry)) break;
+      entry = table->FindShort(shortName);
+    }
     // What the listing says is a file is no directory; a link or an unknown type the next use tells.
     bool fits = entry != nullptr && entry->present &&
                 (!directory || (entry->type != pc::HostEntryType::kRegular && entry->type != pc::HostEntryType::kOther));
@@ -123,6 +148,12 @@ bool IsDirectory(const std::string& hostPath) {
 }
 
 }  // namespace
+
+void ResolvedPath::TakeAsGone() {
+  NoteRemoved(hostDirectory, entry.shortName);
+  exists = false;
+  newHostNames = {entry.hostName};
+}
 
 std::string ResolvedPath::HostPath() const {
   if (Exists()) return pc::JoinHostPath(hostDirectory, Entry().hostName);

@@ -41,6 +41,10 @@ struct ResolvedPath {
   const DirectoryEntry& Entry() const { return entry; }
   // The host path of the entry named, or of the first host name a new one may be made under.
   std::string HostPath() const;
+  // The host has no file of the entry's host name, though the directory's table had it: another
+  // program deleted or renamed it since the directory was read. Its DOS name is no entry's now,
+  // and still means that host name alone, which a create makes again.
+  void TakeAsGone();
 };
 
 // Resolves a path to the directory that holds its last component, and that component.

@@ -33,13 +33,16 @@ ErrorCode ReplacedEntry(std::string_view path, ResolvedPath& resolved, std::stri
   if (ErrorCode error = ResolvePath(path, NameUse::kNew, resolved)) return error;
   if (!resolved.hasName) return kPathNotFound;
   link = false;
+  pc::HostEntryInfo info;
+  pc::HostError stat = resolved.Exists() ? pc::CurrentFiles().Stat(resolved.HostPath(), info) : pc::HostError::kNone;
+  // A file deleted from outside is made again under its own host name.
+  if (stat == pc::HostError::kNotFound) resolved.TakeAsGone();
   if (!resolved.Exists()) {
     if (resolved.newHostNames.empty()) return kAccessDenied;  // every spelling is another entry's
     hostName = resolved.newHostNames.front();
     return kSuccess;
   }
-  pc::HostEntryInfo info;
-  if (pc::CurrentFiles().Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kFileNotFound;
+  if (stat != pc::HostError::kNone) return kFileNotFound;
   if (info.kind != pc::HostKind::kRegular || !info.writable) return kAccessDenied;
   hostName = resolved.Entry().hostName;
   link = info.link;

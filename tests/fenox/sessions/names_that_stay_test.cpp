@@ -373,6 +373,30 @@ TEST(OutsideChanges, AreSeenByTheNextScanAndNamesAlreadyShownKeepTheirFiles) {
   for (const char* gone : {"LONGRE~1.TXT", "LONGRE~3.TXT"}) EXPECT_EQ(rescanned.find(gone), std::string::npos) << gone;
 }
 
+TEST(OutsideChanges, ANameWhoseFileWasDeletedIsMadeAgainAtOnce) {
+  Session fenox;
+  fenox.File("c/keep.txt", "keep");
+  fenox.File("c/list.txt", "old list");
+  fenox.File("c/long report 1.txt", "one");
+  fenox.File("b/keep.txt", "old keep");
+  KeysAfterChanges keys(fenox.machine);
+  // While FENOX shows KEEP.TXT, LIST.TXT and LONGRE~1.TXT, another program deletes two of
+  // them; once C has replaced B:'s KEEP.TXT, it deletes that one too.
+  keys.before[1] = [&] {
+    fenox.disk.Remove("c/list.txt");
+    fenox.disk.Remove("c/long report 1.txt");
+  };
+  keys.before[6] = [&] { fenox.disk.Remove("b/keep.txt"); };
+  std::string out = fenox.Run("cb:\ry" "cb:\r" "-cLONGRE~1.TXT\r" "+oLIST.TXT\r" "x", {"-?"}, "c", "C=c;B=b");
+  EXPECT_EQ(out.find("Error opening output file"), std::string::npos) << out;
+  EXPECT_EQ(fenox.disk.Names("c"), (std::vector<std::string>{"keep.txt", "list.txt", "long report 1.txt"}));
+  EXPECT_EQ(fenox.disk.Names("b"), std::vector<std::string>{"keep.txt"});
+  EXPECT_EQ(fenox.disk.ReadBack("b/keep.txt"), "keep");
+  EXPECT_EQ(fenox.disk.ReadBack("c/long report 1.txt"), "keep");
+  EXPECT_EQ(fenox.disk.ReadBack("c/list.txt"), "KEEP.TXT\r\nLIST.TXT\r\nLONGRE~1.TXT\r\n");
+  EXPECT_EQ(fenox.machine.files.Calls(HostCall::kListDirectory), 2) << "C: at the start, B: at the first copy";
+}
+
 TEST(OutsideChanges, ADirectoryReplacedAtItsPathKeepsTheNamesShown) {
   Session fenox;
   fenox.File("d/longrecord.txt", "record");
