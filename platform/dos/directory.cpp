@@ -66,6 +66,16 @@ void NoteRemoved(const std::string& hostDirectory, std::string_view shortName) {
   if (auto place = directories.find(hostDirectory); place != directories.end()) place->second.Remove(shortName);
 }
 
+const DirectoryEntry* GiveName(const std::string& hostDirectory, const std::string& hostName) {
+  auto place = directories.find(hostDirectory);
+  return place == directories.end() ? nullptr : place->second.Give(hostName);
+}
+
+bool RenameGone(const std::string& hostDirectory, std::string_view shortName, const std::string& hostName) {
+  auto place = directories.find(hostDirectory);
+  return place != directories.end() && place->second.RenameGone(shortName, hostName);
+}
+
 void ForgetDirectories() { directories.clear(); }
 
 uint8_t AttributesOf(std::string_view hostName, const pc::HostEntryInfo& info) {

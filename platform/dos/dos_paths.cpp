@@ -224,6 +224,16 @@ ErrorCode ResolveDirectory(std::string_view path, uint8_t& drive, std::vector<st
   return kSuccess;
 }
 
+ErrorCode ResolveDirectoryTable(std::string_view path, std::string& hostDirectory, const NameTable*& table) {
+  table = nullptr;
+  ParsedPath parsed;
+  if (ErrorCode error = ParsePath(path, parsed)) return error;
+  if (!parsed.last.empty() && !ApplyDirectoryComponent(parsed.last, parsed.directory)) return kPathNotFound;
+  if (ErrorCode error = WalkDirectories(parsed.drive, parsed.directory, hostDirectory)) return error;
+  // Only a directory has a table: the read that made it found one there.
+  return DirectoryTable(hostDirectory, table) == pc::HostError::kNone ? kSuccess : kPathNotFound;
+}
+
 ErrorCode HostDirectoryOf(uint8_t drive, const std::vector<std::string>& components, std::string& hostPath) {
   if (ErrorCode error = WalkDirectories(drive, components, hostPath)) return error;
   return IsDirectory(hostPath) ? kSuccess : kPathNotFound;

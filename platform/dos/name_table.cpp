@@ -293,6 +293,23 @@ const DirectoryEntry* NameTable::Give(const std::string& hostName) {
   return entries_[index].shortName.empty() ? nullptr : &entries_[index];
 }
 
+bool NameTable::RenameGone(std::string_view shortName, const std::string& hostName) {
+  const DirectoryEntry* found = FindShort(shortName);
+  if (found == nullptr || found->present || FindHost(hostName) != nullptr) return false;
+  const auto index = static_cast<uint32_t>(found - entries_.data());
+  // The entry moves to its new place in the order; the index of host names finds it by its new
+  // name, and its old slot no longer matches anything.
+  if (ordered_) {
+    SortAll();
+    sorted_.erase(std::find(sorted_.begin(), sorted_.end(), index));
+    pending_.push_back(index);
+  }
+  entries_[index].hostName = hostName;
+  byHostName_.Insert(FoldedHashOf(hostName), index);
+  ++generation_;
+  return true;
+}
+
 void NameTable::Remove(std::string_view shortName) {
   const DirectoryEntry* found = FindShort(shortName);
   if (found == nullptr) return;

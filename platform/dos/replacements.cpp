@@ -80,11 +80,20 @@ ErrorCode CreateReplacement(std::string_view path, ReplaceRule rule, uint16_t& h
   pending.shortName = resolved.name.field;
   pending.rule = rule;
   pending.link = pending.link && rule == ReplaceRule::kLinkedFile;
-  std::string hostPath = pc::JoinHostPath(resolved.hostDirectory, pending.hostName);
-  if (pc::HostError error = pc::BeginHostReplacement(hostPath, LinkRuleOf(rule), rule == ReplaceRule::kLinkItself,
-                                                     pending.host);
-      error != pc::HostError::kNone)
-    return ReplacementError(error);
+  auto begin = [&] {
+    return pc::BeginHostReplacement(pc::JoinHostPath(resolved.hostDirectory, pending.hostName), LinkRuleOf(rule),
+                                    rule == ReplaceRule::kLinkItself, pending.host);
+  };
+  pc::HostError error = begin();
+  // A host name that the target's file system does not take (a character or a length it
+  // refuses) is made under the DOS name it has there instead, which no other file holds.
+  if ((error == pc::HostError::kInvalid || error == pc::HostError::kNameTooLong) && !resolved.Exists() &&
+      pending.hostName != resolved.name.field &&
+      RenameGone(resolved.hostDirectory, resolved.name.field, resolved.name.field)) {
+    pending.hostName = resolved.name.field;
+    error = begin();
+  }
+  if (error != pc::HostError::kNone) return ReplacementError(error);
   replacesFile = pending.host.replacesOld;
   handle = static_cast<uint16_t>(FreeHandle());
   OpenHandle& entry = ClaimHandle(handle);

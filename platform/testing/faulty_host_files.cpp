@@ -49,6 +49,7 @@ void FaultyHostFiles::Clear() {
   failingCreates_.clear();
   closedDirectories_.clear();
   othersEntries_.clear();
+  refusedCharacters_.clear();
   spaceLimited_ = false;
   sizeReported_ = false;
   readsLimited_ = false;
@@ -92,7 +93,12 @@ bool FaultyHostFiles::EntryExists(const std::string& path) {
   return inner_.Stat(path, info) == HostError::kNone;
 }
 
+bool FaultyHostFiles::RefusesName(const std::string& path) const {
+  return !refusedCharacters_.empty() && HostNameOf(path).find_first_of(refusedCharacters_) != std::string_view::npos;
+}
+
 HostError FaultyHostFiles::DirectoryRefuses(const std::string& from, const std::string& to) {
+  if (RefusesName(to)) return HostError::kInvalid;
   if (Among(closedDirectories_, from) || Among(closedDirectories_, to)) return HostError::kAccessDenied;
   if (OthersEntry(from) || OthersEntry(to)) return HostError::kAccessDenied;
   return HostError::kNone;
@@ -135,6 +141,7 @@ HostError FaultyHostFiles::Create(const std::string& path, bool exclusive, int& 
   if (auto failing = failingCreates_.find(std::string(HostNameOf(path))); failing != failingCreates_.end())
     return failing->second;
   if (Among(closedDirectories_, path) && (exclusive || !EntryExists(path))) return HostError::kAccessDenied;
+  if (RefusesName(path)) return HostError::kInvalid;
   HostError error = inner_.Create(path, exclusive, file);
   if (error == HostError::kNone) Opened(file, path);
   return error;

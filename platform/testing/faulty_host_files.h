@@ -56,6 +56,9 @@ class FaultyHostFiles final : public HostFiles {
   // A sticky directory whose entries, as they are now, belong to another user: none of them may
   // be removed or replaced by a rename, though new files may be made there (and are the user's).
   void MakeStickyForOthers(const std::string& directory);
+  // A file system that takes no name holding one of `characters` (as FAT takes no ':' or '?'):
+  // a create or a rename to such a name fails with kInvalid.
+  void RefuseNamesHolding(std::string characters) { refusedCharacters_ = std::move(characters); }
   // Only `bytes` more bytes fit on the disk: a write beyond them is short and says kNoSpace.
   void LimitDiskSpace(uint64_t bytes);
   // The disk says it has this much room and this size (write limits stay as they are).
@@ -109,6 +112,8 @@ class FaultyHostFiles final : public HostFiles {
   void Opened(int file, const std::string& path);
   bool EntryExists(const std::string& path);
   bool OthersEntry(const std::string& path) const;
+  // Whether the file system refuses the last component of `path`.
+  bool RefusesName(const std::string& path) const;
   // What a closed or sticky directory answers to a rename from `from` to `to`.
   HostError DirectoryRefuses(const std::string& from, const std::string& to);
 
@@ -118,6 +123,7 @@ class FaultyHostFiles final : public HostFiles {
   std::map<std::string, HostError> failingCreates_;
   std::vector<std::string> closedDirectories_;  // no new file may be made in them
   std::vector<std::string> othersEntries_;      // host paths in sticky directories, another user's
+  std::string refusedCharacters_;               // that no name may hold
   bool spaceLimited_ = false;
   uint64_t spaceLeft_ = 0;
   bool sizeReported_ = false;

@@ -55,7 +55,7 @@ def test_a_copy_runs_to_its_end_when_nothing_more_is_written_and_the_end_of_inpu
                           stderr=subprocess.PIPE, cwd=c, env=env, timeout=60)
     assert done.returncode == -signal.SIGINT, done.returncode
     assert b"  Done" in done.stdout and ABORTED not in done.stdout, done.stdout[-400:]
-    assert os.path.getsize(os.path.join(b, "BIG.DAT")) == 64 << 20
+    assert os.path.getsize(os.path.join(b, "big.dat")) == 64 << 20
 
 
 def test_a_mass_copy_from_a_script_copies_every_tagged_file(build):
@@ -64,7 +64,7 @@ def test_a_mass_copy_from_a_script_copies_every_tagged_file(build):
                           stderr=subprocess.PIPE, cwd=c, env=env, timeout=60)
     assert done.returncode == -signal.SIGINT, done.returncode
     assert done.stdout.count(b" Verifying  Done") == 2, done.stdout[-600:]
-    assert sorted(os.listdir(b)) == ["BIG.DAT", "SMALL.TXT"], os.listdir(b)
+    assert sorted(os.listdir(b)) == ["big.dat", "small.txt"], os.listdir(b)
 
 
 if __name__ == "__main__":

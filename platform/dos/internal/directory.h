@@ -31,6 +31,15 @@ void NoteAdded(const std::string& hostDirectory, const std::string& hostName, co
                pc::HostEntryType type);
 void NoteRemoved(const std::string& hostDirectory, std::string_view shortName);
 
+// The DOS name that a host name the directory's table lacks gets there, kept for it for the run
+// as for a file that has gone (NameTable::Give); nullptr when no name is left for it, or the
+// run has not read the directory.
+const DirectoryEntry* GiveName(const std::string& hostDirectory, const std::string& hostName);
+
+// The host refused to make the host name that a DOS name of the directory, whose file has
+// gone, stands for: the name stands for `hostName` instead (NameTable::RenameGone).
+bool RenameGone(const std::string& hostDirectory, std::string_view shortName, const std::string& hostName);
+
 // Forgets every table: a new run names its directories afresh.
 void ForgetDirectories();
 

@@ -48,6 +48,11 @@ class NameTable {
   // Pre: FindHost(hostName) == nullptr.
   const DirectoryEntry* Give(const std::string& hostName);
 
+  // The host refused the host name of an entry that has gone (no file can be made under it
+  // there): the entry takes `hostName` instead, under the same DOS name. False, and nothing
+  // changes, when the entry is present or another entry has that host name.
+  bool RenameGone(std::string_view shortName, const std::string& hostName);
+
   // The entry a DOS name (upper case) or a host name is bound to, present or gone; nullptr
   // when none is.
   const DirectoryEntry* FindShort(std::string_view shortName) const;

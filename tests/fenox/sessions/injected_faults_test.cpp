@@ -104,7 +104,7 @@ TEST(MassCopyFaultTest, AFullDiskAfterTheFirstFileKeepsTheCopiedOneMarkedAndTake
                      "Copying C:\\WORK\\A       .TXT   -> B:\\A       .TXT        : " + Out("  Done\n") +
                      "Copying C:\\WORK\\BIG     .DAT   -> B:\\BIG     .DAT        : " + Out("  I/O Error occurred\n") +
                      ExitAt(EntryLine(3, "C:", kNotes, 1)));
-  EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{"A.TXT"});
+  EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{"a.txt"});
   EXPECT_EQ(SweepState.taggedBytes, 41060) << "BIG.DAT alone is still tagged";
   EXPECT_EQ(SweepState.taggedK, 41);
 }
