@@ -69,6 +69,44 @@ Pair BestOfBoth(int runs, const ProcessSpec& first, const ProcessSpec& second, v
   return best;
 }
 
+namespace {
+
+template <typename T>
+T Median(std::vector<T> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+}  // namespace
+
+Medians MediansOfPairs(int runs, const ProcessSpec& first, const ProcessSpec& second, void (*before)(void*),
+                       void* context) {
+  std::vector<double> firsts, seconds, ratios;
+  std::vector<long> firstKiB, secondKiB;
+  for (int i = 0; i < runs; ++i) {
+    ProcessRun pair[2];
+    for (int turn = 0; turn < 2; ++turn) {
+      const int which = (turn + i) % 2;
+      if (before != nullptr) before(context);
+      pair[which] = Run(which == 0 ? first : second);
+    }
+    firsts.push_back(pair[0].seconds);
+    seconds.push_back(pair[1].seconds);
+    ratios.push_back(pair[1].seconds / pair[0].seconds);
+    firstKiB.push_back(pair[0].maxResidentKiB);
+    secondKiB.push_back(pair[1].maxResidentKiB);
+  }
+  Medians medians;
+  if (runs <= 0) return medians;
+  medians.first = Median(firsts);
+  medians.second = Median(seconds);
+  medians.ratio = Median(ratios);
+  medians.firstKiB = Median(firstKiB);
+  medians.secondKiB = Median(secondKiB);
+  return medians;
+}
+
 void Line(const std::string& what, double seconds) {
   std::printf("  %-62s %9.1f ms\n", what.c_str(), seconds * 1000);
 }
