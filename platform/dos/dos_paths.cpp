@@ -96,24 +96,36 @@ bool CameBack(const std::string& hostDirectory, const DirectoryEntry& entry) {
   return true;
 }
 
+// The entry a name the run gave in a directory it has not read yet is bound to: such a name
+// needs no read to be found. nullptr when it is no such name.
+const DirectoryEntry* GivenEntry(const std::string& hostDirectory, std::string_view shortName) {
+  const NameTable* known = DirectoryRead(hostDirectory) ? nullptr : KnownTable(hostDirectory);
+  return known == nullptr ? nullptr : known->FindShort(shortName);
+}
+
 // The entry a DOS name is bound to in a directory, present as far as the table knows; the
 // directory is read again first when the table does not have the name.
 ErrorCode PresentEntry(const std::string& hostDirectory, std::string_view shortName, bool directory,
                        const DirectoryEntry*& entry) {
-  entry = nullptr;
-  const NameTable* table = nullptr;
+  // What the listing says is a file is no directory; a link or an unknown type the next use tells.
+  auto fits = [directory](const DirectoryEntry* found) {
+    return found != nullptr && found->present &&
+           (!directory || (found->type != pc::HostEntryType::kRegular && found->type != pc::HostEntryType::kOther));
+  };
+  entry = GivenEntry(hostDirectory, shortName);
   for (bool again : {false, true}) {
-    pc::HostError error = again ? RereadDirectory(hostDirectory, table) : DirectoryTable(hostDirectory, table);
-    if (error != pc::HostError::kNone) return kPathNotFound;
-    entry = table->FindShort(shortName);
-    if (entry != nullptr && !entry->present) {
-      if (!CameBack(hostDirectory, *entry)) break;
+    const NameTable* table = nullptr;
+    if (entry == nullptr) {
+      pc::HostError error = again ? RereadDirectory(hostDirectory, table) : DirectoryTable(hostDirectory, table);
+      if (error != pc::HostError::kNone) return kPathNotFound;
       entry = table->FindShort(shortName);
     }
-    // What the listing says is a file is no directory; a link or an unknown type the next use tells.
-    bool fits = entry != nullptr && entry->present &&
-                (!directory || (entry->type != pc::HostEntryType::kRegular && entry->type != pc::HostEntryType::kOther));
-    if (fits) return kSuccess;
+    if (entry != nullptr && !entry->present) {
+      if (!CameBack(hostDirectory, *entry)) break;
+      entry = KnownTable(hostDirectory)->FindShort(shortName);
+    }
+    if (fits(entry)) return kSuccess;
+    entry = nullptr;
   }
   entry = nullptr;
   return kFileNotFound;
@@ -192,17 +204,23 @@ ErrorCode ResolvePath(std::string_view path, NameUse use, ResolvedPath& resolved
   }
   // A new name is looked up in the table as it stands. When the host has one of the spellings
   // it would be made under, another program made it since the directory was read: it is read
-  // again, so that the name finds that file instead of making a twin of it.
-  const NameTable* table = nullptr;
-  if (DirectoryTable(resolved.hostDirectory, table) != pc::HostError::kNone) return kPathNotFound;
-  const DirectoryEntry* entry = table->FindShort(resolved.name.field);
-  if (entry == nullptr && HostHasAny(resolved.hostDirectory, NewHostNamesOf(resolved.name, *table))) {
-    if (RereadDirectory(resolved.hostDirectory, table) != pc::HostError::kNone) return kPathNotFound;
-    entry = table->FindShort(resolved.name.field);
-  }
+  // again, so that the name finds that file instead of making a twin of it. A name the run gave
+  // in a directory it has not read is found without reading it.
+  const DirectoryEntry* entry = GivenEntry(resolved.hostDirectory, resolved.name.field);
   if (entry == nullptr) {
-    resolved.newHostNames = NewHostNamesOf(resolved.name, *table);
-  } else if (entry->present) {
+    const NameTable* table = nullptr;
+    if (DirectoryTable(resolved.hostDirectory, table) != pc::HostError::kNone) return kPathNotFound;
+    entry = table->FindShort(resolved.name.field);
+    if (entry == nullptr && HostHasAny(resolved.hostDirectory, NewHostNamesOf(resolved.name, *table))) {
+      if (RereadDirectory(resolved.hostDirectory, table) != pc::HostError::kNone) return kPathNotFound;
+      entry = table->FindShort(resolved.name.field);
+    }
+    if (entry == nullptr) {
+      resolved.newHostNames = NewHostNamesOf(resolved.name, *table);
+      return kSuccess;
+    }
+  }
+  if (entry->present) {
     resolved.exists = true;
     resolved.entry = *entry;
   } else {
@@ -224,14 +242,13 @@ ErrorCode ResolveDirectory(std::string_view path, uint8_t& drive, std::vector<st
   return kSuccess;
 }
 
-ErrorCode ResolveDirectoryTable(std::string_view path, std::string& hostDirectory, const NameTable*& table) {
-  table = nullptr;
+ErrorCode ResolveKnownDirectory(std::string_view path, std::string& hostDirectory) {
   ParsedPath parsed;
   if (ErrorCode error = ParsePath(path, parsed)) return error;
   if (!parsed.last.empty() && !ApplyDirectoryComponent(parsed.last, parsed.directory)) return kPathNotFound;
   if (ErrorCode error = WalkDirectories(parsed.drive, parsed.directory, hostDirectory)) return error;
-  // Only a directory has a table: the read that made it found one there.
-  return DirectoryTable(hostDirectory, table) == pc::HostError::kNone ? kSuccess : kPathNotFound;
+  // Only a directory has a table: a read or a name given there found one.
+  return KnownTable(hostDirectory) != nullptr || IsDirectory(hostDirectory) ? kSuccess : kPathNotFound;
 }
 
 ErrorCode HostDirectoryOf(uint8_t drive, const std::vector<std::string>& components, std::string& hostPath) {

@@ -57,9 +57,9 @@ ErrorCode ResolvePath(std::string_view path, NameUse use, ResolvedPath& resolved
 ErrorCode ResolveDirectory(std::string_view path, uint8_t& drive, std::vector<std::string>& components,
                           std::string& hostPath);
 
-// The host directory of a path that names a directory and ends in it ("C:\SUB\"), and its
-// table, read when the run has not read it yet; the host is asked nothing when it has. 0 or 3.
-ErrorCode ResolveDirectoryTable(std::string_view path, std::string& hostDirectory, const NameTable*& table);
+// The host directory of a path that names a directory and ends in it ("C:\SUB\"); the host is
+// asked nothing about it once the run has its table. 0 or 3.
+ErrorCode ResolveKnownDirectory(std::string_view path, std::string& hostDirectory);
 
 // The host path of a drive's directory given by its DOS components. 0 or 3.
 ErrorCode HostDirectoryOf(uint8_t drive, const std::vector<std::string>& components, std::string& hostPath);

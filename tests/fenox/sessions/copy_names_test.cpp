@@ -147,21 +147,25 @@ TEST(CopyNames, TheTargetsNameMeansItsFileForTheRun) {
   EXPECT_EQ(fenox.Contents("floppy"), (Files{{k2024, "2024"}, {k2025, "2025"}}));
 }
 
-// The listings of a mass copy's target: read once, when the first name needs it, whatever the
-// number of files, and not at all when FENOX has read it already.
-TEST(CopyNames, AMassCopyReadsItsTargetDirectoryOnce) {
-  auto listings = [](const std::string& keys) {
+// The listings of a mass copy's target: read once, when the first name needs it (an alias does,
+// which depends on the names there), whatever the number of files; not at all for plain names
+// that the host has in none of their spellings, nor when FENOX has read it already.
+TEST(CopyNames, AMassCopyReadsItsTargetDirectoryOnlyWhenANameNeedsIt) {
+  auto listings = [](const std::string& keys, const std::string& stem) {
     NameSession fenox;
-    for (int i = 0; i < 6; ++i) fenox.File("work/long file number " + std::to_string(i) + ".txt", "file");
+    for (int i = 0; i < 6; ++i) fenox.File("work/" + stem + std::to_string(i) + ".txt", "file");
     for (int i = 0; i < 40; ++i) fenox.File("floppy/another long name " + std::to_string(i) + ".txt");
     fenox.Run(keys, {"-?"}, "work", "C=;B=floppy");
     EXPECT_EQ(fenox.disk.Names("floppy").size(), keys == "x" ? 40u : 46u) << keys;
     return fenox.machine.files.Calls(HostCall::kListDirectory);
   };
-  const int start = listings("x");
-  EXPECT_EQ(listings("w*.*\rmb:\rx"), start + 1) << "M";
-  EXPECT_EQ(listings("w*.*\rpb:\rx"), start + 1) << "P, which looks for each target";
-  EXPECT_EQ(listings("w*.*\rmb:v\ramb:\rx"), start + 1) << "M twice, the second onto the copies";
+  const int start = listings("x", "");
+  for (const char* stem : {"long file number ", "plain"}) {
+    const int reads = stem[0] == 'l' ? 1 : 0;
+    EXPECT_EQ(listings("w*.*\rmb:\rx", stem), start + reads) << stem << ": M";
+    EXPECT_EQ(listings("w*.*\rpb:\rx", stem), start + reads) << stem << ": P, which looks for each target";
+    EXPECT_EQ(listings("w*.*\rmb:v\ramb:\rx", stem), start + reads) << stem << ": M twice, the second onto the copies";
+  }
 }
 
 }  // namespace

@@ -100,5 +100,43 @@ TEST(CopyTargetName, AHostNameGoneFromTheTargetKeepsItsName) {
   EXPECT_EQ(disk.ReadBack("floppy/long report 1.txt"), "one");
 }
 
+// A plain name is free in a directory the run has not read when the host has it in none of the
+// spellings a DOS name is made under: the copy needs no read of the target, however crowded.
+TEST(CopyTargetName, APlainNameNeedsNoReadUnlessTheHostHasItInAnotherSpelling) {
+  pc::ScriptedMachine machine;
+  pc::ScriptedDisk disk;
+  for (const char* name : {"notes.txt", "report.txt", "a.txt"}) disk.MakeFile(std::string("work/") + name, name);
+  for (int i = 0; i < 30; ++i) disk.MakeFile("floppy/another long name " + std::to_string(i) + ".txt", "other");
+  disk.MakeFile("floppy/report.txt", "old report");
+  disk.MakeFile("floppy/A.TXT", "old A");
+  disk.StartDos("C=;B=floppy", "work");
+  FindData block;
+  SetDiskTransferAddress(&block);
+  ASSERT_EQ(FindFirst("C:\\WORK\\*.*", 0), kSuccess);
+  const int listings = machine.files.Calls(pc::HostCall::kListDirectory);
+  std::string name;
+  ASSERT_EQ(CopyTargetName("C:\\WORK\\NOTES.TXT", "B:\\", name), kSuccess);
+  EXPECT_EQ(name, "NOTES.TXT");
+  ASSERT_EQ(CopyTargetName("C:\\WORK\\REPORT.TXT", "B:\\", name), kSuccess);
+  EXPECT_EQ(name, "REPORT.TXT");
+  EXPECT_EQ(machine.files.Calls(pc::HostCall::kListDirectory), listings) << "B: was not read";
+  ASSERT_EQ(SaveWhole("B:\\REPORT.TXT", "new report", ReplaceRule::kLinkItself), kSuccess);
+  ASSERT_EQ(SaveWhole("B:\\NOTES.TXT", "notes", ReplaceRule::kLinkItself), kSuccess);
+  EXPECT_EQ(disk.ReadBack("floppy/report.txt"), "new report") << "the file of that host name is the target";
+  EXPECT_EQ(disk.ReadBack("floppy/notes.txt"), "notes");
+  EXPECT_EQ(machine.files.Calls(pc::HostCall::kListDirectory), listings) << "nor to make or replace them";
+  // a.txt is A.TXT's in upper case: which file the name is, and its DOS name, the read tells.
+  ASSERT_EQ(CopyTargetName("C:\\WORK\\A.TXT", "B:\\", name), kSuccess);
+  EXPECT_EQ(name, "A.TXT");
+  EXPECT_EQ(machine.files.Calls(pc::HostCall::kListDirectory), listings + 1);
+  ASSERT_EQ(SaveWhole("B:\\A.TXT", "new a", ReplaceRule::kLinkItself), kSuccess);
+  EXPECT_EQ(disk.ReadBack("floppy/A.TXT"), "new a");
+  EXPECT_FALSE(disk.Exists("floppy/a.txt"));
+  // The names given before the read stay with their files.
+  ASSERT_EQ(FindFirst("B:\\NOTES.TXT", 0), kSuccess);
+  EXPECT_EQ(ReadWhole("B:\\NOTES.TXT"), "notes");
+  EXPECT_EQ(ReadWhole("B:\\REPORT.TXT"), "new report");
+}
+
 }  // namespace
 }  // namespace dos
