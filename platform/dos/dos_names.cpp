@@ -73,14 +73,16 @@ std::string AliasOf(const AliasParts& parts, int n) {
 }
 
 // What the aliases of `digits` digits share: the places of the name they keep, the extension
-// and the digit count.
-std::string CounterKey(const AliasParts& parts, int digits) {
-  std::string key(parts.base, 0, kNameLength - 1 - static_cast<std::size_t>(digits));
-  key += '/';
-  key += parts.extension;
-  key += '/';
-  key += static_cast<char>('0' + digits);
-  return key;
+// and the digit count, written into `buffer`.
+std::string_view CounterKey(const AliasParts& parts, int digits, char (&buffer)[16]) {
+  std::size_t length = 0;
+  const std::size_t kept = std::min(parts.base.size(), kNameLength - 1 - static_cast<std::size_t>(digits));
+  for (std::size_t i = 0; i < kept; ++i) buffer[length++] = parts.base[i];
+  buffer[length++] = '/';
+  for (char c : parts.extension) buffer[length++] = c;
+  buffer[length++] = '/';
+  buffer[length++] = static_cast<char>('0' + digits);
+  return std::string_view(buffer, length);
 }
 
 // Pre: `text` holds no separator. Drops the blank fill at the end of a field.
@@ -157,25 +159,37 @@ std::string AliasNumbers::Next(std::string_view hostName, const Claim& claim) {
   // same places, extension and digit count compete for the same numbers, whatever the host
   // names behind them: they share one counter. The numbers a counter has passed stay taken for
   // the run, so the six-place prefix remembers the digit count its aliases have come to.
-  const std::string firstKey = CounterKey(parts, 1);
-  auto first = next_.find(firstKey);
-  int digits = first == next_.end() ? 1 : first->second.digits;
+  const bool again = recent_.first != nullptr && parts.base == recent_.base && parts.extension == recent_.extension;
+  char firstBuffer[16], buffer[16];
+  const std::string_view firstKey = CounterKey(parts, 1, firstBuffer);
+  Counter* first = recent_.first;
+  if (!again) {
+    auto found = next_.find(firstKey);
+    first = found == next_.end() ? nullptr : &found->second;
+  }
+  int digits = first == nullptr ? 1 : first->digits;
   int low = 1;
   for (int d = 1; d < digits; ++d) low *= 10;
   for (; digits < static_cast<int>(kNameLength); ++digits, low *= 10) {
     const int high = low * 10 - 1;
-    const std::string key = digits == 1 ? firstKey : CounterKey(parts, digits);
-    auto found = digits == 1 ? first : next_.find(key);
-    int n = found == next_.end() ? low : std::max(found->second.next, low);
+    const std::string_view key = digits == 1 ? firstKey : CounterKey(parts, digits, buffer);
+    Counter* counter = digits == 1 ? first : nullptr;
+    if (digits > 1 && again && digits == recent_.digits) {
+      counter = recent_.counter;
+    } else if (digits > 1) {
+      auto place = next_.find(key);
+      if (place != next_.end()) counter = &place->second;
+    }
+    int n = counter == nullptr ? low : std::max(counter->next, low);
     std::string alias;
     while (n <= high && !claim(alias = AliasOf(parts, n))) ++n;
     // A prefix whose first try was free needs no counter until a second name asks for it.
-    if (found != next_.end())
-      found->second.next = n + 1;
-    else if (n != low)
-      next_[key].next = n + 1;
+    if (counter == nullptr && n != low) counter = &next_.try_emplace(std::string(key)).first->second;
+    if (counter != nullptr) counter->next = n + 1;
+    if (digits == 1) first = counter;
     if (n <= high) {
-      if (digits > 1) next_[firstKey].digits = digits;
+      if (digits > 1) first->digits = digits;
+      recent_ = Recent{std::move(parts.base), std::move(parts.extension), first, counter, digits};
       return alias;
     }
   }

@@ -33,7 +33,10 @@ class AliasNumbers {
   using Claim = std::function<bool(const std::string& alias)>;
   // Empty only when all the numbers an alias can carry are taken.
   std::string Next(std::string_view hostName, const Claim& claim);
-  void Clear() { next_.clear(); }
+  void Clear() {
+    next_.clear();
+    recent_ = Recent{};
+  }
 
  private:
   // By the prefix, extension and digit count that its aliases share: the next number to try,
@@ -42,7 +45,19 @@ class AliasNumbers {
     int next = 0;
     int digits = 1;
   };
-  std::unordered_map<std::string, Counter> next_;
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  std::unordered_map<std::string, Counter, KeyHash, std::equal_to<>> next_;
+  // The prefix asked for last and its counters, since names of one stem come one after another.
+  struct Recent {
+    std::string base, extension;
+    Counter* first = nullptr;    // of the six-place prefix; none: no counter yet
+    Counter* counter = nullptr;  // of the digit count its last alias had
+    int digits = 0;
+  };
+  Recent recent_;
 };
 
 // One component of a DOS path, read as DOS reads it.

@@ -45,26 +45,34 @@ uint64_t OrderKey(const std::string& hostName) {
 
 }  // namespace
 
-void NameTable::HashIndex::Clear() {
-  slots_.clear();
-  used_ = 0;
+uint8_t NameTable::HashIndex::TagOf(uint32_t hash) {
+  const auto tag = static_cast<uint8_t>(hash >> 24);
+  return tag == kFree ? 1 : tag;
 }
 
-void NameTable::HashIndex::Reserve(std::size_t count) {
+template <typename Rehash>
+void NameTable::HashIndex::Reserve(std::size_t count, Rehash rehash) {
   std::size_t wanted = 16;
   while (wanted < count * 2) wanted *= 2;
-  if (wanted <= slots_.size()) return;
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(wanted, Slot{});
-  for (const Slot& slot : old)
-    if (slot.index != kNone) FreeSlot(slot.hash) = slot;
+  if (wanted <= tags_.size()) return;
+  std::vector<uint32_t> old = std::move(indices_);
+  const std::vector<uint8_t> oldTags = std::move(tags_);
+  tags_.assign(wanted, kFree);
+  indices_.assign(wanted, kNone);
+  for (std::size_t i = 0; i < old.size(); ++i) {
+    if (oldTags[i] == kFree) continue;
+    const uint32_t hash = rehash(old[i]);
+    const std::size_t at = FreeSlot(hash);
+    tags_[at] = oldTags[i];
+    indices_[at] = old[i];
+  }
 }
 
-NameTable::HashIndex::Slot& NameTable::HashIndex::FreeSlot(uint32_t hash) {
-  const std::size_t mask = slots_.size() - 1;
+std::size_t NameTable::HashIndex::FreeSlot(uint32_t hash) const {
+  const std::size_t mask = tags_.size() - 1;
   std::size_t at = hash & mask;
-  while (slots_[at].index != kNone) at = (at + 1) & mask;
-  return slots_[at];
+  while (tags_[at] != kFree) at = (at + 1) & mask;
+  return at;
 }
 
 template <typename Matches>
@@ -79,28 +87,42 @@ uint32_t NameTable::HashIndex::Find(uint32_t hash, Matches matches) const {
 
 template <typename Matches, typename Visit>
 void NameTable::HashIndex::ForEach(uint32_t hash, Matches matches, Visit visit) const {
-  if (slots_.empty()) return;
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = hash & mask; slots_[at].index != kNone; at = (at + 1) & mask)
-    if (slots_[at].hash == hash && matches(slots_[at].index) && !visit(slots_[at].index)) return;
+  if (tags_.empty()) return;
+  const std::size_t mask = tags_.size() - 1;
+  const uint8_t tag = TagOf(hash);
+  for (std::size_t at = hash & mask; tags_[at] != kFree; at = (at + 1) & mask)
+    if (tags_[at] == tag && matches(indices_[at]) && !visit(indices_[at])) return;
 }
 
-template <typename Matches>
-bool NameTable::HashIndex::Claim(uint32_t hash, uint32_t index, Matches matches) {
-  Reserve(used_ + 1);
-  const std::size_t mask = slots_.size() - 1;
+template <typename Matches, typename Rehash>
+bool NameTable::HashIndex::Claim(uint32_t hash, uint32_t index, Matches matches, Rehash rehash) {
+  Reserve(used_ + 1, rehash);
+  const std::size_t mask = tags_.size() - 1;
+  const uint8_t tag = TagOf(hash);
   std::size_t at = hash & mask;
-  for (; slots_[at].index != kNone; at = (at + 1) & mask)
-    if (slots_[at].hash == hash && matches(slots_[at].index)) return false;
-  slots_[at] = Slot{index, hash};
+  for (; tags_[at] != kFree; at = (at + 1) & mask)
+    if (tags_[at] == tag && matches(indices_[at])) return false;
+  tags_[at] = tag;
+  indices_[at] = index;
   ++used_;
   return true;
 }
 
-void NameTable::HashIndex::Insert(uint32_t hash, uint32_t index) {
-  Reserve(used_ + 1);
-  FreeSlot(hash) = Slot{index, hash};
+template <typename Rehash>
+void NameTable::HashIndex::Insert(uint32_t hash, uint32_t index, Rehash rehash) {
+  Reserve(used_ + 1, rehash);
+  const std::size_t at = FreeSlot(hash);
+  tags_[at] = TagOf(hash);
+  indices_[at] = index;
   ++used_;
+}
+
+auto NameTable::ShortNameHash() const {
+  return [this](uint32_t index) { return HashOf(entries_[index].shortName); };
+}
+
+auto NameTable::HostNameHash() const {
+  return [this](uint32_t index) { return FoldedHashOf(entries_[index].hostName); };
 }
 
 void NameTable::Merge(std::vector<pc::HostListedEntry> listing) {
@@ -148,7 +170,7 @@ uint32_t NameTable::Append(DirectoryEntry entry) const {
   entries_.push_back(std::move(entry));
   const auto index = static_cast<uint32_t>(entries_.size() - 1);
   if (ordered_) pending_.push_back(index);
-  if (hostNamesIndexed_) byHostName_.Insert(FoldedHashOf(entries_[index].hostName), index);
+  if (hostNamesIndexed_) byHostName_.Insert(FoldedHashOf(entries_[index].hostName), index, HostNameHash());
   return index;
 }
 
@@ -185,8 +207,9 @@ void NameTable::SortAll() const {
 }
 
 bool NameTable::ClaimName(uint32_t index, const std::string& shortName) const {
-  bool claimed = byShortName_.Claim(HashOf(shortName), index,
-                                    [this, &shortName](uint32_t held) { return entries_[held].shortName == shortName; });
+  bool claimed = byShortName_.Claim(
+      HashOf(shortName), index, [this, &shortName](uint32_t held) { return entries_[held].shortName == shortName; },
+      ShortNameHash());
   if (claimed) {
     entries_[index].shortName = shortName;
     entries_[index].named = true;
@@ -206,7 +229,7 @@ void NameTable::NameAll() const {
 }
 
 void NameTable::Name(const std::vector<uint32_t>& unnamed) const {
-  byShortName_.Reserve(entries_.size());
+  byShortName_.Reserve(entries_.size(), ShortNameHash());
   // Plain names first, so that a real name wins over an alias of the same spelling.
   std::vector<uint32_t> needAlias;
   for (uint32_t index : unnamed) {
@@ -255,8 +278,8 @@ const DirectoryEntry* NameTable::Named(uint32_t index) const {
 
 void NameTable::IndexHostNames() const {
   if (hostNamesIndexed_) return;
-  byHostName_.Reserve(entries_.size());
-  for (uint32_t i = 0; i < entries_.size(); ++i) byHostName_.Insert(FoldedHashOf(entries_[i].hostName), i);
+  byHostName_.Reserve(entries_.size(), HostNameHash());
+  for (uint32_t i = 0; i < entries_.size(); ++i) byHostName_.Insert(FoldedHashOf(entries_[i].hostName), i, HostNameHash());
   hostNamesIndexed_ = true;
 }
 
@@ -305,7 +328,7 @@ bool NameTable::RenameGone(std::string_view shortName, const std::string& hostNa
     pending_.push_back(index);
   }
   entries_[index].hostName = hostName;
-  byHostName_.Insert(FoldedHashOf(hostName), index);
+  byHostName_.Insert(FoldedHashOf(hostName), index, HostNameHash());
   ++generation_;
   return true;
 }

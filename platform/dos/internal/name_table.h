@@ -70,15 +70,16 @@ class NameTable {
   uint64_t Generation() const { return generation_; }
 
  private:
-  // Entry indices by a 32-bit hash of a key, in open addressing. Each slot keeps the hash
-  // beside the index, so that a probe reads an entry only when the hashes agree, and a growth
-  // reads no entry at all.
+  // Entry indices by a 32-bit hash of a key, in open addressing. A byte of the hash stands
+  // beside each slot, in an array of its own that is small enough to stay in the cache: a
+  // probe reads an entry only when that byte agrees, and finds a free slot without reading
+  // more. A growth asks `rehash` for the hash of each index it moves.
   class HashIndex {
    public:
     static constexpr uint32_t kNone = UINT32_MAX;
-    void Clear();
     // Room for `count` indices without a growth.
-    void Reserve(std::size_t count);
+    template <typename Rehash>
+    void Reserve(std::size_t count, Rehash rehash);
     // The first index of this hash for which `matches` holds; kNone when there is none.
     template <typename Matches>
     uint32_t Find(uint32_t hash, Matches matches) const;
@@ -86,22 +87,25 @@ class NameTable {
     template <typename Matches, typename Visit>
     void ForEach(uint32_t hash, Matches matches, Visit visit) const;
     // One probe: false when an index of this hash matches, else `index` is put in and true.
-    template <typename Matches>
-    bool Claim(uint32_t hash, uint32_t index, Matches matches);
+    template <typename Matches, typename Rehash>
+    bool Claim(uint32_t hash, uint32_t index, Matches matches, Rehash rehash);
     // Puts `index` in beside any others of the same key.
-    void Insert(uint32_t hash, uint32_t index);
+    template <typename Rehash>
+    void Insert(uint32_t hash, uint32_t index, Rehash rehash);
 
    private:
-    struct Slot {
-      uint32_t index = kNone;
-      uint32_t hash = 0;
-    };
-    // The slot where `index` goes for this hash. Pre: a free slot is left.
-    Slot& FreeSlot(uint32_t hash);
-    std::vector<Slot> slots_;
+    static constexpr uint8_t kFree = 0;
+    static uint8_t TagOf(uint32_t hash);
+    // The free slot where an index of this hash goes. Pre: a free slot is left.
+    std::size_t FreeSlot(uint32_t hash) const;
+    std::vector<uint8_t> tags_;
+    std::vector<uint32_t> indices_;
     std::size_t used_ = 0;
   };
 
+  // The hashes an index's growth asks for again.
+  auto ShortNameHash() const;
+  auto HostNameHash() const;
   uint32_t Append(DirectoryEntry entry) const;
   // Orders every entry by host name, those added since the last order included.
   void SortAll() const;
