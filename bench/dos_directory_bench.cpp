@@ -7,7 +7,7 @@
 // empty one, and out of a 100,000-entry directory (the host's side listing it first, as FENOX
 // does at its start), against cp --preserve=timestamps of those files followed by diff -q
 // --to-file of exactly them. Ten N in 100,000 entries against start-up alone. Each figure is the
-// median of paired runs, the two sides by turns, the host's caches warm for both. The
+// median of paired runs, the two sides one after the other, the host's caches warm for both. The
 // directories are made on tmpfs (/dev/shm) where it has room for them, one kind at a time.
 // Prints its figures; it is not a test.
 #include <dirent.h>
@@ -154,15 +154,16 @@ void StartUp(Kind kind, int entries) {
   std::printf("\nStart-up in %d entries, %s\n", entries, KindName(kind));
   bench::Run(Ls(directory));  // the caches warm for both
   bench::Medians medians =
-      bench::MediansOfPairs(entries > kLargeEntries ? kHugePairs : kPairs, Ls(directory), Fenox(directory, "target", "x"));
-  bench::Line("ls (C locale, sorted, no stat) > /dev/null", medians.first);
-  bench::Line("FENOX from its start to X, its table full at 384", medians.second);
+      bench::PairedMedians(entries > kLargeEntries ? kHugePairs : kPairs, Ls(directory), Fenox(directory, "target", "x"));
+  bench::Line("ls (C locale, sorted, no stat) > /dev/null", medians.first.seconds);
+  bench::Line("FENOX from its start to X, its table full at 384", medians.second.seconds);
   bench::Ratio("FENOX / ls, " + std::to_string(entries) + " " + KindName(kind), medians.ratio, 1.0);
   if (entries == kHugeEntries && kind == Kind::kRandom) {
-    std::printf("  %-62s %9ld KiB\n", "ls's most memory", medians.firstKiB);
-    std::printf("  %-62s %9ld KiB\n", "FENOX's most memory", medians.secondKiB);
+    std::printf("  %-62s %9ld KiB\n", "ls's most memory", medians.first.maxResidentKiB);
+    std::printf("  %-62s %9ld KiB\n", "FENOX's most memory", medians.second.maxResidentKiB);
     bench::Ratio("FENOX's memory / ls's, " + std::to_string(entries) + " entries",
-                 static_cast<double>(medians.secondKiB) / static_cast<double>(medians.firstKiB), 1.0);
+                 static_cast<double>(medians.second.maxResidentKiB) / static_cast<double>(medians.first.maxResidentKiB),
+                 1.0);
   }
   RemoveDirectory(At(directory));
 }
@@ -176,13 +177,13 @@ void MassCopy(const std::string& what, const std::string& directory, const std::
   std::string host = CopyAndCompare(directory, target);
   if (listed) host = "(cd " + Quoted(At(directory)) + " && LC_ALL=C ls > /dev/null) && " + host;
   bench::Medians medians =
-      bench::MediansOfPairs(kPairs, Shelled(host), Fenox(directory, target, "w0COPY*.*\rmb:v\r"), &ClearTarget, &clear);
+      bench::PairedMedians(kPairs, Shelled(host), Fenox(directory, target, "w0COPY*.*\rmb:v\r"), &ClearTarget, &clear);
   int copied = 0;
   for (int i = 0; i < kCopiedFiles; ++i) copied += ::access(At(target + "/" + CopiedName(i)).c_str(), F_OK) == 0;
   bench::Line(std::string(listed ? "ls of the source, " : "") + "cp --preserve=timestamps, diff -q --to-file",
-              medians.first);
+              medians.first.seconds);
   bench::Line("FENOX from its start through W, M B:V to the end (" + std::to_string(copied) + " copied)",
-              medians.second);
+              medians.second.seconds);
   bench::Ratio("FENOX / cp + diff, " + what, medians.ratio, goal);
 }
 
@@ -216,9 +217,9 @@ int main() {
   MakeDirectory(At("large"), Kind::kRandom, kLargeEntries, true);
   MassCopy("out of 100000 entries", "large", "target", true, 3.0);
   std::printf("\nTen N in %d entries\n", kLargeEntries);
-  bench::Medians tenN = bench::MediansOfPairs(kPairs, Fenox("large", "target", "x"), Fenox("large", "target", "nnnnnnnnnnx"));
-  bench::Line("FENOX from its start to X", tenN.first);
-  bench::Line("FENOX from its start through ten N to X", tenN.second);
+  bench::Medians tenN = bench::PairedMedians(kPairs, Fenox("large", "target", "x"), Fenox("large", "target", "nnnnnnnnnnx"));
+  bench::Line("FENOX from its start to X", tenN.first.seconds);
+  bench::Line("FENOX from its start through ten N to X", tenN.second.seconds);
   bench::AtMost("what ten N add", (tenN.ratio - 1) * 100, 5, "%");
 
   bench::PrintSummary();

@@ -71,39 +71,31 @@ Pair BestOfBoth(int runs, const ProcessSpec& first, const ProcessSpec& second, v
 
 namespace {
 
-template <typename T>
-T Median(std::vector<T> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+// The middle one by time (of an even count, the faster of the two in the middle).
+ProcessRun MedianRun(std::vector<ProcessRun> runs) {
+  std::sort(runs.begin(), runs.end(), [](const ProcessRun& a, const ProcessRun& b) { return a.seconds < b.seconds; });
+  return runs[(runs.size() - 1) / 2];
 }
 
 }  // namespace
 
-Medians MediansOfPairs(int runs, const ProcessSpec& first, const ProcessSpec& second, void (*before)(void*),
-                       void* context) {
-  std::vector<double> firsts, seconds, ratios;
-  std::vector<long> firstKiB, secondKiB;
+Medians PairedMedians(int runs, const ProcessSpec& first, const ProcessSpec& second, void (*before)(void*),
+                      void* context) {
+  std::vector<ProcessRun> firsts, seconds;
+  std::vector<double> ratios;
   for (int i = 0; i < runs; ++i) {
-    ProcessRun pair[2];
-    for (int turn = 0; turn < 2; ++turn) {
-      const int which = (turn + i) % 2;
-      if (before != nullptr) before(context);
-      pair[which] = Run(which == 0 ? first : second);
-    }
-    firsts.push_back(pair[0].seconds);
-    seconds.push_back(pair[1].seconds);
-    ratios.push_back(pair[1].seconds / pair[0].seconds);
-    firstKiB.push_back(pair[0].maxResidentKiB);
-    secondKiB.push_back(pair[1].maxResidentKiB);
+    if (before != nullptr) before(context);
+    firsts.push_back(Run(first));
+    if (before != nullptr) before(context);
+    seconds.push_back(Run(second));
+    ratios.push_back(seconds.back().seconds / firsts.back().seconds);
   }
   Medians medians;
-  if (runs <= 0) return medians;
-  medians.first = Median(firsts);
-  medians.second = Median(seconds);
-  medians.ratio = Median(ratios);
-  medians.firstKiB = Median(firstKiB);
-  medians.secondKiB = Median(secondKiB);
+  if (runs < 1) return medians;
+  medians.first = MedianRun(firsts);
+  medians.second = MedianRun(seconds);
+  std::sort(ratios.begin(), ratios.end());
+  medians.ratio = ratios[(ratios.size() - 1) / 2];
   return medians;
 }
 

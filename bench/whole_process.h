@@ -32,15 +32,15 @@ struct Pair {
 Pair BestOfBoth(int runs, const ProcessSpec& first, const ProcessSpec& second, void (*before)(void*) = nullptr,
                 void* context = nullptr);
 
-// The medians of `runs` paired runs of two programs: each pair runs both, the first of them
-// first in one pair and second in the next, so that a machine busy for a while slows both
-// alike; `ratio` is the median of each pair's second / first. `before` runs before every run.
+// Runs of each of two programs by turns, `runs` pairs of them: the median run of each, and the
+// median over the pairs of the second's time divided by the first's, which a machine busy for a
+// while changes least. `before` runs before every run of either (outside the time).
 struct Medians {
-  double first = 0, second = 0, ratio = 0;
-  long firstKiB = 0, secondKiB = 0;  // the most memory each held, as the median of its runs
+  ProcessRun first, second;
+  double ratio = 0;
 };
-Medians MediansOfPairs(int runs, const ProcessSpec& first, const ProcessSpec& second, void (*before)(void*) = nullptr,
-                       void* context = nullptr);
+Medians PairedMedians(int runs, const ProcessSpec& first, const ProcessSpec& second, void (*before)(void*) = nullptr,
+                      void* context = nullptr);
 
 // One line of a figure, and one of a ratio beside its target ("MISSED" where it is not met).
 void Line(const std::string& what, double seconds);

@@ -109,7 +109,7 @@ def test_a_signal_in_the_canvas_gives_the_terminal_back(build):
 def growing_new_file(floppy):
     """The path of the hidden new file a copy writes into B:, once it is there."""
     for name in os.listdir(floppy):
-        if name.startswith(".BIG.DAT."):
+        if name.startswith(".big.dat."):
             return os.path.join(floppy, name)
     return None
 
