@@ -58,6 +58,10 @@ ErrorCode CopyTargetName(std::string_view source, std::string_view targetDirecto
   std::string hostDirectory;
   if (ErrorCode error = ResolveKnownDirectory(targetDirectory, hostDirectory)) return error;
   const std::string& hostName = from.Entry().hostName;
+  // A source with a case twin beside it (T.TXT and t.txt) goes to its own host name alone, as
+  // cp copies it, so that copies of both twins are two files there as well.
+  const NameTable* sources = KnownTable(from.hostDirectory);
+  const bool twin = sources != nullptr && sources->HasCaseTwin(hostName);
   const DirectoryEntry* entry = nullptr;
   bool there = false;
   pc::HostEntryInfo info;
@@ -72,10 +76,10 @@ ErrorCode CopyTargetName(std::string_view source, std::string_view targetDirecto
   } else {
     const NameTable* table = nullptr;
     if (DirectoryTable(hostDirectory, table) != pc::HostError::kNone) return kPathNotFound;
-    // The file of that host name there, in any letter case; else that host name, gone from
-    // there or new, with the name it keeps there for the run. A file another program made
-    // under it meanwhile is the target all the same: its name is that host name's.
-    entry = table->FindPresentIgnoringCase(hostName);
+    // The file of that host name there, else one of it in another letter case; else that host
+    // name, gone from there or new, with the name it keeps there for the run. A file another
+    // program made under it meanwhile is the target all the same: its name is that host name's.
+    entry = twin ? nullptr : table->FindPresentIgnoringCase(hostName);
     if (entry == nullptr) entry = table->FindHost(hostName);
     if (entry == nullptr) entry = GiveName(hostDirectory, hostName);
   }

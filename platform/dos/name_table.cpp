@@ -380,6 +380,22 @@ const DirectoryEntry* NameTable::FindPresentIgnoringCase(std::string_view hostNa
   return Named(found);
 }
 
+bool NameTable::HasCaseTwin(std::string_view hostName) const {
+  IndexHostNames();
+  bool twin = false;
+  byHostName_.ForEach(
+      FoldedHashOf(hostName),
+      [this, hostName](uint32_t index) {
+        const DirectoryEntry& entry = entries_[index];
+        return entry.present && entry.hostName != hostName && EqualIgnoringCase(entry.hostName, hostName);
+      },
+      [&twin](uint32_t) {
+        twin = true;
+        return false;
+      });
+  return twin;
+}
+
 std::size_t NameTable::Size() const {
   SortAll();
   return sorted_.size();

@@ -60,6 +60,9 @@ class NameTable {
   // The present entry of this host name, else the present one whose host name differs from it
   // only in the case of ASCII letters (the first in sorted order); nullptr when there is none.
   const DirectoryEntry* FindPresentIgnoringCase(std::string_view hostName) const;
+  // Whether another present entry's host name differs from this one only in the case of ASCII
+  // letters (a case twin, such as T.TXT beside t.txt).
+  bool HasCaseTwin(std::string_view hostName) const;
 
   // Every entry, present and gone, in sorted order of host names: positions 0 .. Size() - 1,
   // the first after a host name by UpperBound. Positions hold until the next change.

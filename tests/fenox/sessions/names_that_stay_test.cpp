@@ -145,10 +145,18 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"P from B onto a socket", "B", "wS*.*\rpc:\rx", {}, "Error opening output file 'C:\\SOCK"},
         CommandCase{"-C onto a link that leads nowhere", "C", "-cBROKEN\rx", {}, "Error opening output file 'C:\\BROKEN"},
         // A copy onto a link replaces the link with a plain file; the file it led to stays.
-        CommandCase{"C of T.TXT onto B:'s link, answered Y",
+        CommandCase{"C of t.txt onto B:'s link of that name, answered Y",
                     "C",
-                    "   cb:\ryx",
-                    {{"b/t.txt", "upper T"}}},
+                    "    cb:\ryx",
+                    {{"b/t.txt", "lower t, twenty bytes"}},
+                    "Output file B:\\T       .TXT"},
+        // A case twin goes to its own host name alone, as cp copies it: T.TXT does not replace
+        // B:'s t.txt, which is T.TXT there.
+        CommandCase{"C of T.TXT, whose case twin is beside it, goes beside B:'s t.txt",
+                    "C",
+                    "   cb:\rx",
+                    {{"b/T.TXT", "upper T"}},
+                    "-> B:\\T~1     .TXT"},
         // Deletes, which once named the next file by the name of the one deleted.
         CommandCase{"E of the untagged entries without questions, the third tagged",
                     "C",
