@@ -4,8 +4,9 @@
 // the entries marked '*'. The sandbox holds case twins, long names that share a stem and entries
 // that are no files; after every command no file has changed but those the command named (the
 // current entry, the tagged or untagged entries it works on, a name typed, such as a target or a
-// list file), and every name shown before still opens the file it opened. Runs end at X, or
-// when the keys run out.
+// list file; an entry by its DOS name in its own directory, elsewhere by its host name, as a
+// copy keeps it, so that a file that only shares its alias there is not named), and every name
+// shown before still opens the file it opened. Runs end at X, or when the keys run out.
 //
 // Input: a byte of options (bits 0-2 the command line, bit 3 a nearly full disk, bit 4 keys
 // from a pipe rather than a terminal), then the keys, each typed when FENOX asks unless marked as
@@ -33,6 +34,8 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_names.h"
 #include "platform/dos/dos_paths.h"
+#include "platform/host/host_paths.h"
+#include "platform/pc/ascii.h"
 #include "platform/pc/keys.h"
 #include "platform/testing/hooks.h"
 #include "platform/testing/scripted_disk.h"
@@ -163,6 +166,8 @@ struct Command {
   std::set<std::string> tagged, untagged; // of the table
   std::string keys;                       // the key codes read since the prompt
   std::vector<std::string> lines;         // the lines read since the prompt
+  std::string viewedDirectory;            // the host directory of the table's entries
+  std::map<std::string, std::string> hostNames;  // of the table's entries, by DOS name
 };
 
 // "README  .TXT" as DOS writes it, "README.TXT"; "SUB     .   " is "SUB".
@@ -226,16 +231,35 @@ bool ErasesUntagged(const std::string& keys) {
   return choice != std::string::npos && (keys[choice] == 'u' || keys[choice] == 'U');
 }
 
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return pc::AsciiUpper(x) == pc::AsciiUpper(y);
+         });
+}
+
+// A changed file is named by a name typed for the command; by the DOS name of an entry the
+// command works on, in the table's own directory; or, in any directory, by that entry's host
+// name in any letter case, as a copy of it keeps it there. A file that only shares the
+// entry's DOS name in another directory (an alias of another long name) is not named.
 void CheckCommand(const Command& command, const DiskView& before, const std::map<std::string, EntryState>& after) {
-  std::set<std::string> named = command.tagged;
-  named.insert(command.current);
-  if (ErasesUntagged(command.keys)) named.insert(command.untagged.begin(), command.untagged.end());
+  std::set<std::string> entries = command.tagged;
+  entries.insert(command.current);
+  if (ErasesUntagged(command.keys)) entries.insert(command.untagged.begin(), command.untagged.end());
+  std::set<std::string> typed;
   std::vector<std::string> patterns;
-  NamesTyped(command.lines, named, patterns);
-  auto isNamed = [&](const std::string& name) {
-    if (named.count(name) != 0) return true;
+  NamesTyped(command.lines, typed, patterns);
+  auto isNamed = [&](const Shown& shown) {
+    const std::string name = LastComponent(shown.dosPath);
+    if (typed.count(name) != 0) return true;
     for (const std::string& pattern : patterns)
       if (dos::MatchesTemplate(name, pattern)) return true;
+    const std::string_view hostName = pc::HostNameOf(shown.hostPath);
+    for (const std::string& entry : entries) {
+      auto host = command.hostNames.find(entry);
+      if (host == command.hostNames.end()) continue;
+      if (pc::HostDirectoryOf(shown.hostPath) == command.viewedDirectory && entry == name) return true;
+      if (EqualIgnoringCase(host->second, hostName)) return true;
+    }
     return false;
   };
   for (const Shown& shown : before.names) {
@@ -244,7 +268,7 @@ void CheckCommand(const Command& command, const DiskView& before, const std::map
     if (was == before.host.end()) continue;
     bool changed = now == after.end() || !(now->second == was->second);
     if (changed) {
-      fuzz::Check(isNamed(LastComponent(shown.dosPath)), "no file changes but those the command names");
+      fuzz::Check(isNamed(shown), "no file changes but those the command names");
       continue;
     }
     dos::ResolvedPath resolved;
@@ -257,9 +281,17 @@ void CheckCommand(const Command& command, const DiskView& before, const std::map
 Command StartCommand(const std::string& out) {
   Command command;
   command.current = CurrentEntry(out);
+  dos::ResolvedPath viewed;
+  if (dos::ResolvePath(SweepState.viewedPath, dos::NameUse::kExisting, viewed) == dos::kSuccess)
+    command.viewedDirectory = viewed.hostDirectory;
   for (int i = 0; i < FileTable.count; ++i) {
     const DirEntry& entry = *FileTable.entries[i];
-    (entry.mark == kTagged ? command.tagged : command.untagged).insert(DosNameOf(entry.name));
+    const std::string name = DosNameOf(entry.name);
+    (entry.mark == kTagged ? command.tagged : command.untagged).insert(name);
+    dos::ResolvedPath resolved;
+    if (dos::ResolvePath(SweepState.viewedPath + name, dos::NameUse::kExisting, resolved) == dos::kSuccess &&
+        resolved.Exists())
+      command.hostNames[name] = resolved.Entry().hostName;
   }
   return command;
 }

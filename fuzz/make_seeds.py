@@ -118,6 +118,8 @@ def fenox_loop_seeds():
         "shared_stems": b"\x00jLONGRE~3\rteunx",
         "onto_aliases_and_specials": b"\x06tpc:\ry wP*.*\rmc:\rr*\rLONGRE~?.TXT\r*.OLD\ryyax",
         "into_a_closed_directory": b"\x00-cCLOSED\\L.TXT\ry -cCLOSED\\PLAIN.TXT:V\ry tmCLOSED\ry-oCLOSED\\L.TXT\ryx",
+        # LONGRE~1.TXT is another long name on B: than on C:.
+        "copies_keep_their_names": b"\x00wLONGRE~1.TXT\rmb:\rpb:\ryjLONGRE~2\rcb:v\rx",
     }
     for name, keys in seeds.items():
         write("fenox_loop", name, keys)

@@ -71,6 +71,23 @@ std::string UpperCased(std::string text) {
   return text;
 }
 
+// Where C, M and P copy an entry in a target directory: under the DOS name that the source's
+// own host name has or now gets there, so that the copy keeps that host name and no other file
+// there that shares its alias is ever asked about or replaced. The path is the directory and
+// the name's Name12, as the copy line shows it. False when the copy can go nowhere there (no
+// such directory, no name left), with the entry's own name there for the message; a source
+// that is gone goes on to the copy, which says so.
+bool TargetIn(const std::string& directory, const std::string& source, const DirEntry& entry, std::string& target) {
+  target = UpperCased(directory + entry.name);
+  std::string name;
+  uint16_t answer = CopyTargetName(source, directory, name);
+  if (answer == dos::kFileNotFound) return true;
+  Name12 name12;
+  if (answer != dos::kSuccess || !NormalizeName(name, name12)) return false;
+  target = directory + name12;
+  return true;
+}
+
 // The existing target, its date, time and size, and the question whether to replace it.
 // Returns 'Y', 'N' or 'A'.
 char AskOverwrite(CopyJob& job, const std::string& target) {
@@ -289,8 +306,13 @@ bool CopyOne(int index, bool queryOverwrite, char prefix) {
     QualifyName(target, target);
     if (target.find('?') != std::string::npos) return false;
   } else {
-    if (!AskTarget("to drive -> ", target, verify)) return false;
-    target = UpperCased(target + entry.name);
+    std::string directory;
+    if (!AskTarget("to drive -> ", directory, verify)) return false;
+    if (!TargetIn(directory, source, entry, target)) {
+      PrintPathMessage(kOutputError, target);
+      PutString("\n");
+      return false;
+    }
   }
   // The same file under another name, alias or drive is refused here too, in the same words.
   if (source == target || SameFile(source, target)) {
@@ -316,7 +338,11 @@ bool MassCopy(bool queryOverwrite) {
     DirEntry& entry = *FileTable.entries[i];
     if (entry.mark != kTagged) continue;
     std::string source = UpperCased(SweepState.viewedPath + entry.name);
-    std::string target = UpperCased(directory + entry.name);
+    std::string target;
+    if (!TargetIn(directory, source, entry, target)) {
+      PrintPathMessage(kOutputError, target);
+      return false;
+    }
     if (CopyFile(source, target, queryOverwrite, verify) == kCopyFailed) return false;
     SetMark(entry, kCopied);
   }

@@ -90,6 +90,10 @@ void SetFileTime(int handle, uint16_t date, uint16_t time) {
   dos::SetFileDateTime(static_cast<uint16_t>(handle), date, time);
 }
 
+uint16_t CopyTargetName(std::string_view source, std::string_view directory, std::string& name) {
+  return dos::CopyTargetName(source, directory, name);
+}
+
 bool SameFile(std::string_view first, std::string_view second) {
   bool same = false;
   return dos::SameFile(first, second, same) == dos::kSuccess && same;

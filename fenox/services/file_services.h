@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // What a command says when the program's heap has no room for its file buffer.
@@ -47,6 +48,12 @@ int RenameFile(std::string_view oldPath, std::string_view newPath);
 // The DOS date and time words of an open file.
 void GetFileTime(int handle, uint16_t& date, uint16_t& time);
 void SetFileTime(int handle, uint16_t date, uint16_t time);
+
+// The DOS name (such as QUARTE~2.DOC) that a copy of the file `source` takes in `directory`
+// (drive, ':', '\', directories, '\') so that it keeps the source's own host name there: the
+// name of that host file there, or the one that host name gets there. 0, or the DOS error code
+// (2 the source is no file, 3 no such directory, 5 no name is left for it there).
+uint16_t CopyTargetName(std::string_view source, std::string_view directory, std::string& name);
 
 // True when both paths name existing files or directories and they are one and the same, told
 // by the file itself and not by the spelling of the paths (another letter case, an alias, a

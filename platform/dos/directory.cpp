@@ -12,7 +12,11 @@ namespace {
 
 // By host path: what a name meant in a directory it still means there, whatever directory is
 // at that path now. The tables live as long as the program; at its end the system frees them.
-using Directories = std::unordered_map<std::string, NameTable>;
+struct Directory {
+  NameTable table;
+  bool read = false;  // until then the table holds only the names that copies gave there
+};
+using Directories = std::unordered_map<std::string, Directory>;
 Directories& directories = *new Directories;
 
 pc::HostError Read(const std::string& hostDirectory, NameTable& table) {
@@ -26,13 +30,14 @@ pc::HostError Read(const std::string& hostDirectory, NameTable& table) {
 pc::HostError Table(const std::string& hostDirectory, bool again, const NameTable*& table) {
   table = nullptr;
   auto [place, added] = directories.try_emplace(hostDirectory);
-  if (added || again) {
-    if (pc::HostError error = Read(hostDirectory, place->second); error != pc::HostError::kNone) {
+  if (again || !place->second.read) {
+    if (pc::HostError error = Read(hostDirectory, place->second.table); error != pc::HostError::kNone) {
       if (added) directories.erase(place);
       return error;
     }
+    place->second.read = true;
   }
-  table = &place->second;
+  table = &place->second.table;
   return pc::HostError::kNone;
 }
 
@@ -44,6 +49,16 @@ pc::HostError DirectoryTable(const std::string& hostDirectory, const NameTable*&
 
 pc::HostError RereadDirectory(const std::string& hostDirectory, const NameTable*& table) {
   return Table(hostDirectory, true, table);
+}
+
+bool DirectoryRead(const std::string& hostDirectory) {
+  auto place = directories.find(hostDirectory);
+  return place != directories.end() && place->second.read;
+}
+
+const NameTable* KnownTable(const std::string& hostDirectory) {
+  auto place = directories.find(hostDirectory);
+  return place == directories.end() ? nullptr : &place->second.table;
 }
 
 const DirectoryEntry* PresentHostEntry(const std::string& hostDirectory, std::string_view hostName) {
@@ -60,11 +75,20 @@ void NoteAdded(const std::string& hostDirectory, const std::string& hostName, co
                pc::HostEntryType type) {
   auto place = directories.find(hostDirectory);
   // A table that does not take the entry as made learns it at its next read.
-  if (place != directories.end()) place->second.Add(hostName, shortName, type);
+  if (place != directories.end()) place->second.table.Add(hostName, shortName, type);
 }
 
 void NoteRemoved(const std::string& hostDirectory, std::string_view shortName) {
-  if (auto place = directories.find(hostDirectory); place != directories.end()) place->second.Remove(shortName);
+  if (auto place = directories.find(hostDirectory); place != directories.end()) place->second.table.Remove(shortName);
+}
+
+const DirectoryEntry* GiveName(const std::string& hostDirectory, const std::string& hostName) {
+  return directories[hostDirectory].table.Give(hostName);
+}
+
+bool RenameGone(const std::string& hostDirectory, std::string_view shortName, const std::string& hostName) {
+  auto place = directories.find(hostDirectory);
+  return place != directories.end() && place->second.table.RenameGone(shortName, hostName);
 }
 
 void ForgetDirectories() { directories.clear(); }

@@ -170,6 +170,17 @@ ErrorCode SameFile(std::string_view first, std::string_view second, bool& same);
 // 0; 2 when the directory has no entry of that name; 3 when no drive reaches the directory.
 ErrorCode DosPathOfHostFile(std::string_view hostPath, std::string& dosPath);
 
+// Not a DOS service: the DOS name (such as QUARTE~2.DOC) under which a copy of the file `source`
+// goes into the directory `targetDirectory` (a path that ends in it, such as "B:\ARCHIVE\"), so
+// that the copy keeps the source's own host name there. It is the name of the entry of that
+// host name there (the same, else one that differs only in letter case, unless the source has
+// such a case twin beside it), or, when there is none, the name that host name has or now gets
+// in that directory for the run: a create or a replacement under it makes a file of that host
+// name, and no other file there is named by it.
+// 0; 2 when `source` names no file; 3 when the directory is not there; 5 when no DOS name is
+// left there for that host name.
+ErrorCode CopyTargetName(std::string_view source, std::string_view targetDirectory, std::string& name);
+
 // The find data block of find first and find next, in DOS's published layout.
 struct FindData {
   uint8_t bytes[43] = {};

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_set>
+#include <charconv>
 
 namespace dos {
 namespace {
@@ -58,11 +58,31 @@ AliasParts AliasPartsOf(std::string_view hostName) {
 }
 
 std::string AliasOf(const AliasParts& parts, int n) {
-  std::string number = "~" + std::to_string(n);
-  std::size_t room = number.size() < kNameLength ? kNameLength - number.size() : 0;
-  std::string alias = parts.base.substr(0, room) + number;
-  if (!parts.extension.empty()) alias += "." + parts.extension;
+  char number[16] = {'~'};
+  const std::size_t length = static_cast<std::size_t>(std::to_chars(number + 1, number + sizeof number, n).ptr - number);
+  const std::size_t room = length < kNameLength ? kNameLength - length : 0;
+  std::string alias;
+  alias.reserve(kNameLength + 1 + kExtensionLength);
+  alias.append(parts.base, 0, room);
+  alias.append(number, length);
+  if (!parts.extension.empty()) {
+    alias.push_back('.');
+    alias += parts.extension;
+  }
   return alias;
+}
+
+// What the aliases of `digits` digits share: the places of the name they keep, the extension
+// and the digit count, written into `buffer`.
+std::string_view CounterKey(const AliasParts& parts, int digits, char (&buffer)[16]) {
+  std::size_t length = 0;
+  const std::size_t kept = std::min(parts.base.size(), kNameLength - 1 - static_cast<std::size_t>(digits));
+  for (std::size_t i = 0; i < kept; ++i) buffer[length++] = parts.base[i];
+  buffer[length++] = '/';
+  for (char c : parts.extension) buffer[length++] = c;
+  buffer[length++] = '/';
+  buffer[length++] = static_cast<char>('0' + digits);
+  return std::string_view(buffer, length);
 }
 
 // Pre: `text` holds no separator. Drops the blank fill at the end of a field.
@@ -133,29 +153,45 @@ std::string ValidShortName(std::string_view hostName) {
 
 std::string AliasName(std::string_view hostName, int n) { return AliasOf(AliasPartsOf(hostName), n); }
 
-std::string AliasNumbers::Next(std::string_view hostName, const Taken& taken) {
+std::string AliasNumbers::Next(std::string_view hostName, const Claim& claim) {
   AliasParts parts = AliasPartsOf(hostName);
   // Numbers of d digits leave 7 - d places of the name in front of "~N". All aliases with the
   // same places, extension and digit count compete for the same numbers, whatever the host
-  // names behind them: they share one counter.
+  // names behind them: they share one counter. The numbers a counter has passed stay taken for
+  // the run, so the six-place prefix remembers the digit count its aliases have come to.
+  const bool again = recent_.first != nullptr && parts.base == recent_.base && parts.extension == recent_.extension;
+  char firstBuffer[16], buffer[16];
+  const std::string_view firstKey = CounterKey(parts, 1, firstBuffer);
+  Counter* first = recent_.first;
+  if (!again) {
+    auto found = next_.find(firstKey);
+    first = found == next_.end() ? nullptr : &found->second;
+  }
+  int digits = first == nullptr ? 1 : first->digits;
   int low = 1;
-  for (int digits = 1; digits < static_cast<int>(kNameLength); ++digits, low *= 10) {
+  for (int d = 1; d < digits; ++d) low *= 10;
+  for (; digits < static_cast<int>(kNameLength); ++digits, low *= 10) {
     const int high = low * 10 - 1;
-    std::string key = parts.base.substr(0, kNameLength - 1 - static_cast<std::size_t>(digits));
-    key += '/';
-    key += parts.extension;
-    key += '/';
-    key += static_cast<char>('0' + digits);
-    auto counter = next_.find(key);
-    int n = counter == next_.end() ? low : counter->second;
+    const std::string_view key = digits == 1 ? firstKey : CounterKey(parts, digits, buffer);
+    Counter* counter = digits == 1 ? first : nullptr;
+    if (digits > 1 && again && digits == recent_.digits) {
+      counter = recent_.counter;
+    } else if (digits > 1) {
+      auto place = next_.find(key);
+      if (place != next_.end()) counter = &place->second;
+    }
+    int n = counter == nullptr ? low : std::max(counter->next, low);
     std::string alias;
-    while (n <= high && taken(alias = AliasOf(parts, n))) ++n;
+    while (n <= high && !claim(alias = AliasOf(parts, n))) ++n;
     // A prefix whose first try was free needs no counter until a second name asks for it.
-    if (counter != next_.end())
-      counter->second = n + 1;
-    else if (n != low)
-      next_.emplace(std::move(key), n + 1);
-    if (n <= high) return alias;
+    if (counter == nullptr && n != low) counter = &next_.try_emplace(std::string(key)).first->second;
+    if (counter != nullptr) counter->next = n + 1;
+    if (digits == 1) first = counter;
+    if (n <= high) {
+      if (digits > 1) first->digits = digits;
+      recent_ = Recent{std::move(parts.base), std::move(parts.extension), first, counter, digits};
+      return alias;
+    }
   }
   return {};
 }

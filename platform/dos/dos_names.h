@@ -25,21 +25,40 @@ std::string ValidShortName(std::string_view hostName);
 std::string AliasName(std::string_view hostName, int n);
 
 // The aliases that one directory hands out: for a host name, the alias with the smallest
-// number that `taken` does not hold. `taken` must stay true for an alias once it was true (a
-// name held or ever held in the run), so that each alias prefix counts on from where it stopped
-// and a directory of many names that share a stem costs one step per name.
+// number that `claim` takes. `claim` takes an alias that no name holds and none has held in the
+// run, and answers true; for any other it answers false. So each alias prefix counts on from
+// where it stopped, and a directory of many names that share a stem costs one step per name.
 class AliasNumbers {
  public:
-  using Taken = std::function<bool(const std::string& alias)>;
+  using Claim = std::function<bool(const std::string& alias)>;
   // Empty only when all the numbers an alias can carry are taken.
-  std::string Next(std::string_view hostName, const Taken& taken);
-  void Clear() { next_.clear(); }
+  std::string Next(std::string_view hostName, const Claim& claim);
+  void Clear() {
+    next_.clear();
+    recent_ = Recent{};
+  }
 
  private:
-  // The next number to try, by the prefix, extension and digit count that its aliases share.
-  std::unordered_map<std::string, int> next_;
+  // By the prefix, extension and digit count that its aliases share: the next number to try,
+  // and for the six-place prefix, the digit count its aliases have come to.
+  struct Counter {
+    int next = 0;
+    int digits = 1;
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  std::unordered_map<std::string, Counter, KeyHash, std::equal_to<>> next_;
+  // The prefix asked for last and its counters, since names of one stem come one after another.
+  struct Recent {
+    std::string base, extension;
+    Counter* first = nullptr;    // of the six-place prefix; none: no counter yet
+    Counter* counter = nullptr;  // of the digit count its last alias had
+    int digits = 0;
+  };
+  Recent recent_;
 };
-
 
 // One component of a DOS path, read as DOS reads it.
 struct DosName {

@@ -75,20 +75,57 @@ ErrorCode ParsePath(std::string_view path, ParsedPath& parsed) {
   return kSuccess;
 }
 
+pc::HostEntryType ListedTypeOf(const pc::HostEntryInfo& info) {
+  if (info.link) return pc::HostEntryType::kLink;
+  switch (info.kind) {
+    case pc::HostKind::kRegular: return pc::HostEntryType::kRegular;
+    case pc::HostKind::kDirectory: return pc::HostEntryType::kDirectory;
+    case pc::HostKind::kOther: break;
+  }
+  return pc::HostEntryType::kOther;
+}
+
+// Whether the host name of an entry that has gone is there again: the name means that host
+// name alone, so the host is asked about it, and the directory need not be read. The entry is
+// present again when it is.
+bool CameBack(const std::string& hostDirectory, const DirectoryEntry& entry) {
+  pc::HostEntryInfo info;
+  if (pc::CurrentFiles().Stat(pc::JoinHostPath(hostDirectory, entry.hostName), info) != pc::HostError::kNone)
+    return false;
+  NoteAdded(hostDirectory, entry.hostName, entry.shortName, ListedTypeOf(info));
+  return true;
+}
+
+// The entry a name the run gave in a directory it has not read yet is bound to: such a name
+// needs no read to be found. nullptr when it is no such name.
+const DirectoryEntry* GivenEntry(const std::string& hostDirectory, std::string_view shortName) {
+  const NameTable* known = DirectoryRead(hostDirectory) ? nullptr : KnownTable(hostDirectory);
+  return known == nullptr ? nullptr : known->FindShort(shortName);
+}
+
 // The entry a DOS name is bound to in a directory, present as far as the table knows; the
-// directory is read again first when the table does not have it so.
+// directory is read again first when the table does not have the name.
 ErrorCode PresentEntry(const std::string& hostDirectory, std::string_view shortName, bool directory,
                        const DirectoryEntry*& entry) {
-  entry = nullptr;
-  const NameTable* table = nullptr;
+  // What the listing says is a file is no directory; a link or an unknown type the next use tells.
+  auto fits = [directory](const DirectoryEntry* found) {
+    return found != nullptr && found->present &&
+           (!directory || (found->type != pc::HostEntryType::kRegular && found->type != pc::HostEntryType::kOther));
+  };
+  entry = GivenEntry(hostDirectory, shortName);
   for (bool again : {false, true}) {
-    pc::HostError error = again ? RereadDirectory(hostDirectory, table) : DirectoryTable(hostDirectory, table);
-    if (error != pc::HostError::kNone) return kPathNotFound;
-    entry = table->FindShort(shortName);
-    // What the listing says is a file is no directory; a link or an unknown type the next use tells.
-    bool fits = entry != nullptr && entry->present &&
-                (!directory || (entry->type != pc::HostEntryType::kRegular && entry->type != pc::HostEntryType::kOther));
-    if (fits) return kSuccess;
+    const NameTable* table = nullptr;
+    if (entry == nullptr) {
+      pc::HostError error = again ? RereadDirectory(hostDirectory, table) : DirectoryTable(hostDirectory, table);
+      if (error != pc::HostError::kNone) return kPathNotFound;
+      entry = table->FindShort(shortName);
+    }
+    if (entry != nullptr && !entry->present) {
+      if (!CameBack(hostDirectory, *entry)) break;
+      entry = KnownTable(hostDirectory)->FindShort(shortName);
+    }
+    if (fits(entry)) return kSuccess;
+    entry = nullptr;
   }
   entry = nullptr;
   return kFileNotFound;
@@ -123,6 +160,12 @@ bool IsDirectory(const std::string& hostPath) {
 }
 
 }  // namespace
+
+void ResolvedPath::TakeAsGone() {
+  NoteRemoved(hostDirectory, entry.shortName);
+  exists = false;
+  newHostNames = {entry.hostName};
+}
 
 std::string ResolvedPath::HostPath() const {
   if (Exists()) return pc::JoinHostPath(hostDirectory, Entry().hostName);
@@ -161,17 +204,23 @@ ErrorCode ResolvePath(std::string_view path, NameUse use, ResolvedPath& resolved
   }
   // A new name is looked up in the table as it stands. When the host has one of the spellings
   // it would be made under, another program made it since the directory was read: it is read
-  // again, so that the name finds that file instead of making a twin of it.
-  const NameTable* table = nullptr;
-  if (DirectoryTable(resolved.hostDirectory, table) != pc::HostError::kNone) return kPathNotFound;
-  const DirectoryEntry* entry = table->FindShort(resolved.name.field);
-  if (entry == nullptr && HostHasAny(resolved.hostDirectory, NewHostNamesOf(resolved.name, *table))) {
-    if (RereadDirectory(resolved.hostDirectory, table) != pc::HostError::kNone) return kPathNotFound;
-    entry = table->FindShort(resolved.name.field);
-  }
+  // again, so that the name finds that file instead of making a twin of it. A name the run gave
+  // in a directory it has not read is found without reading it.
+  const DirectoryEntry* entry = GivenEntry(resolved.hostDirectory, resolved.name.field);
   if (entry == nullptr) {
-    resolved.newHostNames = NewHostNamesOf(resolved.name, *table);
-  } else if (entry->present) {
+    const NameTable* table = nullptr;
+    if (DirectoryTable(resolved.hostDirectory, table) != pc::HostError::kNone) return kPathNotFound;
+    entry = table->FindShort(resolved.name.field);
+    if (entry == nullptr && HostHasAny(resolved.hostDirectory, NewHostNamesOf(resolved.name, *table))) {
+      if (RereadDirectory(resolved.hostDirectory, table) != pc::HostError::kNone) return kPathNotFound;
+      entry = table->FindShort(resolved.name.field);
+    }
+    if (entry == nullptr) {
+      resolved.newHostNames = NewHostNamesOf(resolved.name, *table);
+      return kSuccess;
+    }
+  }
+  if (entry->present) {
     resolved.exists = true;
     resolved.entry = *entry;
   } else {
@@ -191,6 +240,15 @@ ErrorCode ResolveDirectory(std::string_view path, uint8_t& drive, std::vector<st
   drive = parsed.drive;
   components = std::move(parsed.directory);
   return kSuccess;
+}
+
+ErrorCode ResolveKnownDirectory(std::string_view path, std::string& hostDirectory) {
+  ParsedPath parsed;
+  if (ErrorCode error = ParsePath(path, parsed)) return error;
+  if (!parsed.last.empty() && !ApplyDirectoryComponent(parsed.last, parsed.directory)) return kPathNotFound;
+  if (ErrorCode error = WalkDirectories(parsed.drive, parsed.directory, hostDirectory)) return error;
+  // Only a directory has a table: a read or a name given there found one.
+  return KnownTable(hostDirectory) != nullptr || IsDirectory(hostDirectory) ? kSuccess : kPathNotFound;
 }
 
 ErrorCode HostDirectoryOf(uint8_t drive, const std::vector<std::string>& components, std::string& hostPath) {

@@ -41,6 +41,10 @@ struct ResolvedPath {
   const DirectoryEntry& Entry() const { return entry; }
   // The host path of the entry named, or of the first host name a new one may be made under.
   std::string HostPath() const;
+  // The host has no file of the entry's host name, though the directory's table had it: another
+  // program deleted or renamed it since the directory was read. Its DOS name is no entry's now,
+  // and still means that host name alone, which a create makes again.
+  void TakeAsGone();
 };
 
 // Resolves a path to the directory that holds its last component, and that component.
@@ -52,6 +56,10 @@ ErrorCode ResolvePath(std::string_view path, NameUse use, ResolvedPath& resolved
 // Resolves a path that names a directory, such as "C:\SUB\..\OTHER". 0 or 3.
 ErrorCode ResolveDirectory(std::string_view path, uint8_t& drive, std::vector<std::string>& components,
                           std::string& hostPath);
+
+// The host directory of a path that names a directory and ends in it ("C:\SUB\"); the host is
+// asked nothing about it once the run has its table. 0 or 3.
+ErrorCode ResolveKnownDirectory(std::string_view path, std::string& hostDirectory);
 
 // The host path of a drive's directory given by its DOS components. 0 or 3.
 ErrorCode HostDirectoryOf(uint8_t drive, const std::vector<std::string>& components, std::string& hostPath);

@@ -43,9 +43,11 @@ ErrorCode TakeHandle(int hostFile, const std::string& hostDirectory, uint8_t acc
 }
 
 // DOS keeps an existing entry only when it is a file it may change: never a directory, a fifo,
-// a device, a socket or a link that leads nowhere.
+// a device, a socket or a link that leads nowhere. kFileNotFound when the host has no such
+// entry at all.
 ErrorCode RefuseExistingForWrite(const ResolvedPath& resolved, pc::HostEntryInfo& info) {
-  if (pc::CurrentFiles().Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kFileNotFound;
+  if (pc::HostError error = pc::CurrentFiles().Stat(resolved.HostPath(), info); error != pc::HostError::kNone)
+    return error == pc::HostError::kNotFound ? kFileNotFound : kAccessDenied;
   if (info.kind != pc::HostKind::kRegular) return kAccessDenied;
   if (pc::CurrentFiles().MayWrite(resolved.HostPath()) != pc::HostError::kNone) return kAccessDenied;
   return kSuccess;
@@ -95,8 +97,12 @@ ErrorCode CreateFile(std::string_view path, uint8_t attribute, uint16_t& handle)
     pc::HostError error;
     std::string hostPath = resolved.HostPath();
     if (resolved.Exists()) {
-      // An existing file in any letter case is emptied.
-      if (ErrorCode refused = RefuseExistingForWrite(resolved, info)) return refused;
+      // An existing file in any letter case is emptied; one deleted from outside is made again.
+      ErrorCode refused = RefuseExistingForWrite(resolved, info);
+      if (refused == kFileNotFound) resolved.TakeAsGone();
+      else if (refused != kSuccess) return refused;
+    }
+    if (resolved.Exists()) {
       error = EmptyExisting(resolved, info, hostFile);
     } else {
       // A new one gets the name as given.

@@ -41,13 +41,16 @@ ErrorCode ReplacedEntry(std::string_view path, ResolvedPath& resolved, std::stri
   if (ErrorCode error = ResolvePath(path, NameUse::kNew, resolved)) return error;
   if (!resolved.hasName) return kPathNotFound;
   link = false;
+  pc::HostEntryInfo info;
+  pc::HostError stat = resolved.Exists() ? pc::CurrentFiles().Stat(resolved.HostPath(), info) : pc::HostError::kNone;
+  // A file deleted from outside is made again under its own host name.
+  if (stat == pc::HostError::kNotFound) resolved.TakeAsGone();
   if (!resolved.Exists()) {
     if (resolved.newHostNames.empty()) return kAccessDenied;  // every spelling is another entry's
     hostName = resolved.newHostNames.front();
     return kSuccess;
   }
-  pc::HostEntryInfo info;
-  if (pc::CurrentFiles().Stat(resolved.HostPath(), info) != pc::HostError::kNone) return kFileNotFound;
+  if (stat != pc::HostError::kNone) return kFileNotFound;
   if (info.kind != pc::HostKind::kRegular || pc::CurrentFiles().MayWrite(resolved.HostPath()) != pc::HostError::kNone)
     return kAccessDenied;
   hostName = resolved.Entry().hostName;
@@ -68,6 +71,11 @@ ErrorCode TakeNameMadeMeanwhile(const std::string& hostDirectory, PendingReplace
   if (pc::RetargetHostReplacement(pending.host, hostName) != pc::HostError::kNone) return kAccessDenied;
   pending.hostName = hostName;
   return kSuccess;
+}
+
+// A host name that the file system refuses, as a character or a length it does not take.
+bool RefusedName(pc::HostError error) {
+  return error == pc::HostError::kInvalid || error == pc::HostError::kNameTooLong;
 }
 
 // What a new file is to be given, and how many bytes are to come, from the file a copy reads.
@@ -96,10 +104,19 @@ ErrorCode CreateReplacement(std::string_view path, ReplaceRule rule, uint16_t& h
   pending.shortName = resolved.name.field;
   pending.rule = rule;
   pending.link = pending.link && rule == ReplaceRule::kLinkedFile;
-  std::string hostPath = pc::JoinHostPath(resolved.hostDirectory, pending.hostName);
-  if (pc::HostError error = pc::BeginHostReplacement(hostPath, RequestFor(rule, copyOf), pending.host);
-      error != pc::HostError::kNone)
-    return ReplacementError(error);
+  auto begin = [&] {
+    return pc::BeginHostReplacement(pc::JoinHostPath(resolved.hostDirectory, pending.hostName),
+                                    RequestFor(rule, copyOf), pending.host);
+  };
+  pc::HostError error = begin();
+  // A host name that the target's file system does not take (a character or a length it
+  // refuses) is made under the DOS name it has there instead, which no other file holds.
+  if (RefusedName(error) && !resolved.Exists() && pending.hostName != resolved.name.field &&
+      RenameGone(resolved.hostDirectory, resolved.name.field, resolved.name.field)) {
+    pending.hostName = resolved.name.field;
+    error = begin();
+  }
+  if (error != pc::HostError::kNone) return ReplacementError(error);
   replacesFile = pending.host.ReplacesOld();
   handle = static_cast<uint16_t>(FreeHandle());
   OpenHandle& entry = ClaimHandle(handle);
@@ -150,6 +167,14 @@ ErrorCode CommitReplacement(uint16_t handle, bool flush, bool readBack) {
     entry->stampSet = false;
   }
   pc::HostError error = pc::CommitHostReplacement(pending.host, flush, readBack);
+  // A new file is named only now: a host name the file system refuses then is made under the
+  // DOS name it has there instead, as CreateReplacement does when it is refused at once.
+  if (RefusedName(error) && pending.hostName != pending.shortName &&
+      RenameGone(entry->hostDirectory, pending.shortName, pending.shortName) &&
+      pc::RenameNewHostReplacement(pending.host, pending.shortName) == pc::HostError::kNone) {
+    pending.hostName = pending.shortName;
+    error = pc::CommitHostReplacement(pending.host, flush, readBack);
+  }
   if (error == pc::HostError::kExists) {
     error = TakeNameMadeMeanwhile(entry->hostDirectory, pending) == kSuccess
                 ? pc::CommitHostReplacement(pending.host, flush, readBack)

@@ -442,6 +442,9 @@ HostError WriteIntoOld(HostReplacement::State& s, const HostEntryInfo& bytes, bo
   return old.Close();
 }
 
+// A host name that the file system refuses, as a character or a length it does not take.
+bool RefusedName(HostError error) { return error == HostError::kInvalid || error == HostError::kNameTooLong; }
+
 // A name no entry held: the new file gets it, never replacing what another program made
 // meanwhile (kExists).
 HostError NameNewFile(HostReplacement::State& s) {
@@ -586,8 +589,8 @@ HostError CommitHostReplacement(HostReplacement& replacement, bool flush, bool r
       case ReplaceWay::kNewFile:
         if (s.replacesOld) {
           error = ReplaceOld(s, bytes, flush, readBack, replacement.readBackDiffers_);
-        } else if ((error = NameNewFile(s)) == HostError::kExists) {
-          return error;  // kept for another try
+        } else if ((error = NameNewFile(s)) == HostError::kExists || RefusedName(error)) {
+          return error;  // kept for another try, under that name or another
         }
         break;
     }
@@ -608,6 +611,12 @@ HostError RetargetHostReplacement(HostReplacement& replacement, const std::strin
   if (error == HostError::kNone && (linkedFile || !s.replacesOld)) error = HostError(HostError::kAccessDenied, EACCES);
   if (error != HostError::kNone) AbandonHostReplacement(replacement);
   return error;
+}
+
+HostError RenameNewHostReplacement(HostReplacement& replacement, const std::string& name) {
+  if (!replacement.state_ || replacement.state_->replacesOld) return HostError(HostError::kInvalid, EINVAL);
+  replacement.state_->name = name;
+  return HostError::kNone;
 }
 
 void AbandonHostReplacement(HostReplacement& replacement) {

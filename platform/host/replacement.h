@@ -61,6 +61,7 @@ class HostReplacement {
   friend HostError BeginHostReplacement(const std::string&, const ReplaceRequest&, HostReplacement&);
   friend HostError CommitHostReplacement(HostReplacement&, bool, bool);
   friend HostError RetargetHostReplacement(HostReplacement&, const std::string&);
+  friend HostError RenameNewHostReplacement(HostReplacement&, const std::string&);
   friend void AbandonHostReplacement(HostReplacement&);
   std::unique_ptr<State> state_;
   bool readBackDiffers_ = false;
@@ -74,7 +75,8 @@ class HostReplacement {
 HostError BeginHostReplacement(const std::string& path, const ReplaceRequest& request, HostReplacement& replacement);
 // Pre: every byte is written to File(). Puts the new bytes in the entry's place as the header
 // says, or under its name. A new name that another program made meanwhile gives kExists and
-// leaves the replacement for another try (RetargetHostReplacement). `flush` puts the new file
+// leaves the replacement for another try (RetargetHostReplacement); so does a new name that the
+// file system refuses (kInvalid, kNameTooLong: RenameNewHostReplacement). `flush` puts the new file
 // on the disk before it takes the old one's place, and the directory after. `readBack` reads
 // the old file back after the new bytes were written into it. The directory's path must still
 // lead to the directory opened at the start, and the exchange must have taken out the file
@@ -84,6 +86,8 @@ HostError CommitHostReplacement(HostReplacement& replacement, bool flush, bool r
 // After a commit gave kExists: the entry `name` of the same directory, which another program
 // made, is the one the new file replaces, examined as Begin examines the entry.
 HostError RetargetHostReplacement(HostReplacement& replacement, const std::string& name);
+// After a commit found the new name refused: the new file is to have `name` instead.
+HostError RenameNewHostReplacement(HostReplacement& replacement, const std::string& name);
 // Gives the new file up; the old one is as it was, unless it was emptied to be written itself.
 void AbandonHostReplacement(HostReplacement& replacement);
 

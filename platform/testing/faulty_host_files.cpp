@@ -59,6 +59,7 @@ void FaultyHostFiles::Clear() {
   failingCreates_.clear();
   closedDirectories_.clear();
   othersEntries_.clear();
+  refusedCharacters_.clear();
   spaceLimited_ = false;
   sizeReported_ = false;
   readsLimited_ = false;
@@ -122,7 +123,12 @@ bool FaultyHostFiles::EntryExists(const std::string& path) {
   return inner_.Stat(path, info) == HostError::kNone;
 }
 
+bool FaultyHostFiles::RefusesName(const std::string& path) const {
+  return !refusedCharacters_.empty() && HostNameOf(path).find_first_of(refusedCharacters_) != std::string_view::npos;
+}
+
 HostError FaultyHostFiles::DirectoryRefuses(const std::string& from, const std::string& to) {
+  if (RefusesName(to)) return HostError(HostError::kInvalid, EINVAL);
   if (Among(closedDirectories_, from) || Among(closedDirectories_, to)) return HostError(HostError::kAccessDenied, EACCES);
   if (OthersEntry(from) || OthersEntry(to)) return HostError(HostError::kAccessDenied, EPERM);
   return HostError::kNone;
@@ -175,6 +181,7 @@ HostError FaultyHostFiles::Create(const std::string& path, bool exclusive, int& 
   if (auto failing = failingCreates_.find(std::string(HostNameOf(path))); failing != failingCreates_.end())
     return failing->second;
   if (Among(closedDirectories_, path) && (exclusive || !EntryExists(path))) return HostError(HostError::kAccessDenied, EACCES);
+  if (RefusesName(path)) return HostError(HostError::kInvalid, EINVAL);
   HostError error = inner_.Create(path, exclusive, file);
   if (error == HostError::kNone) Opened(file, path);
   return error;
@@ -337,6 +344,7 @@ HostError FaultyHostFiles::CreateUnnamed(int directory, int& file) {
 HostError FaultyHostFiles::CreateAt(int directory, const std::string& name, int& file) {
   if (HostError error = Enter(HostCall::kCreateAt); error != HostError::kNone) return error;
   if (Closed(PathOf(directory))) return HostError(HostError::kAccessDenied, EACCES);
+  if (RefusesName(EntryPath(directory, name))) return HostError(HostError::kInvalid, EINVAL);
   HostError error = inner_.CreateAt(directory, name, file);
   if (error == HostError::kNone) {
     Opened(file, EntryPath(directory, name));
@@ -348,6 +356,7 @@ HostError FaultyHostFiles::CreateAt(int directory, const std::string& name, int&
 HostError FaultyHostFiles::LinkAt(int file, int directory, const std::string& name) {
   if (HostError error = Enter(HostCall::kLinkAt); error != HostError::kNone) return error;
   if (Closed(PathOf(directory))) return HostError(HostError::kAccessDenied, EACCES);
+  if (RefusesName(EntryPath(directory, name))) return HostError(HostError::kInvalid, EINVAL);
   return inner_.LinkAt(file, directory, name);
 }
 

@@ -85,6 +85,9 @@ class FaultyHostFiles final : public HostFiles {
   std::vector<int> NewFilesIn(const std::string& directory) const;
   // Descriptors opened through these files and not closed yet.
   int OpenDescriptors() const { return static_cast<int>(open_.size()); }
+  // A file system that takes no name holding one of `characters` (as FAT takes no ':' or '?'):
+  // a create or a rename to such a name fails with kInvalid.
+  void RefuseNamesHolding(std::string characters) { refusedCharacters_ = std::move(characters); }
   // Only `bytes` more bytes fit on the disk: a write beyond them is short and says kNoSpace.
   void LimitDiskSpace(uint64_t bytes);
   // The disk says it has this much room and this size (write limits stay as they are).
@@ -164,6 +167,8 @@ class FaultyHostFiles final : public HostFiles {
   bool EntryExists(const std::string& path);
   bool OthersEntry(const std::string& path) const;
   bool Closed(const std::string& directory) const;
+  // Whether the file system refuses the last component of `path`.
+  bool RefusesName(const std::string& path) const;
   // What a closed or sticky directory answers to a rename from `from` to `to`.
   HostError DirectoryRefuses(const std::string& from, const std::string& to);
   // The path of a directory opened by OpenDirectory, and of an entry of it.
@@ -176,6 +181,7 @@ class FaultyHostFiles final : public HostFiles {
   std::map<std::string, HostError> failingCreates_;
   std::vector<std::string> closedDirectories_;  // no new file may be made in them
   std::vector<std::string> othersEntries_;      // host paths in sticky directories, another user's
+  std::string refusedCharacters_;               // that no name may hold
   bool spaceLimited_ = false;
   uint64_t spaceLeft_ = 0;
   bool sizeReported_ = false;

@@ -60,12 +60,9 @@ std::vector<std::string> AssignShortNames(const std::vector<std::string>& sorted
     if (!valid.empty() && taken.insert(valid).second) names[i] = std::move(valid);
   }
   AliasNumbers numbers;
-  auto held = [&taken](const std::string& alias) { return taken.count(alias) != 0; };
-  for (std::size_t i = 0; i < sortedHostNames.size(); ++i) {
-    if (!names[i].empty()) continue;
-    names[i] = numbers.Next(sortedHostNames[i], held);
-    taken.insert(names[i]);
-  }
+  auto claim = [&taken](const std::string& alias) { return taken.insert(alias).second; };
+  for (std::size_t i = 0; i < sortedHostNames.size(); ++i)
+    if (names[i].empty()) names[i] = numbers.Next(sortedHostNames[i], claim);
   return names;
 }
 

@@ -61,7 +61,7 @@ def test_a_copy_runs_to_its_end_when_nothing_more_is_written_and_the_end_of_inpu
     # The entry line and its prompt once more, and only a line end after it.
     assert done.stdout.endswith(PROMPT_END + b"\n\r"), done.stdout[-200:]
     assert b"X] eXit" not in done.stdout and done.stderr == b"", done
-    assert os.path.getsize(os.path.join(b, "BIG.DAT")) == 64 << 20
+    assert os.path.getsize(os.path.join(b, "big.dat")) == 64 << 20
 
 
 def test_a_mass_copy_from_a_script_copies_every_tagged_file(build):
@@ -70,7 +70,7 @@ def test_a_mass_copy_from_a_script_copies_every_tagged_file(build):
                           stderr=subprocess.PIPE, cwd=c, env=env, timeout=60)
     assert done.returncode == 0, done.returncode
     assert done.stdout.count(b" Verifying  Done") == 2, done.stdout[-600:]
-    assert sorted(os.listdir(b)) == ["BIG.DAT", "SMALL.TXT"], os.listdir(b)
+    assert sorted(os.listdir(b)) == ["big.dat", "small.txt"], os.listdir(b)
 
 
 def test_input_that_ends_inside_a_question_or_after_a_prefix_ends_fenox_as_ctrl_c(build):

@@ -55,7 +55,7 @@ def test_n_and_a_verified_copy_work_where_no_thread_can_be_started(build):
     assert done.returncode == 0, (done.returncode, done.stderr)
     assert ("N] CRC = %s 1048576 chars" % checksum(data)).encode() in done.stdout, done.stdout[-600:]
     assert b"BIG     .DAT        :  Verifying  Done" in done.stdout, done.stdout[-600:]
-    with open(os.path.join(b, "BIG.DAT"), "rb") as f:
+    with open(os.path.join(b, "big.dat"), "rb") as f:
         assert f.read() == data
 
 

@@ -86,7 +86,7 @@ def test_a_long_verified_copy_on_a_wrapped_line_shows_how_far_it_is_and_leaves_i
         assert "MiB/s" not in str(done), "the progress stays on the screen:\n%s" % done
         terminal.send_text("x")
         terminal.wait_for_end()
-    os.remove(os.path.join(root, "b", *["SUBDIR%02d" % i for i in range(7)], "BIG.DAT"))
+    os.remove(os.path.join(root, "b", *["SUBDIR%02d" % i for i in range(7)], "big.dat"))
 
 
 if __name__ == "__main__":

@@ -19,6 +19,11 @@ namespace dos {
 // The table of a host directory, read when the run has not read it yet; valid until the next
 // call here. kNotFound or kNotDirectory when the directory cannot be read, or the host's error.
 pc::HostError DirectoryTable(const std::string& hostDirectory, const NameTable*& table);
+// Whether the run has read the directory.
+bool DirectoryRead(const std::string& hostDirectory);
+// The directory's table as the run knows it, without reading the directory: before the first
+// read it holds only the names that copies gave there (GiveName). nullptr when there is none.
+const NameTable* KnownTable(const std::string& hostDirectory);
 // Reads the directory now and merges what it holds into its table.
 pc::HostError RereadDirectory(const std::string& hostDirectory, const NameTable*& table);
 
@@ -30,6 +35,15 @@ const DirectoryEntry* PresentHostEntry(const std::string& hostDirectory, std::st
 void NoteAdded(const std::string& hostDirectory, const std::string& hostName, const std::string& shortName,
                pc::HostEntryType type);
 void NoteRemoved(const std::string& hostDirectory, std::string_view shortName);
+
+// The DOS name that a host name the directory's table lacks gets there, kept for it for the run
+// as for a file that has gone (NameTable::Give); nullptr when no name is left for it. In a
+// directory the run has not read, that is its plain name, which the caller knows to be free.
+const DirectoryEntry* GiveName(const std::string& hostDirectory, const std::string& hostName);
+
+// The host refused to make the host name that a DOS name of the directory, whose file has
+// gone, stands for: the name stands for `hostName` instead (NameTable::RenameGone).
+bool RenameGone(const std::string& hostDirectory, std::string_view shortName, const std::string& hostName);
 
 // Forgets every table: a new run names its directories afresh.
 void ForgetDirectories();

@@ -48,7 +48,7 @@ TEST(PipedKeysTest, AKeyWrittenWhileACopyRunsStopsItAsATypedKeyDoes) {
       3);
   EXPECT_EQ(fenox.RunPiped(), 0);
   EXPECT_NE(fenox.machine.stdoutBytes.find(Out("Copy aborted\n")), std::string::npos) << fenox.machine.stdoutBytes;
-  EXPECT_FALSE(fenox.disk.Exists("floppy/BIG.DAT")) << "the partial target is removed";
+  EXPECT_FALSE(fenox.disk.Exists("floppy/big.dat")) << "the partial target is removed";
   EXPECT_EQ(fenox.machine.KeysLeft(), 0u);
 }
 
@@ -57,7 +57,7 @@ TEST(PipedKeysTest, WhenNothingMoreIsWrittenTheCopyRunsToItsEndAndTheEndOfInputE
   fenox.machine.TypeAhead("tmb:v\r");  // all of it in the pipe at once, then the pipe closed
   fenox.machine.EndOfInput();
   EXPECT_EQ(fenox.RunPiped(), 0);
-  EXPECT_EQ(fenox.disk.ReadBack("floppy/BIG.DAT"), Pattern(6 * kFileBlockSize));
+  EXPECT_EQ(fenox.disk.ReadBack("floppy/big.dat"), Pattern(6 * kFileBlockSize));
   EXPECT_NE(fenox.machine.stdoutBytes.find(" Verifying" + Out("  Done\n")), std::string::npos)
       << fenox.machine.stdoutBytes;
   EXPECT_EQ(fenox.machine.stdoutBytes.find("Copy aborted"), std::string::npos);
@@ -69,7 +69,7 @@ TEST(PipedKeysTest, KeysAlreadyInThePipeBehindACopyStopItAsKeysTypedAheadDo) {
   fenox.machine.EndOfInput();
   EXPECT_EQ(fenox.RunPiped(), 0) << "the x stopped the copy and the input then ended at the prompt";
   EXPECT_NE(fenox.machine.stdoutBytes.find(Out("Copy aborted\n")), std::string::npos);
-  EXPECT_FALSE(fenox.disk.Exists("floppy/BIG.DAT"));
+  EXPECT_FALSE(fenox.disk.Exists("floppy/big.dat"));
 }
 
 TEST(PipedKeysTest, APipedKeyStopsAListingAndTheEndOfInputDoesNot) {

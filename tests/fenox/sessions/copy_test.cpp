@@ -48,8 +48,8 @@ TEST(CopyOneTest, CopiesToADriveVerifiesAndGivesTheTargetTheSourcesTime) {
   EXPECT_EQ(out, Prompt(Notes()) + Out("\n") + Prompt(Readme()) + "C]opy to drive -> " + TypedLine("b:v") +
                      "Copying C:\\WORK\\README  .TXT   -> B:\\README  .TXT        :  Verifying" + Out("  Done\n") +
                      Out("\n") + ExitAt(Readme()));
-  EXPECT_EQ(fenox.disk.ReadBack("floppy/README.TXT"), Pattern(3000));
-  EXPECT_EQ(fenox.disk.ModifiedTime("floppy/README.TXT"), fenox.disk.ModifiedTime("work/readme.txt"));
+  EXPECT_EQ(fenox.disk.ReadBack("floppy/readme.txt"), Pattern(3000));
+  EXPECT_EQ(fenox.disk.ModifiedTime("floppy/readme.txt"), fenox.disk.ModifiedTime("work/readme.txt"));
 }
 
 TEST(CopyOneTest, CopiesToANewNameInTheViewedDirectory) {
@@ -68,7 +68,7 @@ TEST(CopyOneTest, PutsTheArrowOnALineOfItsOwnForLongPaths) {
   EXPECT_EQ(out, Prompt(Notes()) + "C]opy to drive -> " + TypedLine("b:\\archive") +
                      "Copying C:\\WORK\\NOTES   .TXT  " + Out("\n     -> ") + "B:\\ARCHIVE\\NOTES   .TXT : " +
                      Out("  Done\n") + Out("\n") + ExitAt(Notes()));
-  EXPECT_EQ(fenox.disk.ReadBack("floppy/archive/NOTES.TXT"), "notes");
+  EXPECT_EQ(fenox.disk.ReadBack("floppy/archive/notes.txt"), "notes");
 }
 
 TEST(CopyOneTest, DoesNothingForANameWithWildcardsOrAnEmptyAnswer) {
@@ -114,7 +114,7 @@ TEST_P(OverwriteQuestionTest, ShowsTheExistingTargetAndAsks) {
                      Out("\a\nOutput file B:\\NOTES   .TXT    (04-Jul-1990 09:30 11 bytes) exists.\n") +
                      "Delete (Y/N) --> " + c.afterQuestion + ExitAt(Notes(c.marks[0])));
   EXPECT_EQ(fenox.disk.ReadBack("floppy/NOTES.TXT"), c.notesOnB);
-  EXPECT_EQ(fenox.disk.Exists("floppy/README.TXT"), c.readmeCopied);
+  EXPECT_EQ(fenox.disk.Exists("floppy/readme.txt"), c.readmeCopied);
 }
 
 const std::string kReadmeCopied =
@@ -142,7 +142,7 @@ TEST(MassCopyTest, ReplacesExistingFilesWithoutAQuestionAndMarksTheCopiedEntries
                      "Copying C:\\WORK\\README  .TXT   -> B:\\README  .TXT        :  Verifying" + Out("  Done\n") +
                      Out("\n") + Prompt(Notes('#')) + Out("\n") + ExitAt(Readme('#')));
   EXPECT_EQ(fenox.disk.ReadBack("floppy/NOTES.TXT"), "notes");
-  EXPECT_EQ(fenox.disk.ReadBack("floppy/README.TXT"), Pattern(3000));
+  EXPECT_EQ(fenox.disk.ReadBack("floppy/readme.txt"), Pattern(3000));
 }
 
 TEST(MassCopyTest, RefusesTheViewedDirectoryAsTarget) {
@@ -183,7 +183,7 @@ TEST(MassCopyTest, AKeyStopsItHalfwayAndAgainTagsOnlyTheCopiedEntries) {
                      "Copying C:\\WORK\\README  .TXT   -> B:\\README  .TXT        : " + Out("Copy aborted\n") +
                      Prompt(Notes('#')) + Out("A]gain\n") + Out("\n") + Notes('#') + "[" +
                      Out("T]agged      5K (   3006 bytes) total\n") + Out("\n") + ExitAt(Notes('*')));
-  EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{"NOTES.TXT"});
+  EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{"notes.txt"});
 }
 
 // A large source: five blocks and a bit.
@@ -237,7 +237,7 @@ TEST(CopyFileTest, AKeyDuringALargeCopyRemovesThePartialTarget) {
   EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + TypedLine("b:") + kBigCopyLine + Out("Copy aborted\n") +
                      Out("\n") + ExitAt(Big()));
   EXPECT_EQ(fenox.machine.files.Calls(HostCall::kWrite), 2);
-  EXPECT_FALSE(fenox.disk.Exists("floppy/BIG.DAT"));
+  EXPECT_FALSE(fenox.disk.Exists("floppy/big.dat"));
 }
 
 // A failure halfway through a large copy: the disk fills, or the source cannot be read on.
@@ -256,7 +256,7 @@ TEST_P(HalfwayFaultTest, IsAnIOErrorAndLeavesNoPartialTarget) {
   std::string out = fenox.Run("cb:\rx");
   EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + TypedLine("b:") + kBigCopyLine + Out("  I/O Error occurred\n") +
                      Out("\n") + ExitAt(Big()));
-  EXPECT_FALSE(fenox.disk.Exists("floppy/BIG.DAT"));
+  EXPECT_FALSE(fenox.disk.Exists("floppy/big.dat"));
   EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{}) << "a hidden new file is left";
 }
 
@@ -323,8 +323,8 @@ TEST_P(VerifyTest, IsDoneOnlyWhenTheCopyHoldsTheBytesReadFromTheSource) {
   EXPECT_EQ(out, Prompt(Big()) + "C]opy to drive -> " + TypedLine("b:v") + kBigCopyLine + " Verifying" +
                      Out(c.done ? "  Done\n" : "\a  Verify error\n") + Out("\n") + ExitAt(Big()));
   // A new target that fails its check stays, as it reads back.
-  EXPECT_EQ(fenox.disk.ReadBack("floppy/BIG.DAT"), copy);
-  EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{"BIG.DAT"});
+  EXPECT_EQ(fenox.disk.ReadBack("floppy/big.dat"), copy);
+  EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{"big.dat"});
   EXPECT_EQ(fenox.machine.files.Calls(HostCall::kReadBack), kBlocksReadBack);
   EXPECT_EQ(fenox.machine.files.Calls(HostCall::kOpen), 1) << "the source is read once, and the copy never by name";
 }

@@ -107,7 +107,7 @@ TEST(MassCopyFaultTest, AFullDiskAfterTheFirstFileKeepsTheCopiedOneMarkedAndTake
                      "Copying C:\\WORK\\A       .TXT   -> B:\\A       .TXT        : " + Out("  Done\n") +
                      "Copying C:\\WORK\\BIG     .DAT   -> B:\\BIG     .DAT        : " + Out("  I/O Error occurred\n") +
                      ExitAt(EntryLine(3, "C:", kNotes, 1)));
-  EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{"A.TXT"});
+  EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{"a.txt"});
   EXPECT_EQ(SweepState.taggedBytes, 41060) << "BIG.DAT alone is still tagged";
   EXPECT_EQ(SweepState.taggedK, 41);
 }
@@ -162,7 +162,7 @@ TEST_P(ThreadTroubleTest, NAndAVerifiedCopyOfALargeFileWorkWithPlainReadsAndWrit
   EXPECT_NE(out.find("Copying C:\\WORK\\BIG     .DAT   -> B:\\BIG     .DAT        :  Verifying" + Out("  Done\n")),
             std::string::npos)
       << out;
-  EXPECT_TRUE(fenox.disk.ReadBack("floppy/BIG.DAT") == bytes);
+  EXPECT_TRUE(fenox.disk.ReadBack("floppy/big.dat") == bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Troubles, ThreadTroubleTest,

@@ -92,12 +92,12 @@ TEST(LostOutputTest, ACopyCutAnywhereLeavesNoPartialTargetAndStartsNoOtherCopy) 
     LossSession fenox(room);
     ASSERT_EQ(fenox.Run(keys), kOutputLostStatus) << "cut at " << room;
     std::vector<std::string> targets = fenox.disk.Names("floppy");
-    bool notes = fenox.disk.Exists("floppy/NOTES.TXT"), readme = fenox.disk.Exists("floppy/README.TXT");
+    bool notes = fenox.disk.Exists("floppy/notes.txt"), readme = fenox.disk.Exists("floppy/readme.txt");
     if (notes) {
-      EXPECT_EQ(fenox.disk.ReadBack("floppy/NOTES.TXT"), "notes") << "cut at " << room;
+      EXPECT_EQ(fenox.disk.ReadBack("floppy/notes.txt"), "notes") << "cut at " << room;
     }
     if (readme) {
-      EXPECT_EQ(fenox.disk.ReadBack("floppy/README.TXT"), Pattern(3 * kFileBlockSize + 7)) << "cut at " << room;
+      EXPECT_EQ(fenox.disk.ReadBack("floppy/readme.txt"), Pattern(3 * kFileBlockSize + 7)) << "cut at " << room;
     }
     EXPECT_FALSE(readme && !notes) << "a copy started after the lost write; cut at " << room;
     EXPECT_EQ(targets.size(), static_cast<std::size_t>(notes) + static_cast<std::size_t>(readme)) << room;

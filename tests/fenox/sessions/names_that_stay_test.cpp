@@ -122,28 +122,41 @@ INSTANTIATE_TEST_SUITE_P(
                     "C",
                     "  -cLONGRE~1.TXT:V\ryx",
                     {{"c/longreport1.txt", "report three"}}},
-        CommandCase{"C from B onto C:\\LONGRE~1.TXT, answered Y",
+        // Copies of a long name into a directory where another file holds its alias: the copy
+        // keeps its own host name, and the other file is never asked about nor replaced.
+        CommandCase{"C from B of B:\\LONGRE~1.TXT, which is another file's alias on C:",
                     "B",
-                    "cc:\ryx",
-                    {{"c/longreport1.txt", "from drive B"}}},
-        CommandCase{"M from B onto C:\\LONGRE~1.TXT with verify",
+                    "cc:\rx",
+                    {{"c/longreport from b.txt", "from drive B"}},
+                    "-> C:\\LONGRE~4.TXT"},
+        CommandCase{"M from B of it with verify",
                     "B",
                     "tmc:v\rx",
-                    {{"c/longreport1.txt", "from drive B"}}},
-        CommandCase{"P from B onto C:\\LONGRE~1.TXT, answered Y",
+                    {{"c/longreport from b.txt", "from drive B"}},
+                    "-> C:\\LONGRE~4.TXT"},
+        CommandCase{"P from B of it",
                     "B",
-                    "tpc:\ryx",
-                    {{"c/longreport1.txt", "from drive B"}}},
+                    "tpc:\rx",
+                    {{"c/longreport from b.txt", "from drive B"}},
+                    "-> C:\\LONGRE~4.TXT"},
         // Copies onto entries that are no files: refused, nothing changes.
         CommandCase{"C from B onto a fifo", "B", "  cc:\rx", {}, "Error opening output file 'C:\\PIPE"},
         CommandCase{"M from B onto a link to a device", "B", "wN*.*\rmc:\rx", {}, "Error opening output file 'C:\\NULL"},
         CommandCase{"P from B onto a socket", "B", "wS*.*\rpc:\rx", {}, "Error opening output file 'C:\\SOCK"},
         CommandCase{"-C onto a link that leads nowhere", "C", "-cBROKEN\rx", {}, "Error opening output file 'C:\\BROKEN"},
         // A copy onto a link replaces the link with a plain file; the file it led to stays.
-        CommandCase{"C of T.TXT onto B:'s link, answered Y",
+        CommandCase{"C of t.txt onto B:'s link of that name, answered Y",
                     "C",
-                    "   cb:\ryx",
-                    {{"b/t.txt", "upper T"}}},
+                    "    cb:\ryx",
+                    {{"b/t.txt", "lower t, twenty bytes"}},
+                    "Output file B:\\T       .TXT"},
+        // A case twin goes to its own host name alone, as cp copies it: T.TXT does not replace
+        // B:'s t.txt, which is T.TXT there.
+        CommandCase{"C of T.TXT, whose case twin is beside it, goes beside B:'s t.txt",
+                    "C",
+                    "   cb:\rx",
+                    {{"b/T.TXT", "upper T"}},
+                    "-> B:\\T~1     .TXT"},
         // Deletes, which once named the next file by the name of the one deleted.
         CommandCase{"E of the untagged entries without questions, the third tagged",
                     "C",
@@ -373,6 +386,30 @@ TEST(OutsideChanges, AreSeenByTheNextScanAndNamesAlreadyShownKeepTheirFiles) {
   for (const char* line : {"  1. C:KEEP    .TXT", "  2. C:LONGRE~2.TXT", "  3. C:LONGRE~4.TXT", "  4. C:LONGRE~5.TXT"})
     EXPECT_NE(rescanned.find(line), std::string::npos) << line;
   for (const char* gone : {"LONGRE~1.TXT", "LONGRE~3.TXT"}) EXPECT_EQ(rescanned.find(gone), std::string::npos) << gone;
+}
+
+TEST(OutsideChanges, ANameWhoseFileWasDeletedIsMadeAgainAtOnce) {
+  Session fenox;
+  fenox.File("c/keep.txt", "keep");
+  fenox.File("c/list.txt", "old list");
+  fenox.File("c/long report 1.txt", "one");
+  fenox.File("b/keep.txt", "old keep");
+  KeysAfterChanges keys(fenox.machine);
+  // While FENOX shows KEEP.TXT, LIST.TXT and LONGRE~1.TXT, another program deletes two of
+  // them; once C has replaced B:'s KEEP.TXT, it deletes that one too.
+  keys.before[1] = [&] {
+    fenox.disk.Remove("c/list.txt");
+    fenox.disk.Remove("c/long report 1.txt");
+  };
+  keys.before[6] = [&] { fenox.disk.Remove("b/keep.txt"); };
+  std::string out = fenox.Run("cb:\ry" "cb:\r" "-cLONGRE~1.TXT\r" "+oLIST.TXT\r" "x", {"-?"}, "c", "C=c;B=b");
+  EXPECT_EQ(out.find("Error opening output file"), std::string::npos) << out;
+  EXPECT_EQ(fenox.disk.Names("c"), (std::vector<std::string>{"keep.txt", "list.txt", "long report 1.txt"}));
+  EXPECT_EQ(fenox.disk.Names("b"), std::vector<std::string>{"keep.txt"});
+  EXPECT_EQ(fenox.disk.ReadBack("b/keep.txt"), "keep");
+  EXPECT_EQ(fenox.disk.ReadBack("c/long report 1.txt"), "keep");
+  EXPECT_EQ(fenox.disk.ReadBack("c/list.txt"), "KEEP.TXT\r\nLIST.TXT\r\nLONGRE~1.TXT\r\n");
+  EXPECT_EQ(fenox.machine.files.Calls(HostCall::kListDirectory), 2) << "C: at the start, B: at the first copy";
 }
 
 TEST(OutsideChanges, ADirectoryReplacedAtItsPathKeepsTheNamesShown) {

@@ -107,7 +107,8 @@ TEST(ReplacedTargets, NoOtherUserReadsAWordOfACopyWhileItIsWritten) {
       // The hidden new file is there to be tried, and refused.
       EXPECT_EQ(watch.entriesSeen, watch.looks * ((replaces ? 1 : 0) + (unnamedFiles ? 0 : 1))) << what;
       for (const std::string& bytes : watch.read) EXPECT_EQ(bytes, old) << what;
-      EXPECT_EQ(fenox.disk.ReadBack("floppy/BIG.DAT"), fenox.source) << what;
+      // A new copy has the source's own name; one that replaces BIG.DAT keeps that name.
+      EXPECT_EQ(fenox.disk.ReadBack(replaces ? "floppy/BIG.DAT" : "floppy/big.dat"), fenox.source) << what;
     }
   }
 }
@@ -140,7 +141,7 @@ TEST(ReplacedTargets, ANewCopyHasTheSourcesPermissionBitsWithTheOwnersWriteAndNo
     ASSERT_EQ(::chmod(fenox.disk.HostPath("work/big.dat").c_str(), c.source), 0);
     std::string out = fenox.Run("cb:\rx");
     EXPECT_NE(out.find("  Done"), std::string::npos) << std::oct << c.source << out;
-    EXPECT_EQ(fenox.Mode("floppy/BIG.DAT"), c.copy) << std::oct << c.source;
+    EXPECT_EQ(fenox.Mode("floppy/big.dat"), c.copy) << std::oct << c.source;
   }
   // A file replaced keeps its own mode, whatever the source's.
   Copying fenox;

@@ -98,6 +98,43 @@ TEST_F(DosDirectory, ACreateOfASpellingAnotherProgramMadeMeanwhileFindsThatFile)
   EXPECT_EQ(disk.ReadBack("notes.txt"), "mine");
 }
 
+TEST_F(DosDirectory, ANameWhoseFileAnotherProgramDeletedOrRenamedMakesThatHostFileAgainAtOnce) {
+  disk.MakeFile("a.txt", "a");
+  disk.MakeFile("long report 1.txt", "one");
+  disk.MakeFile("notes.txt", "notes");
+  disk.StartDos();
+  ASSERT_EQ(Sweep(), (Names{"A.TXT", "LONGRE~1.TXT", "NOTES.TXT"}));
+  const int listings = Listings();
+  // Another program, between two calls.
+  disk.Remove("long report 1.txt");
+  disk.Remove("notes.txt");
+  disk.Rename("a.txt", "b.txt");
+  ASSERT_EQ(WriteWhole("C:\\LONGRE~1.TXT", "one again"), kSuccess) << "a create";
+  ASSERT_EQ(SaveWhole("C:\\NOTES.TXT", "notes again"), kSuccess) << "a replacement";
+  ASSERT_EQ(SaveWhole("C:\\A.TXT", "a again", ReplaceRule::kLinkItself), kSuccess) << "a copy's replacement";
+  EXPECT_EQ(disk.Names(), (Names{"a.txt", "b.txt", "long report 1.txt", "notes.txt"}));
+  EXPECT_EQ(disk.ReadBack("b.txt"), "a") << "the renamed file is not the name's any more";
+  EXPECT_EQ(disk.ReadBack("long report 1.txt"), "one again");
+  EXPECT_EQ(disk.ReadBack("notes.txt"), "notes again");
+  EXPECT_EQ(disk.ReadBack("a.txt"), "a again");
+  EXPECT_EQ(Listings(), listings) << "the names mean their host names: no read was needed";
+  EXPECT_EQ(Sweep(), (Names{"A.TXT", "B.TXT", "LONGRE~1.TXT", "NOTES.TXT"}));
+}
+
+TEST_F(DosDirectory, ANameWhoseFileComesBackOpensItWithoutAListing) {
+  disk.MakeFile("long report 1.txt", "one");
+  disk.MakeFile("long report 2.txt", "two");
+  disk.StartDos();
+  ASSERT_EQ(Sweep(), (Names{"LONGRE~1.TXT", "LONGRE~2.TXT"}));
+  ASSERT_EQ(DeleteFile("C:\\LONGRE~1.TXT"), kSuccess);
+  const int listings = Listings();
+  uint16_t handle = 0;
+  EXPECT_EQ(OpenFile("C:\\LONGRE~1.TXT", 0, handle), kFileNotFound);
+  disk.MakeFile("long report 1.txt", "back");  // by another program
+  EXPECT_EQ(ReadWhole("C:\\LONGRE~1.TXT"), "back");
+  EXPECT_EQ(Listings(), listings) << "a look at that one host name tells";
+}
+
 TEST_F(DosDirectory, AFileRenamedByDosKeepsNoOldNameAndTakesNoOneElses) {
   disk.MakeFile("long report 1.txt", "one");
   disk.MakeFile("long report 2.txt", "two");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <random>
 #include <set>
 #include <string>
@@ -166,6 +167,85 @@ TEST(NameTable, EntriesMadeByTheProgramAreWalkedInSortedOrder) {
   EXPECT_EQ(table.UpperBound("b"), 2u);
   EXPECT_EQ(table.UpperBound(""), 0u);
   EXPECT_EQ(table.UpperBound("z"), 5u);
+}
+
+// Names are given as lookups ask for them: whatever is asked first, and by which lookup, every
+// entry gets the name that naming the whole first read gives it.
+TEST(NameTable, LookupsInAnyOrderGiveTheNamesOfTheWholeRead) {
+  std::vector<std::string> host;
+  for (const char* name : {"README.TXT", "readme.txt", "ReadMe.Txt", "LONGRE~1.TXT", "a", "A", "sub", "caf\xc3\xa9.txt",
+                           "NOTES~1.TXT", "notes one.txt", "notes two.txt", "x.y.z"})
+    host.push_back(name);
+  for (int i = 0; i < 30; ++i) host.push_back("long report " + std::to_string(i) + ".txt");
+  std::vector<std::string> sorted = host;
+  std::sort(sorted.begin(), sorted.end());
+  const std::vector<std::string> expected = AssignShortNames(sorted);
+  std::mt19937 random(7);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::string> listed = host;
+    std::shuffle(listed.begin(), listed.end(), random);
+    NameTable table;
+    table.Merge(Listing(listed));
+    std::vector<std::size_t> order(sorted.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::shuffle(order.begin(), order.end(), random);
+    for (std::size_t i : order) {
+      const DirectoryEntry* entry = nullptr;
+      switch (random() % 4) {
+        case 0: entry = table.FindShort(expected[i]); break;
+        case 1: entry = table.FindHost(sorted[i]); break;
+        case 2: entry = table.FindPresentIgnoringCase(sorted[i]); break;
+        case 3: entry = table.FindShort(ValidShortName(sorted[i])); break;
+      }
+      if (entry == nullptr || entry->hostName != sorted[i]) entry = table.FindHost(sorted[i]);
+      ASSERT_NE(entry, nullptr) << sorted[i];
+      EXPECT_EQ(entry->shortName, expected[i]) << sorted[i] << " in round " << round;
+    }
+    for (std::size_t i = 0; i < table.Size(); ++i) EXPECT_EQ(table.At(i).shortName, expected[i]) << sorted[i];
+  }
+}
+
+TEST(NameTable, AHostNameGivenANameKeepsItAndTakesNoOneElses) {
+  NameTable table;
+  table.Merge(Listing({"long report 2025.txt", "Notes.txt", "LONGRE~2.TXT"}));
+  // Given while nothing is named yet: a plain name no host name holds, and one a case twin holds.
+  const DirectoryEntry* plain = table.Give("other.txt");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->shortName, "OTHER.TXT");
+  EXPECT_FALSE(plain->present) << "no file holds it yet";
+  const DirectoryEntry* twin = table.Give("NOTES.TXT");
+  ASSERT_NE(twin, nullptr);
+  EXPECT_EQ(twin->shortName, "NOTES~1.TXT");
+  const DirectoryEntry* alias = table.Give("long report 2024.txt");
+  ASSERT_NE(alias, nullptr);
+  EXPECT_EQ(alias->shortName, "LONGRE~3.TXT") << "past the alias of the 2025 report and the file named like ~2";
+  EXPECT_EQ(table.FindShort("LONGRE~1.TXT")->hostName, "long report 2025.txt");
+  EXPECT_EQ(table.FindShort("NOTES.TXT")->hostName, "Notes.txt");
+  EXPECT_EQ(table.FindHost("other.txt")->shortName, "OTHER.TXT");
+  // Read again: the given names stay, whether their files came or not.
+  table.Merge(Listing({"long report 2025.txt", "Notes.txt", "LONGRE~2.TXT", "long report 2024.txt"}));
+  EXPECT_EQ(table.FindShort("LONGRE~3.TXT")->hostName, "long report 2024.txt");
+  EXPECT_TRUE(table.FindShort("LONGRE~3.TXT")->present);
+  EXPECT_FALSE(table.FindShort("OTHER.TXT")->present);
+  EXPECT_EQ(table.Give("new long name.txt")->shortName, "NEWLON~1.TXT");
+}
+
+TEST(NameTable, AGoneEntryTakesTheHostNameGivenInsteadOfOneRefused) {
+  NameTable table;
+  table.Merge(Listing({"b.txt", "d.txt"}));
+  const std::string refused = "what: a name.txt";
+  const DirectoryEntry* given = table.Give(refused);
+  ASSERT_NE(given, nullptr);
+  const std::string name = given->shortName;
+  EXPECT_FALSE(table.RenameGone("B.TXT", "x.txt")) << "a present entry keeps its host name";
+  EXPECT_FALSE(table.RenameGone(name, "d.txt")) << "another entry has that host name";
+  ASSERT_TRUE(table.RenameGone(name, name));
+  EXPECT_EQ(table.FindHost(refused), nullptr);
+  ASSERT_NE(table.FindHost(name), nullptr);
+  EXPECT_EQ(table.FindHost(name)->shortName, name);
+  std::vector<std::string> walked;
+  for (std::size_t i = 0; i < table.Size(); ++i) walked.push_back(table.At(i).hostName);
+  EXPECT_EQ(walked, (std::vector<std::string>{name, "b.txt", "d.txt"}));
 }
 
 // Many long names that share stems, read in random order and changed at random: every DOS name
