@@ -190,14 +190,23 @@ std::string CurrentEntry(const std::string& out) {
   return DosNameOf(std::string_view(out).substr(line + kNameAt, kName12));
 }
 
-// The DOS names and patterns in the lines FENOX read for a command: upper-cased, blanks
-// squeezed out, split at drives and directories, each part as DOS parses a name and as FENOX
-// fills its 8 + 3 places (T.TXT[V names T.TXT).
+// The DOS names and patterns in the lines FENOX read for a command: upper-cased, with blanks
+// squeezed out (as a target directory is read) and as typed (as a new name is read), split at
+// drives and directories, each part as DOS parses a name and as FENOX fills its 8 + 3 places
+// (T.TXT[V names T.TXT; "T.TX  Y" fills T.TX).
 void NamesTyped(const std::vector<std::string>& typed, std::set<std::string>& names, std::vector<std::string>& patterns) {
+  std::vector<std::string> lines;
   for (const std::string& typedLine : typed) {
-    std::string line;
-    for (char c : typedLine)
-      if (c != ' ') line.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    std::string squeezed, upper;
+    for (char c : typedLine) {
+      const char up = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      upper.push_back(up);
+      if (c != ' ') squeezed.push_back(up);
+    }
+    lines.push_back(std::move(squeezed));
+    lines.push_back(std::move(upper));
+  }
+  for (const std::string& line : lines) {
     std::size_t start = 0;
     for (std::size_t i = 0; i <= line.size(); ++i) {
       if (i < line.size() && line[i] != '\\' && line[i] != '/' && line[i] != ':') continue;
