@@ -18,8 +18,8 @@ using namespace fenox_test;
 using Names = std::vector<std::string>;
 
 // Viewing C:\WORK\ (A.TXT, B.DOC, C.TXT, the directory SUB), with B: over the directory floppy
-// (M.DOC, Z.TXT, the directory SUB with S.TXT), whose current directory is B:\SUB. DOS reports the drives
-// A to E; A, D and E have no disk. Every drive has 1536 bytes free.
+// (M.DOC, Z.TXT, the directory SUB with S.TXT), whose current directory is B:\SUB. DOS reports
+// the drives A to E; A, D and E have no disk. Every drive has 1536 bytes free.
 struct TwoDrives : ViewedDirectory {
   TwoDrives()
       : ViewedDirectory({{"a.txt", "a"}, {"b.doc", "b"}, {"c.txt", "c"}, {"sub/", ""}}, "C=;B=floppy",

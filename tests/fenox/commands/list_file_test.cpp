@@ -2,6 +2,7 @@
 // puts it, and what becomes of a file already there.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -103,5 +104,27 @@ INSTANTIATE_TEST_SUITE_P(
                       // The first line fits on the disk, the second does not.
                       ExistingCase{"Y on a full disk keeps the old list", "y", 10, "old list",
                                    "Yes\n\aError writing output file 'LIST.LST'\n\n"}));
+
+TEST(ExistingListTest, NeverTakesThePlaceOfADirectoryOrOfAFileItMayNotWrite) {
+  {
+    ListFenox fenox;
+    fenox.machine.TypeWhenAsked("sub\r");
+    OutputList('-');
+    EXPECT_EQ(fenox.machine.stdoutBytes, Out("O]utput tagged to -> ") + TypedLine("sub") +
+                                             Out("Error opening output file 'SUB'\n\n"));
+    EXPECT_EQ(fenox.disk.Names("work"), (Names{"a.txt", "b.txt", "c.txt", "readme", "sub"}));
+    EXPECT_EQ(fenox.disk.Names("work/sub"), Names{});
+  }
+  {
+    ListFenox fenox;
+    fenox.disk.MakeReadOnlyFile("work/list.lst", "old list");
+    fenox.machine.TypeWhenAsked("list.lst\ry");
+    OutputList('-');
+    EXPECT_EQ(fenox.machine.stdoutBytes, Out("O]utput tagged to -> ") + TypedLine("list.lst") +
+                                             Out("\aOutput file 'LIST.LST' exists.  Delete (Y/N) --> Yes\n") +
+                                             Out("Error opening output file 'LIST.LST'\n\n"));
+    EXPECT_EQ(fenox.disk.ReadBack("work/list.lst"), "old list");
+  }
+}
 
 }  // namespace

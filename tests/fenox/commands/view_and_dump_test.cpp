@@ -2,6 +2,7 @@
 // of a file and of its blocks of 256 bytes, and where its pages break.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <string>

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,8 @@ struct WorkFile {
 // WORK and those `elsewhere` on the disk made with the fixture date, the table scanned from
 // "*.*" and sorted by name. Nothing printed yet.
 struct ViewedDirectory : FenoxState {
-  explicit ViewedDirectory(const std::vector<WorkFile>& files, std::string_view drives = "C=",
-                           const std::vector<WorkFile>& elsewhere = {}) {
+  explicit ViewedDirectory(std::initializer_list<WorkFile> files, std::string_view drives = "C=",
+                           std::initializer_list<WorkFile> elsewhere = {}) {
     disk.MakeDirectory("work");
     for (const WorkFile& file : files) Make("work/" + file.name, file.contents);
     for (const WorkFile& file : elsewhere) Make(file.name, file.contents);
