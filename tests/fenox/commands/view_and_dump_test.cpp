@@ -49,7 +49,7 @@ struct ShownFile : ViewedDirectory {
   }
 };
 
-// The lines "L001" to "L<last>", each ended by `lineEnd`.
+// The lines "L<first>" to "L<last>" (three digits), each ended by `lineEnd`.
 std::string NumberedLines(int first, int last, std::string_view lineEnd = "\r\n") {
   std::string text;
   for (int i = first; i <= last; ++i) {

@@ -18,9 +18,10 @@
 
 namespace fenox_test {
 
-// A file of C:\WORK\ by its host name and contents; a name ending in '/' is a directory.
+// A file by its host path (inside WORK, or from the disk's root for the files elsewhere) and
+// its contents; a path ending in '/' is a directory.
 struct WorkFile {
-  std::string name;
+  std::string path;
   std::string contents;
 };
 
@@ -31,8 +32,8 @@ struct ViewedDirectory : FenoxState {
   explicit ViewedDirectory(std::initializer_list<WorkFile> files, std::string_view drives = "C=",
                            std::initializer_list<WorkFile> elsewhere = {}) {
     disk.MakeDirectory("work");
-    for (const WorkFile& file : files) Make("work/" + file.name, file.contents);
-    for (const WorkFile& file : elsewhere) Make(file.name, file.contents);
+    for (const WorkFile& file : files) Make("work/" + file.path, file.contents);
+    for (const WorkFile& file : elsewhere) Make(file.path, file.contents);
     StartDos(drives, "work");
     StartView();
     SweepState.fileSpec = "*.*";
@@ -82,9 +83,10 @@ inline std::vector<std::string> ListedEntries(const std::string& out, std::strin
   return names;
 }
 
-// How often `text` occurs in `out`.
+// How often `text` (not empty) occurs in `out`.
 inline int Occurrences(const std::string& out, std::string_view text) {
   int count = 0;
+  if (text.empty()) return 0;
   for (std::size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + text.size())) ++count;
   return count;
 }
