@@ -2,6 +2,7 @@
 until a key comes or the moment the screen is due to go dark, and FENOX's command prompt sleeps
 until a key comes, so that over 10 idle seconds no thread of either process is woken; a key
 then still answers at once."""
+import contextlib
 import os
 import shlex
 import time
@@ -13,14 +14,6 @@ TITLE = "** Loxtrim V1.3 Vistaform Utility **"
 IDLE_SECONDS = 10
 
 
-def wake_ups_while_idle(terminal, name):
-    """The wake-ups of the named process's threads over IDLE_SECONDS with no key typed."""
-    (pid,) = terminal.pids(name)
-    before = harness.thread_switches(pid)
-    time.sleep(IDLE_SECONDS)  # the measure itself: what the idle seconds cost
-    return harness.wake_ups_since(pid, before)
-
-
 def start_loxtrim(build):
     directory = harness.temporary_directory()
     script = "{}; echo \"loxtrim ended $?\"; sleep 60".format(shlex.quote(build.program("loxtrim")))
@@ -29,51 +22,75 @@ def start_loxtrim(build):
     return terminal
 
 
-def test_an_idle_field_wakes_nothing_and_a_key_still_answers(build):
-    with start_loxtrim(build) as terminal:
-        terminal.send_text("1")
-        terminal.wait_for_text("SCREEN.DAT")  # the Load field, waiting for a key
-        woken = wake_ups_while_idle(terminal, "loxtrim")
-        assert woken == 0, "%d wake-ups in %d idle seconds in a field" % (woken, IDLE_SECONDS)
+def in_a_field(terminal):
+    terminal.send_text("1")
+    terminal.wait_for_text("SCREEN.DAT")  # the Load field, waiting for a key
+
+    def answers():
         terminal.send_keys("C-x")  # empties the field
         terminal.wait_until(lambda s: "SCREEN.DAT" not in s, "the emptied field")
         terminal.send_keys("Escape")
         terminal.send_text("q")
         terminal.wait_for_text("loxtrim ended 0")
+    return answers
 
 
-def test_an_idle_pick_list_wakes_nothing_and_a_key_still_answers(build):
-    with start_loxtrim(build) as terminal:
-        terminal.send_text("3")
-        terminal.send_keys("Enter", "Enter", "Enter", "Enter")  # the whole screen
-        screen = terminal.wait_for_text("  Black     ")  # the background's pick list
-        column, row = screen.find("  Blue      ")
-        highlight = screen.cell(column, row - 1).bg_pc
-        woken = wake_ups_while_idle(terminal, "loxtrim")
-        assert woken == 0, "%d wake-ups in %d idle seconds in a pick list" % (woken, IDLE_SECONDS)
+def in_a_pick_list(terminal):
+    terminal.send_text("3")
+    terminal.send_keys("Enter", "Enter", "Enter", "Enter")  # the whole screen
+    screen = terminal.wait_for_text("  Black     ")  # the background's pick list
+    column, row = screen.find("  Blue      ")
+    highlight = screen.cell(column, row - 1).bg_pc
+
+    def answers():
         terminal.send_keys("Down")
         terminal.wait_until(lambda s: s.cell(column, row).bg_pc == highlight, "the bar on Blue")
         terminal.send_keys("Escape")
         terminal.send_text("q")
         terminal.wait_for_text("loxtrim ended 0")
+    return answers
 
 
-def test_fenox_idle_at_its_command_prompt_wakes_nothing_and_a_key_still_answers(build):
+def at_fenox_prompt(terminal):
+    terminal.wait_for_text("C:ALPHA   .TXT")
+    terminal.wait_until(lambda s: s.text(terminal.cursor()[1]).rstrip().endswith("[ ]"), "the command prompt")
+
+    def answers():
+        terminal.send_keys("Space")
+        terminal.wait_for_text("C:BETA    .TXT")
+        terminal.send_text("x")
+        assert terminal.wait_for_end() == (0, None)
+    return answers
+
+
+def start_fenox(build):
     root = harness.temporary_directory()
     work = os.path.join(root, "work")
     os.makedirs(work)
     for name in ("alpha.txt", "beta.txt"):
         with open(os.path.join(work, name), "wb") as f:
             f.write(b"x")
-    with Terminal([build.program("fenox")], env={"DOS_DRIVES": "C=" + root}, cwd=work) as terminal:
-        terminal.wait_for_text("C:ALPHA   .TXT")
-        terminal.wait_until(lambda s: s.text(terminal.cursor()[1]).rstrip().endswith("[ ]"), "the command prompt")
-        woken = wake_ups_while_idle(terminal, "fenox")
-        assert woken == 0, "%d wake-ups in %d idle seconds at the command prompt" % (woken, IDLE_SECONDS)
-        terminal.send_keys("Space")
-        terminal.wait_for_text("C:BETA    .TXT")
-        terminal.send_text("x")
-        assert terminal.wait_for_end() == (0, None)
+    return Terminal([build.program("fenox")], env={"DOS_DRIVES": "C=" + root}, cwd=work)
+
+
+def test_idle_waits_wake_nothing_and_a_key_then_still_answers(build):
+    """The three waits side by side, over the same idle seconds."""
+    waits = [("a field", start_loxtrim, in_a_field, "loxtrim"),
+             ("a pick list", start_loxtrim, in_a_pick_list, "loxtrim"),
+             ("FENOX's command prompt", start_fenox, at_fenox_prompt, "fenox")]
+    with contextlib.ExitStack() as stack:
+        waiting = []
+        for what, start, wait, name in waits:
+            terminal = stack.enter_context(start(build))
+            answers = wait(terminal)
+            (pid,) = terminal.pids(name)
+            waiting.append((what, pid, answers))
+        before = [harness.thread_switches(pid) for _, pid, _ in waiting]
+        time.sleep(IDLE_SECONDS)  # the measure itself: what the idle seconds cost
+        woken = [harness.wake_ups_since(pid, was) for (_, pid, _), was in zip(waiting, before)]
+        for (what, _, answers), count in zip(waiting, woken):
+            assert count == 0, "%d wake-ups in %d idle seconds in %s" % (count, IDLE_SECONDS, what)
+            answers()
 
 
 if __name__ == "__main__":
