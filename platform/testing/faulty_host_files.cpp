@@ -257,6 +257,12 @@ HostError FaultyHostFiles::ReadBack(int reader, void* buffer, std::size_t count,
   return inner_.ReadBack(reader, buffer, count, toEnd, done, asWritten);
 }
 
+HostError FaultyHostFiles::DigestReads(int file, RunningDigest update, uint16_t start) {
+  return inner_.DigestReads(file, update, start);
+}
+
+HostError FaultyHostFiles::ReadDigest(int file, uint16_t& digest) { return inner_.ReadDigest(file, digest); }
+
 HostError FaultyHostFiles::Remove(const std::string& path) {
   if (HostError error = Enter(HostCall::kRemove); error != HostError::kNone) return error;
   if (Among(closedDirectories_, path) || OthersEntry(path)) return HostError(HostError::kAccessDenied, EACCES);

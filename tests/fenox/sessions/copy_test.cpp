@@ -285,10 +285,10 @@ std::string OtherBytesOfTheSameChecksum(std::string bytes) {
   return bytes;
 }
 
-// A verified copy reads the source in half blocks, the other half of its buffer holding what it
-// reads back of the new file; BIG.DAT is read back in eleven of them as it is copied, then the
-// rest (nothing: a file this small is written plainly, not behind FENOX) once it is written.
-constexpr std::size_t kVerifiedBlock = kFileBlockSize / 2;
+// A verified copy reads each block of the new file back once it is written, into the buffer
+// the block has left; BIG.DAT is read back in six of them as it is copied, then the rest
+// (nothing: a file this small is written plainly, not behind FENOX) once it is written.
+constexpr std::size_t kVerifiedBlock = kFileBlockSize;
 constexpr int kBlocksReadBack = static_cast<int>((5 * kFileBlockSize + 100 + kVerifiedBlock - 1) / kVerifiedBlock);
 
 // What another program does to the new file or the source of C B:V, just before the copy reads
