@@ -97,9 +97,11 @@ ErrorCode CreateReplacement(std::string_view path, ReplaceRule rule, uint16_t& h
   pending.rule = rule;
   pending.link = pending.link && rule == ReplaceRule::kLinkedFile;
   std::string hostPath = pc::JoinHostPath(resolved.hostDirectory, pending.hostName);
-  if (pc::HostError error = pc::BeginHostReplacement(hostPath, RequestFor(rule, copyOf), pending.host);
-      error != pc::HostError::kNone)
+  const pc::ReplaceRequest request = RequestFor(rule, copyOf);
+  if (pc::HostError error = pc::BeginHostReplacement(hostPath, request, pending.host); error != pc::HostError::kNone)
     return ReplacementError(error);
+  // A copy of a large file is written behind the program from its first byte.
+  pc::CurrentFiles().ExpectSize(pending.host.File(), request.expectedSize);
   replacesFile = pending.host.ReplacesOld();
   handle = static_cast<uint16_t>(FreeHandle());
   OpenHandle& entry = ClaimHandle(handle);

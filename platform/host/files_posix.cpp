@@ -304,6 +304,11 @@ class PosixFiles final : public HostFiles {
     auto writing = writing_.find(file);
     if (writing == writing_.end()) return WriteNow(file, buffer, count, done);
     Writing& state = writing->second;
+    // A file that is to be large is written behind the program from its first byte, in
+    // pieces that grow from a small one, so that what follows the writing (reading it back)
+    // begins soon.
+    if (state.large && !state.behind && !state.plainOnly)
+      state.behind = std::make_unique<WriteBehind>(file, state.readBack, kFirstPieceBytes);
     if (state.behind) {
       int error = state.behind->Put(buffer, count, done);
       if (error == 0) return HostError::kNone;
@@ -430,6 +435,13 @@ class PosixFiles final : public HostFiles {
     int error = back->second.readBack->Read(buffer, count, toEnd, done);
     asWritten = back->second.readBack->AsWritten();
     return error == 0 ? HostError::kNone : FromErrno(error);
+  }
+
+  HostError ExpectSize(int file, uint64_t bytes) override {
+    auto writing = writing_.find(file);
+    if (writing == writing_.end()) return HostError::kInvalid;
+    writing->second.large = bytes >= static_cast<uint64_t>(kReadAheadFrom);
+    return HostError::kNone;
   }
 
   HostError DigestReads(int file, RunningDigest update, uint16_t start) override {
@@ -713,6 +725,7 @@ class PosixFiles final : public HostFiles {
   // as it is written when a reader of OpenReadBack asks.
   struct Writing {
     std::size_t written = 0;
+    bool large = false;  // expected to be: written behind from its first byte
     std::unique_ptr<WriteBehind> behind;
     bool plainOnly = false;  // the writing behind gave up: plain writes from then on
     std::shared_ptr<pc::ReadBack> readBack;

@@ -92,9 +92,9 @@ Worker& ReadBackDigester() {
   return worker;
 }
 
-// Buffers kept for reuse: enough for the pieces of two files read and one written and read
-// back.
-constexpr std::size_t kBuffersKept = 16;
+// Buffers kept for reuse: enough for the pieces of a verified copy, read ahead, written behind
+// and read back, and of a file read beside it.
+constexpr std::size_t kBuffersKept = 32;
 
 struct KeptBuffers {
   std::mutex mutex;

@@ -43,8 +43,10 @@ void ReadAhead::GiveBackPassed() {
 
 void ReadAhead::ReadPiece() {
   Piece piece;
+  std::size_t size = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    size = pieceSize_;
     if (!finished_ && !gaveUp_ && !stopped_) piece.bytes = TakePieceBuffer();
     if (!piece.bytes) {
       // Stopped, at the end, or out of memory: nothing more is read, so the descriptor stays
@@ -56,8 +58,8 @@ void ReadAhead::ReadPiece() {
     }
   }
   // Pieces are read one after the other on the one thread, so they come in order.
-  while (piece.size < kPieceBytes) {
-    ssize_t got = ::read(fd_, piece.bytes.get() + piece.size, kPieceBytes - piece.size);
+  while (piece.size < size) {
+    ssize_t got = ::read(fd_, piece.bytes.get() + piece.size, size - piece.size);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       piece.error = errno;
@@ -74,6 +76,7 @@ void ReadAhead::ReadPiece() {
   finished_ = piece.end || piece.error != 0;
   piece.at = read_;
   read_ += piece.size;
+  pieceSize_ = std::min(pieceSize_ * 2, kPieceBytes);
   // With a digest, the digest's thread folds the piece in now, beside the reading and the
   // program; where it cannot, the program's taking does.
   if (update_ != nullptr && foldBehind_ && piece.size > 0) {

@@ -191,6 +191,9 @@ class HostFiles {
   // the file ends where the writing did.
   virtual HostError ReadBack(int reader, void* buffer, std::size_t count, bool toEnd, std::size_t& done,
                              bool& asWritten) = 0;
+  // About how many bytes are to be written to a file just made, such as the size of the file
+  // it copies: one that is to be large is written behind the program from its first byte.
+  virtual HostError ExpectSize(int file, uint64_t bytes) = 0;
   // From now on every byte read through `file` (by Read, or by ReadBack of a reader) is folded
   // in order into a running digest that starts at `start`: on a thread of the platform's own
   // where the file is read ahead or read back behind the program, else as the bytes are read.

@@ -257,6 +257,8 @@ HostError FaultyHostFiles::ReadBack(int reader, void* buffer, std::size_t count,
   return inner_.ReadBack(reader, buffer, count, toEnd, done, asWritten);
 }
 
+HostError FaultyHostFiles::ExpectSize(int file, uint64_t bytes) { return inner_.ExpectSize(file, bytes); }
+
 HostError FaultyHostFiles::DigestReads(int file, RunningDigest update, uint16_t start) {
   return inner_.DigestReads(file, update, start);
 }

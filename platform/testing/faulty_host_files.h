@@ -127,6 +127,7 @@ class FaultyHostFiles final : public HostFiles {
   HostError OpenReadBack(int file, int& reader) override;
   HostError ReadBack(int reader, void* buffer, std::size_t count, bool toEnd, std::size_t& done,
                      bool& asWritten) override;
+  HostError ExpectSize(int file, uint64_t bytes) override;
   HostError DigestReads(int file, RunningDigest update, uint16_t start) override;
   HostError ReadDigest(int file, uint16_t& digest) override;
   HostError Remove(const std::string& path) override;

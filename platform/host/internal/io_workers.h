@@ -30,6 +30,10 @@ bool DigestReadBackInBackground(BackgroundJob job);
 // The pieces the two threads fill and empty, kPieceBytes each, kept for the next file rather
 // than given back to the system and asked for again. nullptr when there is no memory for one.
 inline constexpr std::size_t kPieceBytes = 256 << 10;
+// A file read ahead or written behind from its first byte begins with a piece of this size, and
+// each piece after holds twice as many bytes up to kPieceBytes, so that what follows the
+// reading or writing (the program, a digest, the reading back) begins soon.
+inline constexpr std::size_t kFirstPieceBytes = 64 << 10;
 std::unique_ptr<char[]> TakePieceBuffer();
 void GiveBackPieceBuffer(std::unique_ptr<char[]> buffer);
 

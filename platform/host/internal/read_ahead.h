@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/host/internal/io_workers.h"
 #include "platform/pc/host_files.h"
 
 namespace pc {
@@ -66,8 +67,9 @@ class ReadAhead {
     Fold fold = Fold::kAtTake;
     uint16_t digestBefore = 0;
   };
-  // How many pieces may be under way, wait read ahead of the caller, or wait to be folded in.
-  static constexpr std::size_t kPiecesAhead = 4;
+  // How many pieces may be under way, wait read ahead of the caller, or wait to be folded in:
+  // enough that a digest that has run ahead of the caller still finds pieces to fold.
+  static constexpr std::size_t kPiecesAhead = 8;
 
   // Pre: the mutex is held. Asks for more pieces while there is room.
   void AskForPieces();
@@ -86,6 +88,7 @@ class ReadAhead {
   int64_t start_ = 0;
   uint64_t consumed_ = 0;  // bytes the caller took, from where reading began
   uint64_t read_ = 0;      // bytes read into pieces, from there
+  std::size_t pieceSize_ = kFirstPieceBytes;  // of the next piece read
   std::mutex mutex_;
   std::condition_variable changed_;
   // Pieces from `first_` on: the first `passed_` taken and waiting to be folded in, then those

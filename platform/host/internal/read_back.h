@@ -82,7 +82,7 @@ class ReadBack {
   // is lost.
   static constexpr std::size_t kMostKept = 16;
   // Spans that may wait for the digest's thread before the writing waits for it.
-  static constexpr int kFoldsAhead = 3;
+  static constexpr int kFoldsAhead = 4;
 
   // Pre: the mutex is held. Moves a span to the end; false, leaving it, when there is no room.
   bool Append(Kept& kept);
