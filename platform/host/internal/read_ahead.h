@@ -91,8 +91,8 @@ class ReadAhead {
   std::size_t pieceSize_ = kFirstPieceBytes;  // of the next piece read
   std::mutex mutex_;
   std::condition_variable changed_;
-  // Pieces from `first_` on: the first `passed_` taken and waiting to be folded in, then those
-  // read and not yet taken whole.
+  // Pieces from `first_` on: the first `passed_` taken whole and kept while one of them waits to
+  // be folded in, then those read and not yet taken whole.
   std::array<Piece, kPiecesAhead> pieces_;
   std::size_t first_ = 0;
   std::size_t count_ = 0;

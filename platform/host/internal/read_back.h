@@ -109,8 +109,8 @@ class ReadBack {
   int fd_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  // Spans from `first_` on: the first `passed_` read back and waiting to be folded in, then
-  // those the program has yet to read back whole.
+  // Spans from `first_` on: the first `passed_` read back whole and kept while one of them waits
+  // to be folded in, then those the program has yet to read back whole.
   std::array<Kept, kMostKept> kept_;
   std::size_t first_ = 0;
   std::size_t count_ = 0;
