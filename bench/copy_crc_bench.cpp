@@ -4,8 +4,9 @@
 // to); then N as a user runs it, FENOX as a whole program against that loop as a program of its
 // own (this bench, started with --checksum). Then verified copies as a user makes them, whole
 // programs on the disk (not tmpfs): C:V of one 1 GiB file against cp --preserve=timestamps
-// followed by cmp, and M:V of 384 files of 1 MiB against cp followed by diff -q --to-file. The
-// whole programs' figures are medians of runs paired by turns. Nothing is dropped from the page
+// followed by cmp, and M:V of 384 files of 1 MiB against cp followed by diff -q --to-file, each
+// with the most memory FENOX held. The whole programs' figures are medians of runs paired by
+// turns. Nothing is dropped from the page
 // cache: the sources are read warm, and each run writes its targets anew. Prints its figures;
 // it is not a test.
 #include <fcntl.h>
@@ -280,6 +281,9 @@ int main(int argc, char** argv) {
   PrintMedians("cp --preserve=timestamps, then cmp",
                oneDone ? "FENOX from its start through C B:V to the end" : "FENOX through C B:V (NOT VERIFIED)", one);
   bench::Ratio("C:V of a large file: FENOX / cp + cmp", one.ratio, 1.0);
+  // The platform's pieces in flight for a verified copy are bounded (read ahead, written behind,
+  // read back, waiting for a checksum), whatever the size of the file.
+  bench::AtMost("C:V of a large file: FENOX's most memory", one.second.maxResidentKiB / 1024.0, 16.0, "MiB");
 
   std::printf("\nM:V of %d files of %zu MiB, whole programs on the disk\n", kManyFiles, kManyFileBytes >> 20);
   bench::Medians many = bench::PairedMedians(
@@ -290,6 +294,7 @@ int main(int argc, char** argv) {
                manyDone ? "FENOX from its start through W, M B:V to the end" : "FENOX through W, M B:V (NOT VERIFIED)",
                many);
   bench::Ratio("M:V of many files: FENOX / cp + diff", many.ratio, 1.0);
+  bench::AtMost("M:V of many files: FENOX's most memory", many.second.maxResidentKiB / 1024.0, 16.0, "MiB");
   Shell("rm -rf '" + copies + "'");
   bench::PrintSummary();
 

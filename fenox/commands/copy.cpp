@@ -1,6 +1,5 @@
 #include "fenox/commands/copy.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "fenox/commands/crc.h"
@@ -42,6 +41,7 @@ struct CopyJob {
   int target = -1;
   int existing = -1;
   int readBack = -1;  // the new file read back as it is written, for the verification
+  bool sourceSummed = false;  // the platform carries the source's checksum as it is read
   uint8_t* buffer = nullptr;
 };
 
@@ -125,30 +125,27 @@ struct Checksums {
   uint16_t copy = 0;
 };
 
-// A verified copy reads the source into the first half of the buffer and the new file back
-// into the second.
-constexpr int kHalfBlock = kFileBlockSize / 2;
-
-// A block of the source and what was read back beside it into the checksums, in one loop as
-// far as they are both long.
-void AddToChecksums(const uint8_t* block, int got, const uint8_t* back, int backGot, Checksums& sums) {
-  int both = std::min(got, backGot);
-  if (both > 0) UpdateTwoCrcs(block, back, both, sums.source, sums.copy);
-  if (got > both) sums.source = UpdateCrc(block + both, got - both, sums.source);
-  if (backGot > both) sums.copy = UpdateCrc(back + both, backGot - both, sums.copy);
+// The new file, before anything is written to it, opened to be read back as it is written,
+// with the checksum of what is read back carried by the platform beside the copying, as the
+// source's is. −1 when that cannot be had.
+int OpenReadBack(CopyJob& job) {
+  if (!job.sourceSummed) return -1;
+  int reader = OpenReplacement(job.target);
+  if (reader >= 0 && DigestReads(reader, UpdateCrc, 0) != 0) {
+    CloseFile(reader);
+    reader = -1;
+  }
+  return reader;
 }
 
 // Moves the source into the new file block by block; a key typed meanwhile stops it, and so
-// does standard output that has lost a write. With the new file read back, each block goes to
-// the source's checksum as it is read, and after it is written what the new file holds so far
-// is read back (the read-back compares it with what was written there) into the copy's.
-Transfer MoveBlocks(CopyJob& job, Checksums& sums) {
-  const bool readBack = job.readBack >= 0;
-  const int block = readBack ? kHalfBlock : kFileBlockSize;
-  uint8_t* back = job.buffer + kHalfBlock;
+// does standard output that has lost a write. With the new file read back, what it holds so far
+// is read back after each block, into the buffer the block has left (the read-back compares it
+// with what was written there).
+Transfer MoveBlocks(CopyJob& job) {
   bool asWritten = false;  // told at the end of the verification
   for (;;) {
-    int got = ReadFile(job.source, job.buffer, block);
+    int got = ReadFile(job.source, job.buffer, kFileBlockSize);
     if (got == 0) return Transfer::kCopied;
     if (got < 0) return Transfer::kFailed;
     if (OutputLost()) return Transfer::kAborted;
@@ -158,36 +155,33 @@ Transfer MoveBlocks(CopyJob& job, Checksums& sums) {
     }
     if (WriteFile(job.target, job.buffer, got) != got) return Transfer::kFailed;
     ProgressAdvance(got);
-    if (!readBack) continue;
-    int backGot = ReadBack(job.readBack, back, got, false, asWritten);
-    if (backGot < 0) return Transfer::kFailed;
-    AddToChecksums(job.buffer, got, back, backGot, sums);
+    if (job.readBack >= 0 && ReadBack(job.readBack, job.buffer, got, false, asWritten) < 0) return Transfer::kFailed;
   }
 }
 
 // The copy's blocks, with how far they are shown on a terminal while they take long (the
 // reading back goes along with them).
-Transfer CopyBlocks(CopyJob& job, Checksums& sums) {
+Transfer CopyBlocks(CopyJob& job) {
   FlushConsole();  // the copy line shows before the work
   ProgressBegin(job.source, 1);
-  Transfer transfer = MoveBlocks(job, sums);
+  Transfer transfer = MoveBlocks(job);
   ProgressEnd();
   return transfer;
 }
 
 enum class Verdict { kMatches, kDiffers, kUnreadable, kNotOpened };
 
-// What is left of a read-back, to the end of the file, into the copy's checksum. The copy holds
-// the source's bytes as they were read when every byte read back was the byte written there,
-// the file ends where the source did, and the two checksums agree.
-Verdict ReadBackToEnd(int reader, uint8_t* back, Checksums& sums) {
+// What is left of a read-back, to the end of the file, and the checksum of all of it. The copy
+// holds the source's bytes as they were read when every byte read back was the byte written
+// there, the file ends where the source did, and the two checksums agree.
+Verdict ReadBackToEnd(CopyJob& job, Checksums& sums) {
   bool asWritten = false;
   for (;;) {
-    int got = ReadBack(reader, back, kHalfBlock, true, asWritten);
+    int got = ReadBack(job.readBack, job.buffer, kFileBlockSize, true, asWritten);
     if (got < 0) return Verdict::kUnreadable;
     if (got == 0) break;
-    sums.copy = UpdateCrc(back, got, sums.copy);
   }
+  if (ReadDigest(job.source, sums.source) != 0 || ReadDigest(job.readBack, sums.copy) != 0) return Verdict::kUnreadable;
   return asWritten && sums.copy == sums.source ? Verdict::kMatches : Verdict::kDiffers;
 }
 
@@ -196,7 +190,7 @@ Verdict VerifyTarget(CopyJob& job, Checksums& sums) {
   PutString(" Verifying");
   FlushConsole();
   if (job.readBack < 0) return Verdict::kNotOpened;
-  return ReadBackToEnd(job.readBack, job.buffer + kHalfBlock, sums);
+  return ReadBackToEnd(job, sums);
 }
 
 // Puts the new file in the target's place: 0; −1 when the old target stays instead (or was
@@ -219,19 +213,19 @@ int TransferAndVerify(CopyJob& job, const std::string& source, const std::string
   PrintCopyLine(source, target);
   // The new file is read back as it is written; a read-back that cannot be had is told where
   // the verification begins.
-  if (verify) job.readBack = OpenReplacement(job.target);
-  Checksums sums;
-  Transfer transfer = CopyBlocks(job, sums);
+  if (verify) job.readBack = OpenReadBack(job);
+  Transfer transfer = CopyBlocks(job);
   if (transfer == Transfer::kAborted) {
     Release(job);
     PutString(kAborted);
     return kCopyFailed;
   }
-  CloseFile(job.source);
-  job.source = -1;
+  // The source stays open for its checksum, which the verification takes last, so that the
+  // platform sums on while FENOX finishes the new file.
   SetFileTime(job.target, date, time);
   bool failed = transfer == Transfer::kFailed;
   if (!failed && verify) {
+    Checksums sums;
     Verdict verdict = VerifyTarget(job, sums);
     if (verdict == Verdict::kNotOpened || verdict == Verdict::kDiffers) {
       if (!replacesFile) KeepTarget(job);
@@ -379,6 +373,9 @@ int CopyFile(const std::string& source, const std::string& target, bool queryOve
     CloseFile(job.existing);
     job.existing = -1;
   }
+  // A verified copy's source goes into its checksum from its first byte: the platform reads it
+  // ahead and sums it while the new file is made.
+  job.sourceSummed = verify && DigestReads(job.source, UpdateCrc, 0) == 0;
   job.buffer = static_cast<uint8_t*>(pc::HeapAllocate(kFileBlockSize));
   if (job.buffer == nullptr) {
     Release(job);

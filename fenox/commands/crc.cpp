@@ -113,19 +113,6 @@ uint16_t UpdateCrcByFours(const uint8_t* buffer, int count, uint16_t crc) {
   return CrcOf(state);
 }
 
-// Two checksums in one loop: each step waits on its own stream's last one only, so the two
-// streams' steps run side by side. Pre: `count` is a multiple of 4.
-void UpdateTwoCrcsByFours(const uint8_t* first, const uint8_t* second, int count, uint16_t& firstCrc,
-                          uint16_t& secondCrc) {
-  FourByteState a = StateOf(firstCrc), b = StateOf(secondCrc);
-  for (int i = 0; i < count; i += 4) {
-    FourBytes(a, first + i);
-    FourBytes(b, second + i);
-  }
-  firstCrc = CrcOf(a);
-  secondCrc = CrcOf(b);
-}
-
 }  // namespace
 
 uint16_t UpdateCrc(const uint8_t* buffer, int count, uint16_t crc) {
@@ -133,15 +120,6 @@ uint16_t UpdateCrc(const uint8_t* buffer, int count, uint16_t crc) {
   if (whole > 0) crc = UpdateCrcByFours(buffer, whole, crc);
   for (int i = whole; i < count; ++i) crc = CrcStep(crc, buffer[i]);
   return crc;
-}
-
-void UpdateTwoCrcs(const uint8_t* first, const uint8_t* second, int count, uint16_t& firstCrc, uint16_t& secondCrc) {
-  int whole = count - count % 4;
-  if (whole > 0) UpdateTwoCrcsByFours(first, second, whole, firstCrc, secondCrc);
-  for (int i = whole; i < count; ++i) {
-    firstCrc = CrcStep(firstCrc, first[i]);
-    secondCrc = CrcStep(secondCrc, second[i]);
-  }
 }
 
 bool ChecksumOpenFile(int handle, uint8_t* buffer, uint16_t& crc) {

@@ -8,9 +8,6 @@ inline constexpr int kFileBlockSize = 20480;
 
 // The checksum after `count` more bytes (at least 1), continuing from `crc`.
 uint16_t UpdateCrc(const uint8_t* buffer, int count, uint16_t crc);
-// Two checksums over `count` bytes of each of two buffers, carried on from their values; as fast
-// as one, since their steps run side by side.
-void UpdateTwoCrcs(const uint8_t* first, const uint8_t* second, int count, uint16_t& firstCrc, uint16_t& secondCrc);
 // Reads an open file to its end through `buffer` (kFileBlockSize bytes), carrying `crc` over
 // its blocks; false after a read error.
 bool ChecksumOpenFile(int handle, uint8_t* buffer, uint16_t& crc);

@@ -62,6 +62,14 @@ int ReadBack(int reader, void* buffer, int count, bool toEnd, bool& asWritten) {
   return done;
 }
 
+int DigestReads(int handle, DigestFunction update, uint16_t start) {
+  return dos::DigestFileReads(static_cast<uint16_t>(handle), update, start) == dos::kSuccess ? 0 : kFailed;
+}
+
+int ReadDigest(int handle, uint16_t& digest) {
+  return dos::GetFileDigest(static_cast<uint16_t>(handle), digest) == dos::kSuccess ? 0 : kFailed;
+}
+
 int CommitReplacement(int handle, bool flush, bool readBack) {
   switch (dos::CommitReplacement(static_cast<uint16_t>(handle), flush, readBack)) {
     case dos::kSuccess: return 0;

@@ -34,6 +34,17 @@ int OpenReplacement(int handle);
 // tells whether every byte read back so far was the byte written there and, at the end,
 // whether the file ends where the writing did.
 int ReadBack(int reader, void* buffer, int count, bool toEnd, bool& asWritten);
+// A running digest of bytes, such as the CRC's UpdateCrc: the digest after `count` more bytes
+// (at least 1), carried on from `digest`; pure, for the platform may run it on a thread of its
+// own.
+using DigestFunction = uint16_t (*)(const uint8_t* bytes, int count, uint16_t digest);
+// Every byte read from now on through the handle (ReadFile, or ReadBack of a reader) goes into a
+// digest that starts at `start`, which the platform carries beside the program where it reads
+// the file ahead or back; 0, or −1 for a handle that has one or is no file.
+int DigestReads(int handle, DigestFunction update, uint16_t start);
+// The digest of the bytes read through the handle since DigestReads, once all of them are in;
+// 0 or −1.
+int ReadDigest(int handle, uint16_t& digest);
 // What CommitReplacement answers when the new bytes were written into the old file itself and
 // reading it back did not give them.
 inline constexpr int kReadBackDiffers = -2;

@@ -152,6 +152,14 @@ ErrorCode OpenReplacement(uint16_t handle, uint16_t& reader);
 // end is read, whether the file ended where the writing did.
 ErrorCode ReadReplacementBack(uint16_t reader, void* buffer, uint16_t count, bool toEnd, uint16_t& done,
                               bool& asWritten);
+// Not DOS services: a running digest (pc::RunningDigest, such as a checksum) of every byte read
+// from now on through a file handle (ReadFile, or ReadReplacementBack of a reader), starting at
+// `start`. Where the platform reads the file ahead or reads it back behind the program, its own
+// threads fold the bytes in as they come, beside the program and each other; GetFileDigest then
+// gives the digest of what was read through the handle, once all of it is folded in. Once per
+// handle: 1 when it has one, 6 for a handle that is no open file.
+ErrorCode DigestFileReads(uint16_t handle, pc::RunningDigest update, uint16_t start);
+ErrorCode GetFileDigest(uint16_t handle, uint16_t& digest);
 // Closes the handle and puts the new bytes in the place of the file its name had (or under
 // that name). With `flush` the new file is on the disk before, and the directory after. With
 // `readBack`, where the bytes were written into the old file itself (it could not be replaced

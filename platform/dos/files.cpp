@@ -164,6 +164,20 @@ ErrorCode ReadFile(uint16_t handle, void* buffer, uint16_t count, uint16_t& done
   return kSuccess;
 }
 
+ErrorCode DigestFileReads(uint16_t handle, pc::RunningDigest update, uint16_t start) {
+  OpenHandle* entry = HandleEntry(handle);
+  if (entry == nullptr || entry->kind != HandleKind::kFile) return kInvalidHandle;
+  return pc::CurrentFiles().DigestReads(entry->hostFile, update, start) == pc::HostError::kNone ? kSuccess
+                                                                                                 : kInvalidFunction;
+}
+
+ErrorCode GetFileDigest(uint16_t handle, uint16_t& digest) {
+  digest = 0;
+  OpenHandle* entry = HandleEntry(handle);
+  if (entry == nullptr || entry->kind != HandleKind::kFile) return kInvalidHandle;
+  return pc::CurrentFiles().ReadDigest(entry->hostFile, digest) == pc::HostError::kNone ? kSuccess : kInvalidFunction;
+}
+
 ErrorCode WriteFile(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done) {
   done = 0;
   OpenHandle* entry = HandleEntry(handle);

@@ -104,9 +104,10 @@ ErrorCode CreateReplacement(std::string_view path, ReplaceRule rule, uint16_t& h
   pending.shortName = resolved.name.field;
   pending.rule = rule;
   pending.link = pending.link && rule == ReplaceRule::kLinkedFile;
+  const pc::ReplaceRequest request = RequestFor(rule, copyOf);
   auto begin = [&] {
-    return pc::BeginHostReplacement(pc::JoinHostPath(resolved.hostDirectory, pending.hostName),
-                                    RequestFor(rule, copyOf), pending.host);
+    return pc::BeginHostReplacement(pc::JoinHostPath(resolved.hostDirectory, pending.hostName), request,
+                                    pending.host);
   };
   pc::HostError error = begin();
   // A host name that the target's file system does not take (a character or a length it
@@ -117,6 +118,8 @@ ErrorCode CreateReplacement(std::string_view path, ReplaceRule rule, uint16_t& h
     error = begin();
   }
   if (error != pc::HostError::kNone) return ReplacementError(error);
+  // A copy of a large file is written behind the program from its first byte.
+  pc::CurrentFiles().ExpectSize(pending.host.File(), request.expectedSize);
   replacesFile = pending.host.ReplacesOld();
   handle = static_cast<uint16_t>(FreeHandle());
   OpenHandle& entry = ClaimHandle(handle);

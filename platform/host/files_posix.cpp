@@ -287,6 +287,7 @@ class PosixFiles final : public HostFiles {
       StopReadingAhead(file);
     }
     auto* bytes = static_cast<char*>(buffer);
+    const std::size_t aheadGave = done;  // in the digest of the reading ahead
     while (done < count) {
       ssize_t got = ::read(file, bytes + done, count - done);
       if (got < 0 && errno == EINTR) continue;
@@ -294,6 +295,7 @@ class PosixFiles final : public HostFiles {
       if (got == 0) break;
       done += static_cast<std::size_t>(got);
     }
+    FoldIntoDigest(file, bytes + aheadGave, done - aheadGave);
     return HostError::kNone;
   }
 
@@ -302,6 +304,11 @@ class PosixFiles final : public HostFiles {
     auto writing = writing_.find(file);
     if (writing == writing_.end()) return WriteNow(file, buffer, count, done);
     Writing& state = writing->second;
+    // A file that is to be large is written behind the program from its first byte, in
+    // pieces that grow from a small one, so that what follows the writing (reading it back)
+    // begins soon.
+    if (state.large && !state.behind && !state.plainOnly)
+      state.behind = std::make_unique<WriteBehind>(file, state.readBack, kFirstPieceBytes);
     if (state.behind) {
       int error = state.behind->Put(buffer, count, done);
       if (error == 0) return HostError::kNone;
@@ -381,6 +388,7 @@ class PosixFiles final : public HostFiles {
   HostError Close(int file) override {
     StopReadingAhead(file);
     reading_.erase(file);
+    digests_.erase(file);
     if (auto back = readBacks_.find(file); back != readBacks_.end()) {
       back->second.readBack->Close();
       readBacks_.erase(back);
@@ -427,6 +435,41 @@ class PosixFiles final : public HostFiles {
     int error = back->second.readBack->Read(buffer, count, toEnd, done);
     asWritten = back->second.readBack->AsWritten();
     return error == 0 ? HostError::kNone : FromErrno(error);
+  }
+
+  HostError ExpectSize(int file, uint64_t bytes) override {
+    auto writing = writing_.find(file);
+    if (writing == writing_.end()) return HostError::kInvalid;
+    writing->second.large = bytes >= static_cast<uint64_t>(kReadAheadFrom);
+    return HostError::kNone;
+  }
+
+  HostError DigestReads(int file, RunningDigest update, uint16_t start) override {
+    if (update == nullptr) return HostError::kInvalid;
+    auto back = readBacks_.find(file);
+    if (back == readBacks_.end() && reading_.count(file) == 0 && writing_.count(file) == 0) return HostError::kInvalid;
+    if (!digests_.emplace(file, Digest{update, start}).second) return HostError::kInvalid;
+    // A reader or a reading ahead carries the digest itself, on the platform's threads. A large
+    // file is read ahead from now on, so that its digest begins before the first read.
+    if (back != readBacks_.end())
+      back->second.readBack->DigestFromNow(update, start);
+    else if (ReadAhead* ahead = ReadingAhead(file))
+      ahead->DigestFromNow(update, start);
+    else
+      ReadAheadFor(file);  // which begins with the digest
+    return HostError::kNone;
+  }
+
+  HostError ReadDigest(int file, uint16_t& digest) override {
+    auto found = digests_.find(file);
+    if (found == digests_.end()) return HostError::kInvalid;
+    if (auto back = readBacks_.find(file); back != readBacks_.end())
+      digest = back->second.readBack->Digest();
+    else if (ReadAhead* ahead = ReadingAhead(file))
+      digest = ahead->Digest();
+    else
+      digest = found->second.value;
+    return HostError::kNone;
   }
 
   HostError Remove(const std::string& path) override { return RemoveAt(AT_FDCWD, path); }
@@ -636,17 +679,44 @@ class PosixFiles final : public HostFiles {
     if (!reading.asked) {
       reading.asked = true;
       struct stat st;
-      if (::fstat(file, &st) == 0 && st.st_size >= kReadAheadFrom) reading.ahead = std::make_unique<ReadAhead>(file);
+      if (::fstat(file, &st) == 0 && st.st_size >= kReadAheadFrom) {
+        reading.ahead = std::make_unique<ReadAhead>(file);
+        if (auto digest = digests_.find(file); digest != digests_.end())
+          reading.ahead->DigestFromNow(digest->second.update, digest->second.value);
+      }
     }
     return reading.ahead.get();
   }
 
-  // Back to plain reads from where the program's reading stands.
+  // The reading ahead under way for a file, or nullptr.
+  ReadAhead* ReadingAhead(int file) {
+    auto found = reading_.find(file);
+    return found == reading_.end() ? nullptr : found->second.ahead.get();
+  }
+
+  // Back to plain reads from where the program's reading stands, the digest with them.
   void StopReadingAhead(int file) {
     auto found = reading_.find(file);
     if (found == reading_.end() || !found->second.ahead) return;
     found->second.ahead->Stop();
+    if (auto digest = digests_.find(file); digest != digests_.end()) digest->second.value = found->second.ahead->Digest();
     found->second.ahead.reset();
+  }
+
+  // The running digest of what is read through a file (DigestReads) where it is carried here,
+  // as the bytes are read: its function and its value so far.
+  struct Digest {
+    RunningDigest update = nullptr;
+    uint16_t value = 0;
+  };
+  std::unordered_map<int, Digest> digests_;  // by descriptor
+
+  // Bytes read plainly through `file` go into its digest, if it has one.
+  void FoldIntoDigest(int file, const char* bytes, std::size_t count) {
+    auto found = digests_.find(file);
+    if (found == digests_.end() || count == 0) return;
+    found->second.value =
+        found->second.update(reinterpret_cast<const uint8_t*>(bytes), static_cast<int>(count), found->second.value);
   }
 
   std::unordered_map<int, Reading> reading_;  // by descriptor
@@ -655,6 +725,7 @@ class PosixFiles final : public HostFiles {
   // as it is written when a reader of OpenReadBack asks.
   struct Writing {
     std::size_t written = 0;
+    bool large = false;  // expected to be: written behind from its first byte
     std::unique_ptr<WriteBehind> behind;
     bool plainOnly = false;  // the writing behind gave up: plain writes from then on
     std::shared_ptr<pc::ReadBack> readBack;

@@ -82,9 +82,19 @@ Worker& Writer() {
   return worker;
 }
 
-// Buffers kept for reuse: enough for the pieces of two files read and one written and read
-// back.
-constexpr std::size_t kBuffersKept = 16;
+Worker& ReadDigester() {
+  static Worker& worker = *new Worker;
+  return worker;
+}
+
+Worker& ReadBackDigester() {
+  static Worker& worker = *new Worker;
+  return worker;
+}
+
+// Buffers kept for reuse: enough for the pieces of a verified copy, read ahead, written behind
+// and read back, and of a file read beside it.
+constexpr std::size_t kBuffersKept = 32;
 
 struct KeptBuffers {
   std::mutex mutex;
@@ -132,5 +142,9 @@ void GiveBackPieceBuffer(std::unique_ptr<char[]> buffer) {
 bool ReadInBackground(BackgroundJob job) { return Reader().Submit(job); }
 
 bool WriteInBackground(BackgroundJob job) { return Writer().Submit(job); }
+
+bool DigestReadInBackground(BackgroundJob job) { return ReadDigester().Submit(job); }
+
+bool DigestReadBackInBackground(BackgroundJob job) { return ReadBackDigester().Submit(job); }
 
 }  // namespace pc

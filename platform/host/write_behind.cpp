@@ -74,11 +74,13 @@ int WriteBehind::Put(const void* bytes, std::size_t count, std::size_t& taken) {
   const auto* in = static_cast<const char*>(bytes);
   while (taken < count) {
     if (!current_.bytes && !(current_.bytes = TakePieceBuffer())) return kGaveUp;
-    std::size_t part = std::min(count - taken, kPieceBytes - current_.size);
+    std::size_t part = std::min(count - taken, pieceSize_ - current_.size);
     std::memcpy(current_.bytes.get() + current_.size, in + taken, part);
     current_.size += part;
     taken += part;
-    if (current_.size == kPieceBytes) HandOver();
+    if (current_.size < pieceSize_) continue;
+    HandOver();
+    pieceSize_ = std::min(pieceSize_ * 2, kPieceBytes);
   }
   return 0;
 }

@@ -137,6 +137,11 @@ struct HostDirectoryStamp {
 
 enum class HostAccess { kRead, kWrite, kReadWrite };
 
+// A running digest of bytes, such as a checksum that carries from byte to byte: the digest after
+// `count` more bytes (at least 1), carried on from `digest`. It must be pure, for the platform's
+// threads run it beside the program.
+using RunningDigest = uint16_t (*)(const uint8_t* bytes, int count, uint16_t digest);
+
 enum class HostOrigin { kStart, kCurrent, kEnd };
 
 class HostFiles {
@@ -186,6 +191,17 @@ class HostFiles {
   // the file ends where the writing did.
   virtual HostError ReadBack(int reader, void* buffer, std::size_t count, bool toEnd, std::size_t& done,
                              bool& asWritten) = 0;
+  // About how many bytes are to be written to a file just made, such as the size of the file
+  // it copies: one that is to be large is written behind the program from its first byte.
+  virtual HostError ExpectSize(int file, uint64_t bytes) = 0;
+  // From now on every byte read through `file` (by Read, or by ReadBack of a reader) is folded
+  // in order into a running digest that starts at `start`: on a thread of the platform's own
+  // where the file is read ahead or read back behind the program, else as the bytes are read.
+  // Once per file: kInvalid when it has one.
+  virtual HostError DigestReads(int file, RunningDigest update, uint16_t start) = 0;
+  // The digest of the bytes read through `file` since DigestReads, once all of them are folded
+  // in; kInvalid for a file without one.
+  virtual HostError ReadDigest(int file, uint16_t& digest) = 0;
 
   // Removes a file, a link (never its target), a fifo; never a directory.
   virtual HostError Remove(const std::string& path) = 0;

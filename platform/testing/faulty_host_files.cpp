@@ -264,6 +264,14 @@ HostError FaultyHostFiles::ReadBack(int reader, void* buffer, std::size_t count,
   return inner_.ReadBack(reader, buffer, count, toEnd, done, asWritten);
 }
 
+HostError FaultyHostFiles::ExpectSize(int file, uint64_t bytes) { return inner_.ExpectSize(file, bytes); }
+
+HostError FaultyHostFiles::DigestReads(int file, RunningDigest update, uint16_t start) {
+  return inner_.DigestReads(file, update, start);
+}
+
+HostError FaultyHostFiles::ReadDigest(int file, uint16_t& digest) { return inner_.ReadDigest(file, digest); }
+
 HostError FaultyHostFiles::Remove(const std::string& path) {
   if (HostError error = Enter(HostCall::kRemove); error != HostError::kNone) return error;
   if (Among(closedDirectories_, path) || OthersEntry(path)) return HostError(HostError::kAccessDenied, EACCES);

@@ -130,6 +130,9 @@ class FaultyHostFiles final : public HostFiles {
   HostError OpenReadBack(int file, int& reader) override;
   HostError ReadBack(int reader, void* buffer, std::size_t count, bool toEnd, std::size_t& done,
                      bool& asWritten) override;
+  HostError ExpectSize(int file, uint64_t bytes) override;
+  HostError DigestReads(int file, RunningDigest update, uint16_t start) override;
+  HostError ReadDigest(int file, uint16_t& digest) override;
   HostError Remove(const std::string& path) override;
   HostError RenameNoReplace(const std::string& from, const std::string& to) override;
   HostError FreeSpace(const std::string& path, uint64_t& available, uint64_t& total) override;

@@ -6,11 +6,14 @@
 // writes on plainly.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
 #include <mutex>
+
+#include "platform/host/internal/io_workers.h"
 
 namespace pc {
 
@@ -23,8 +26,10 @@ class WriteBehind {
   static constexpr int kGaveUp = -1;
 
   // Writes to `fd` from its current position on; the pieces written go to `readBack`, when
-  // there is one, to be read back.
-  WriteBehind(int fd, std::shared_ptr<ReadBack> readBack) : fd_(fd), readBack_(std::move(readBack)) {}
+  // there is one, to be read back. The first piece handed over holds `firstPiece` bytes, and
+  // each after it twice as many, up to kPieceBytes.
+  WriteBehind(int fd, std::shared_ptr<ReadBack> readBack, std::size_t firstPiece = kPieceBytes)
+      : fd_(fd), readBack_(std::move(readBack)), pieceSize_(std::min(firstPiece, kPieceBytes)) {}
   ~WriteBehind();
   WriteBehind(const WriteBehind&) = delete;
   WriteBehind& operator=(const WriteBehind&) = delete;
@@ -51,6 +56,7 @@ class WriteBehind {
 
   int fd_;
   std::shared_ptr<ReadBack> readBack_;
+  std::size_t pieceSize_;  // of the piece being filled
   Piece current_;
   std::mutex mutex_;
   std::condition_variable changed_;

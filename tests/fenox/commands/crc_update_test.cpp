@@ -59,19 +59,4 @@ TEST(UpdateCrcTest, DoesNotDependOnTheBlocksTheBytesComeIn) {
   }
 }
 
-// The copy's verification carries the source's checksum and the copy's in one loop: each must
-// be what it would be alone, whatever the lengths and the values they start from.
-TEST(UpdateTwoCrcsTest, CarriesEachChecksumAsUpdateCrcAloneWould) {
-  const std::string first = ChecksumBytes(600), second = ChecksumBytes(601).substr(1);
-  for (uint32_t start : {0x0000u, 0xFFFFu, 0xA097u}) {
-    for (int length : {1, 3, 4, 5, 8, 599}) {
-      uint16_t firstCrc = static_cast<uint16_t>(start), secondCrc = static_cast<uint16_t>(start ^ 0x5A5A);
-      UpdateTwoCrcs(reinterpret_cast<const uint8_t*>(first.data()), reinterpret_cast<const uint8_t*>(second.data()),
-                    length, firstCrc, secondCrc);
-      EXPECT_EQ(firstCrc, DefinedCrc(first.substr(0, length), static_cast<uint16_t>(start))) << length;
-      EXPECT_EQ(secondCrc, DefinedCrc(second.substr(0, length), static_cast<uint16_t>(start ^ 0x5A5A))) << length;
-    }
-  }
-}
-
 }  // namespace

@@ -2,6 +2,10 @@
 // time on the target, key aborts and every failure message.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -285,10 +289,10 @@ std::string OtherBytesOfTheSameChecksum(std::string bytes) {
   return bytes;
 }
 
-// A verified copy reads the source in half blocks, the other half of its buffer holding what it
-// reads back of the new file; BIG.DAT is read back in eleven of them as it is copied, then the
-// rest (nothing: a file this small is written plainly, not behind FENOX) once it is written.
-constexpr std::size_t kVerifiedBlock = kFileBlockSize / 2;
+// A verified copy reads each block of the new file back once it is written, into the buffer
+// the block has left; BIG.DAT is read back in six of them as it is copied, then the rest
+// (nothing: a file this small is written plainly, not behind FENOX) once it is written.
+constexpr std::size_t kVerifiedBlock = kFileBlockSize;
 constexpr int kBlocksReadBack = static_cast<int>((5 * kFileBlockSize + 100 + kVerifiedBlock - 1) / kVerifiedBlock);
 
 // What another program does to the new file or the source of C B:V, just before the copy reads
@@ -353,6 +357,104 @@ TEST(VerifyTest, TheChangedBytesOfTheSameChecksumKeepTheChecksum) {
   EXPECT_NE(changed, source);
   EXPECT_EQ(CrcOf(changed), CrcOf(source));
 }
+
+// A source large enough to be read ahead, copied into a new file written behind and read back,
+// both checksums carried on the platform's threads (or, without them, as FENOX takes the
+// bytes). What another program does to the new file once every byte is written and read back,
+// or to the source once it is read, just before the copy reads the rest back to the end.
+constexpr std::size_t kHugeSize = (3u << 20) + 1234;
+
+struct HugeCase {
+  const char* what;
+  void (*change)(int newFile, const fenox_test::Session& fenox);  // none: nothing is changed
+  bool refuseJobs;
+  int buffers;  // pieces the threads can still have; -1: any
+  bool done;
+};
+
+void PrintTo(const HugeCase& c, std::ostream* out) { *out << c.what; }
+
+class HugeVerifyTest : public ::testing::TestWithParam<HugeCase> {};
+
+TEST_P(HugeVerifyTest, IsDoneOnlyWhenTheCopyHoldsTheBytesReadFromTheSource) {
+  const HugeCase& c = GetParam();
+  CopySession fenox;
+  const std::string source = Pattern(kHugeSize);
+  fenox.File("work/huge.dat", source);
+  fenox.machine.files.LimitDiskSpace(2 * kHugeSize);
+  std::optional<pc::BackgroundTrouble> trouble;
+  if (c.refuseJobs || c.buffers >= 0) trouble.emplace(c.refuseJobs, c.buffers);
+  if (c.change != nullptr)
+    fenox.machine.files.BeforeCall(HostCall::kReadBackToEnd, [&] {
+      for (int file : fenox.machine.files.NewFilesIn(fenox.disk.HostPath("floppy"))) c.change(file, fenox);
+    });
+  std::string out = fenox.Run("cb:v\rx");
+  std::string huge = EntryLine(1, "C:", "HUGE    .DAT", static_cast<int>((kHugeSize + 1023) / 1024));
+  EXPECT_EQ(out, Prompt(huge) + "C]opy to drive -> " + TypedLine("b:v") +
+                     "Copying C:\\WORK\\HUGE    .DAT   -> B:\\HUGE    .DAT        :  Verifying" +
+                     Out(c.done ? "  Done\n" : "\a  Verify error\n") + Out("\n") + ExitAt(huge));
+  EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{"huge.dat"});
+  if (c.done) {
+    EXPECT_TRUE(fenox.disk.ReadBack("floppy/huge.dat") == source);
+  }
+  EXPECT_EQ(fenox.machine.files.Calls(HostCall::kOpen), 1) << "the source is read once, and the copy never by name";
+}
+
+void AppendAByte(int newFile, const fenox_test::Session&) {
+  ASSERT_EQ(::pwrite(newFile, "#", 1, static_cast<off_t>(kHugeSize)), 1);
+}
+void Empty(int newFile, const fenox_test::Session&) { ASSERT_EQ(::ftruncate(newFile, 0), 0); }
+void ChangeTheSource(int, const fenox_test::Session& fenox) {
+  fenox.disk.MakeFile("work/huge.dat", std::string(kHugeSize, 's'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verdicts, HugeVerifyTest,
+    ::testing::Values(HugeCase{"the same bytes", nullptr, false, -1, true},
+                      HugeCase{"a byte more", AppendAByte, false, -1, false},
+                      HugeCase{"emptied", Empty, false, -1, false},
+                      HugeCase{"the source changed after it was read", ChangeTheSource, false, -1, true},
+                      HugeCase{"no thread can be started", nullptr, true, -1, true},
+                      HugeCase{"no thread, and a byte more", AppendAByte, true, -1, false},
+                      HugeCase{"memory running out halfway", nullptr, false, 9, true}));
+
+// A huge copy stopped halfway, with pieces under way on the platform's threads: by a key, or by
+// a disk that fills.
+struct HugeStop {
+  const char* what;
+  void (*inject)(CopySession& fenox);
+  std::string keys;
+  std::string message;
+};
+
+void PrintTo(const HugeStop& c, std::ostream* out) { *out << c.what; }
+
+class HugeStopTest : public ::testing::TestWithParam<HugeStop> {};
+
+TEST_P(HugeStopTest, LeavesNoPartialTarget) {
+  CopySession fenox;
+  fenox.File("work/huge.dat", Pattern(kHugeSize));
+  fenox.machine.files.LimitDiskSpace(2 * kHugeSize);
+  GetParam().inject(fenox);
+  std::string out = fenox.Run(GetParam().keys);
+  std::string huge = EntryLine(1, "C:", "HUGE    .DAT", static_cast<int>((kHugeSize + 1023) / 1024));
+  EXPECT_EQ(out, Prompt(huge) + "C]opy to drive -> " + TypedLine("b:v") +
+                     "Copying C:\\WORK\\HUGE    .DAT   -> B:\\HUGE    .DAT        : " + Out(GetParam().message) +
+                     Out("\n") + ExitAt(huge));
+  EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{}) << "a new file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, HugeStopTest,
+    ::testing::Values(HugeStop{"a key halfway",
+                               [](CopySession& fenox) {
+                                 fenox.PressDuring(HostCall::kRead, static_cast<int>(kHugeSize / kFileBlockSize / 2),
+                                                   " ", "x");
+                               },
+                               "cb:v\r", "Copy aborted\n"},
+                      HugeStop{"a disk full halfway",
+                               [](CopySession& fenox) { fenox.machine.files.LimitDiskSpace(kHugeSize / 2); },
+                               "cb:v\rx", "  I/O Error occurred\n"}));
 
 TEST(CopyFileTest, ATargetThatCannotBeReopenedForVerificationIsReported) {
   LargeCopySession fenox;
