@@ -750,6 +750,7 @@ class PosixFiles final : public HostFiles {
     bool large = false;  // expected to be: written behind from its first byte
     std::unique_ptr<WriteBehind> behind;
     bool plainOnly = false;  // the writing behind gave up: plain writes from then on
+    int lostWrite = 0;       // the errno of a write behind the program that failed
     std::shared_ptr<pc::ReadBack> readBack;
   };
 
@@ -771,14 +772,20 @@ class PosixFiles final : public HostFiles {
     if (found != writing_.end() && found->second.readBack) found->second.readBack->LoseTrack();
   }
 
-  // Every byte handed over is written; the first write that failed, if one did.
+  // Every byte handed over is written; the first write that failed, if one did, told again at
+  // every later ask until the file is closed, so that a caller that cannot act on it (the
+  // setting of a time) does not leave the file counting as written.
   HostError FinishWriting(int file) {
     auto found = writing_.find(file);
-    if (found == writing_.end() || !found->second.behind) return HostError::kNone;
-    int error = found->second.behind->Finish();
-    found->second.behind.reset();
-    found->second.written = 0;
-    return error == 0 ? HostError::kNone : FromErrno(error);
+    if (found == writing_.end()) return HostError::kNone;
+    Writing& state = found->second;
+    if (state.behind) {
+      int error = state.behind->Finish();
+      state.behind.reset();
+      state.written = 0;
+      if (state.lostWrite == 0) state.lostWrite = error;
+    }
+    return state.lostWrite == 0 ? HostError::kNone : FromErrno(state.lostWrite);
   }
 
   std::unordered_map<int, Writing> writing_;  // by descriptor

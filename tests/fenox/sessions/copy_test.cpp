@@ -15,6 +15,7 @@
 #include "fenox/services/disk_services.h"
 #include "platform/testing/hooks.h"
 #include "tests/fenox/fenox_test_support.h"
+#include "tests/platform/platform_test_support.h"
 
 namespace {
 
@@ -455,6 +456,28 @@ INSTANTIATE_TEST_SUITE_P(
                       HugeStop{"a disk full halfway",
                                [](CopySession& fenox) { fenox.machine.files.LimitDiskSpace(kHugeSize / 2); },
                                "cb:v\rx", "  I/O Error occurred\n"}));
+
+// The last piece written behind FENOX fails once FENOX has handed every byte over, so only the
+// finishing of the writing can tell (the setting of the source's time on the new file, first):
+// the copy fails and leaves no target, verified or not.
+TEST(CopyFileTest, AWriteBehindFenoxThatFailsAtTheEndFailsTheCopy) {
+  for (const char* target : {"b:", "b:v"}) {
+    CopySession fenox;
+    fenox.File("work/huge.dat", Pattern(kHugeSize));
+    fenox.machine.files.LimitDiskSpace(2 * kHugeSize);
+    std::string out;
+    {
+      platform_test::FileSizeLimit limit(kHugeSize - 1);
+      out = fenox.Run("c" + std::string(target) + "\rx");
+    }
+    std::string huge = EntryLine(1, "C:", "HUGE    .DAT", static_cast<int>((kHugeSize + 1023) / 1024));
+    EXPECT_EQ(out, Prompt(huge) + "C]opy to drive -> " + TypedLine(target) +
+                       "Copying C:\\WORK\\HUGE    .DAT   -> B:\\HUGE    .DAT        : " +
+                       (std::string(target) == "b:v" ? " Verifying" : "") + Out("  I/O Error occurred\n") + Out("\n") +
+                       ExitAt(huge));
+    EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{}) << target;
+  }
+}
 
 TEST(CopyFileTest, ATargetThatCannotBeReopenedForVerificationIsReported) {
   LargeCopySession fenox;
