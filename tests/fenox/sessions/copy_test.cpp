@@ -479,6 +479,29 @@ TEST(CopyFileTest, AWriteBehindFenoxThatFailsAtTheEndFailsTheCopy) {
   }
 }
 
+// Every host call of a verified mass copy, counted for one file more: a small file copied into
+// a directory where its name is free. They are at most: two looks for the entry of the
+// source's host name in the target directory (as it is, and in DOS's letter case), the source
+// looked at and opened, a look at what it is (date, size, mode), a block and the end read; the
+// target directory opened and looked at (itself and the entry), the new file made and opened
+// to be read back, the block written, read back and the rest read back to its end, the time
+// set on the new file and set again as it takes its name, a look at it, the directory's default
+// ACL, its mode, the directory's path looked at again, the name given; four closes. A call
+// more is one more for each of the hundreds of files a mass copy may take.
+TEST(MassCopyTest, EachFileOfAVerifiedMassCopyCostsAtMostTwentySixHostCalls) {
+  auto calls = [](int tagged) {
+    CopySession fenox;
+    fenox.File("work/third.txt", "third");
+    fenox.Run(std::string(static_cast<std::size_t>(tagged), 't') + "mb:v\rx");
+    EXPECT_EQ(fenox.disk.Names("floppy").size(), static_cast<std::size_t>(tagged));
+    int total = 0;
+    for (std::size_t kind = 0; kind < pc::kHostCallKinds; ++kind)
+      total += fenox.machine.files.Calls(static_cast<HostCall>(kind));
+    return total;
+  };
+  EXPECT_LE(calls(3) - calls(2), 26);
+}
+
 TEST(CopyFileTest, ATargetThatCannotBeReopenedForVerificationIsReported) {
   LargeCopySession fenox;
   fenox.machine.files.FailCall(HostCall::kOpenReadBack, HostError::kAccessDenied);
