@@ -560,12 +560,13 @@ class PosixFiles final : public HostFiles {
   }
 
   HostError LinkAt(int file, int directory, const std::string& name) override {
+    // The descriptor itself, which a privileged process may link and, from Linux 6.10, the
+    // process that opened it; else (ENOENT) its path in /proc, whose walk costs more.
+    if (::linkat(file, "", directory, name.c_str(), AT_EMPTY_PATH) == 0) return HostError::kNone;
+    if (errno != ENOENT) return LastError();
     if (::linkat(AT_FDCWD, DescriptorPath(file).c_str(), directory, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
       return HostError::kNone;
-    int error = errno;
-    // Without /proc, the descriptor itself, which only a privileged process may link.
-    if (error == ENOENT && ::linkat(file, "", directory, name.c_str(), AT_EMPTY_PATH) == 0) return HostError::kNone;
-    return FromErrno(error);
+    return LastError();
   }
 
   HostError RenameAt(int directory, const std::string& from, const std::string& to, HostRename how) override {
