@@ -186,7 +186,7 @@ void BeginFileProgress(uint16_t handle, int passes) {
   uint64_t size = 0;
   pc::HostEntryInfo info;
   if (OpenHandle* entry = HandleEntry(handle);
-      entry != nullptr && entry->kind == HandleKind::kFile && pc::CurrentFiles().StatOpen(entry->hostFile, info) == pc::HostError::kNone)
+      entry != nullptr && entry->kind == HandleKind::kFile && HandleFileInfo(*entry, info) == pc::HostError::kNone)
     size = info.size;
   pc::BeginProgress(size * static_cast<uint64_t>(passes > 0 ? passes : 1));
 }

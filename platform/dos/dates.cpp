@@ -37,7 +37,23 @@ int64_t HostSecondsOf(DosStamp stamp) {
   local.tm_min = stamp.time >> 5 & 0x3F;
   local.tm_sec = (stamp.time & 0x1F) * 2;
   local.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&local));
+  // The local time read as UTC, less the zone's offset from UTC at that moment: the offset
+  // near it first, then the one at the moment that gives, across a change of offset. This asks
+  // the zone as localtime_r has it, where mktime would look at the zone's file on every call.
+  std::tm asUtc = local;
+  const std::time_t utc = timegm(&asUtc);
+  std::time_t seconds = utc;
+  std::tm found{};
+  for (int look = 0; look < 2; ++look) {
+    if (localtime_r(&seconds, &found) == nullptr) return static_cast<int64_t>(std::mktime(&local));
+    seconds = utc - found.tm_gmtoff;
+  }
+  // A time the clocks skip (or a stamp whose fields no clock shows) is mktime's to settle.
+  if (localtime_r(&seconds, &found) == nullptr || found.tm_year != local.tm_year || found.tm_mon != local.tm_mon ||
+      found.tm_mday != local.tm_mday || found.tm_hour != local.tm_hour || found.tm_min != local.tm_min ||
+      found.tm_sec != local.tm_sec)
+    return static_cast<int64_t>(std::mktime(&local));
+  return static_cast<int64_t>(seconds);
 }
 
 }  // namespace dos

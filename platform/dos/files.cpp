@@ -139,7 +139,9 @@ ErrorCode OpenFile(std::string_view path, uint8_t access, uint16_t& handle) {
   if (pc::HostError error = pc::CurrentFiles().Open(resolved.HostPath(), kHostAccess[access], hostFile);
       error != pc::HostError::kNone)
     return OpenError(error);
-  return TakeHandle(hostFile, resolved.hostDirectory, access, handle);
+  TakeHandle(hostFile, resolved.hostDirectory, access, handle);
+  ClaimHandle(handle).keepsInfo = access == kAccessRead;
+  return kSuccess;
 }
 
 ErrorCode CloseFile(uint16_t handle) { return ReleaseHandle(handle); }
@@ -232,7 +234,7 @@ ErrorCode GetFileDateTime(uint16_t handle, uint16_t& date, uint16_t& time) {
   DosStamp stamp{entry->date, entry->time};
   if (!entry->stampSet) {
     pc::HostEntryInfo info;
-    if (pc::CurrentFiles().StatOpen(entry->hostFile, info) != pc::HostError::kNone) return kAccessDenied;
+    if (HandleFileInfo(*entry, info) != pc::HostError::kNone) return kAccessDenied;
     stamp = DosStampOf(info.modified);
   }
   date = stamp.date;

@@ -56,6 +56,16 @@ ErrorCode CloseHostFile(OpenHandle& entry) {
   return failed ? kAccessDenied : kSuccess;
 }
 
+pc::HostError HandleFileInfo(OpenHandle& entry, pc::HostEntryInfo& info) {
+  if (entry.readInfo) {
+    info = *entry.readInfo;
+    return pc::HostError::kNone;
+  }
+  pc::HostError error = pc::CurrentFiles().StatOpen(entry.hostFile, info);
+  if (error == pc::HostError::kNone && entry.keepsInfo) entry.readInfo = info;
+  return error;
+}
+
 ErrorCode ReleaseHandle(uint16_t handle) {
   OpenHandle* entry = HandleEntry(handle);
   if (entry == nullptr) return kInvalidHandle;

@@ -83,8 +83,7 @@ pc::ReplaceRequest RequestFor(ReplaceRule rule, int copyOf) {
   pc::ReplaceRequest request{LinkRuleOf(rule), kNewFilePermissions, 0};
   OpenHandle* source = copyOf >= 0 ? HandleEntry(static_cast<uint16_t>(copyOf)) : nullptr;
   pc::HostEntryInfo info;
-  if (source != nullptr && source->kind == HandleKind::kFile &&
-      pc::CurrentFiles().StatOpen(source->hostFile, info) == pc::HostError::kNone) {
+  if (source != nullptr && source->kind == HandleKind::kFile && HandleFileInfo(*source, info) == pc::HostError::kNone) {
     request.newPermissions = (info.permissions & kPermissionBits) | kOwnerWrite;
     request.expectedSize = info.size;
   }

@@ -2,8 +2,10 @@
 // on with Release, so that no way out of a function leaks one.
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 #include "platform/pc/host_files.h"
@@ -34,6 +36,18 @@ class Descriptor {
  private:
   int fd_ = -1;
 };
+
+// Pre: `fd` is a regular file opened with O_NONBLOCK (so that a fifo put in its place never
+// blocked the open), which Linux ignores on one, and which is left on. A file system that heeds
+// it answers a read or write EAGAIN instead of waiting: the descriptor then waits as any other,
+// and true says to make the call again. Leaves errno as it found it.
+inline bool WaitsFromNow(int fd) {
+  const int saved = errno;
+  const int flags = ::fcntl(fd, F_GETFL);
+  const bool changed = flags >= 0 && (flags & O_NONBLOCK) != 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+  errno = saved;
+  return changed;
+}
 
 // A file or directory opened through HostFiles, closed through them.
 class HostFile {

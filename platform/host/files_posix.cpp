@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/host/descriptor.h"
 #include "platform/host/host_paths.h"
@@ -161,26 +162,31 @@ bool DescriptorsHavePaths() {
   return mounted;
 }
 
-// Pre: `fd` was opened with O_NONBLOCK. Keeps it only when it is a regular file, and then
-// makes it blocking again (regular files never block anyway).
-HostError KeepRegularOnly(Descriptor fd, int& file) {
+// What an open that may have reached anything refuses: all but a regular file.
+HostError RefuseAllButRegular(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return HostError::kNone;
+  return S_ISDIR(st.st_mode) ? HostError(HostError::kIsDirectory, EISDIR) : HostError::kNotRegular;
+}
+
+// Pre: `fd` was opened with O_NONBLOCK. Keeps it only when it is a regular file, whose size
+// `size` receives. The flag stays: Linux ignores it on a regular file (WaitsFromNow).
+HostError KeepRegularOnly(Descriptor fd, int& file, off_t& size) {
   struct stat st;
   if (::fstat(fd.Get(), &st) != 0) return LastError();
-  if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? HostError(HostError::kIsDirectory, EISDIR) : HostError::kNotRegular;
-  int flags = ::fcntl(fd.Get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return LastError();
+  if (HostError refused = RefuseAllButRegular(st); refused != HostError::kNone) return refused;
+  size = st.st_size;
   file = fd.Release();
   return HostError::kNone;
 }
 
 // The names of the extended attributes of an open file, asked of the descriptor, or for one
-// that reaches no data (O_PATH) of the file it stands for.
-HostError AttributeNames(int fd, std::vector<std::string>& names) {
+// that reaches no data (O_PATH: `pathOnly` where that is known) of the file it stands for.
+HostError AttributeNames(int fd, bool pathOnly, std::vector<std::string>& names) {
   names.clear();
   std::string buffer;
   for (;;) {
-    ssize_t size = ::flistxattr(fd, nullptr, 0);
-    bool byPath = size < 0 && errno == EBADF;
+    ssize_t size = pathOnly ? -1 : ::flistxattr(fd, nullptr, 0);
+    bool byPath = pathOnly || (size < 0 && errno == EBADF);
     if (byPath) size = ::listxattr(DescriptorPath(fd).c_str(), nullptr, 0);
     if (size < 0) return errno == ENOTSUP ? HostError::kNone : LastError();
     buffer.resize(static_cast<std::size_t>(size));
@@ -200,10 +206,10 @@ HostError AttributeNames(int fd, std::vector<std::string>& names) {
   return HostError::kNone;
 }
 
-HostError AttributeValue(int fd, const std::string& name, std::string& value) {
+HostError AttributeValue(int fd, bool pathOnly, const std::string& name, std::string& value) {
   for (;;) {
-    ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
-    bool byPath = size < 0 && errno == EBADF;
+    ssize_t size = pathOnly ? -1 : ::fgetxattr(fd, name.c_str(), nullptr, 0);
+    bool byPath = pathOnly || (size < 0 && errno == EBADF);
     if (byPath) size = ::getxattr(DescriptorPath(fd).c_str(), name.c_str(), nullptr, 0);
     if (size < 0) return errno == ENODATA || errno == ENOTSUP ? HostError(HostError::kNotFound, errno) : LastError();
     value.resize(static_cast<std::size_t>(size));
@@ -263,13 +269,17 @@ class PosixFiles final : public HostFiles {
     int flags = O_RDWR | O_CREAT | (exclusive ? O_EXCL : 0);
     Descriptor fd = OpenRetrying(AT_FDCWD, path.c_str(), flags, 0666);
     if (!fd) return LastError();
+    if (exclusive) return AdoptMade(std::move(fd), file);
     // Emptied only once it is known to be a regular file, so a fifo or device is never touched.
     // A file that is empty already is left alone: emptying it would make ext4 write the whole
     // new contents out at the close (its guard for files replaced by truncation).
     struct stat st;
     if (::fstat(fd.Get(), &st) != 0) return LastError();
-    if (S_ISREG(st.st_mode) && !exclusive && st.st_size > 0 && ::ftruncate(fd.Get(), 0) != 0) return LastError();
-    return AdoptWritten(std::move(fd), file);
+    if (HostError refused = RefuseAllButRegular(st); refused != HostError::kNone) return refused;
+    if (st.st_size > 0 && ::ftruncate(fd.Get(), 0) != 0) return LastError();
+    file = fd.Release();
+    writing_[file] = Writing{};
+    return HostError::kNone;
   }
 
   HostError Read(int file, void* buffer, std::size_t count, std::size_t& done) override {
@@ -290,7 +300,7 @@ class PosixFiles final : public HostFiles {
     const std::size_t aheadGave = done;  // in the digest of the reading ahead
     while (done < count) {
       ssize_t got = ::read(file, bytes + done, count - done);
-      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && (errno == EINTR || (errno == EAGAIN && WaitsFromNow(file)))) continue;
       if (got < 0) return LastError();
       if (got == 0) break;
       done += static_cast<std::size_t>(got);
@@ -304,6 +314,7 @@ class PosixFiles final : public HostFiles {
     auto writing = writing_.find(file);
     if (writing == writing_.end()) return WriteNow(file, buffer, count, done);
     Writing& state = writing->second;
+    state.made = false;
     // A file that is to be large is written behind the program from its first byte, in
     // pieces that grow from a small one, so that what follows the writing (reading it back)
     // begins soon.
@@ -332,7 +343,7 @@ class PosixFiles final : public HostFiles {
     const auto* bytes = static_cast<const char*>(buffer);
     while (done < count) {
       ssize_t put = ::write(file, bytes + done, count - done);
-      if (put < 0 && errno == EINTR) continue;
+      if (put < 0 && (errno == EINTR || (errno == EAGAIN && WaitsFromNow(file)))) continue;
       if (put < 0) return LastError();
       if (put == 0) return HostError(HostError::kNoSpace, ENOSPC);
       done += static_cast<std::size_t>(put);
@@ -346,6 +357,7 @@ class PosixFiles final : public HostFiles {
     StopReadingAhead(file);
     if (HostError error = FinishWriting(file); error != HostError::kNone) return error;
     if (offset != 0 || origin != HostOrigin::kCurrent) LoseReadBack(file);
+    Unmade(file);
     int whence = origin == HostOrigin::kStart ? SEEK_SET : origin == HostOrigin::kCurrent ? SEEK_CUR : SEEK_END;
     off_t at = ::lseek(file, static_cast<off_t>(offset), whence);
     if (at < 0) return LastError();
@@ -356,6 +368,7 @@ class PosixFiles final : public HostFiles {
   HostError Truncate(int file, uint64_t length) override {
     if (HostError error = FinishWriting(file); error != HostError::kNone) return error;
     LoseReadBack(file);
+    Unmade(file);
     int result;
     do result = ::ftruncate(file, static_cast<off_t>(length));
     while (result != 0 && errno == EINTR);
@@ -388,6 +401,7 @@ class PosixFiles final : public HostFiles {
   HostError Close(int file) override {
     StopReadingAhead(file);
     reading_.erase(file);
+    pathOnly_.erase(file);
     digests_.erase(file);
     if (auto back = readBacks_.find(file); back != readBacks_.end()) {
       back->second.readBack->Close();
@@ -404,11 +418,13 @@ class PosixFiles final : public HostFiles {
     auto writing = writing_.find(file);
     if (writing != writing_.end() && (writing->second.readBack || writing->second.behind || writing->second.written > 0))
       return HostError::kInvalid;
-    // Nothing is written yet, and the descriptor can read as well as write.
+    // Nothing is written yet, and the descriptor can read as well as write: known of a file
+    // this program has just made.
     struct stat st;
-    int flags = ::fcntl(file, F_GETFL);
-    if (flags < 0 || (flags & O_ACCMODE) != O_RDWR || ::fstat(file, &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size != 0 || ::lseek(file, 0, SEEK_CUR) != 0)
+    int flags = 0;
+    if ((writing == writing_.end() || !writing->second.made) &&
+        ((flags = ::fcntl(file, F_GETFL)) < 0 || (flags & O_ACCMODE) != O_RDWR || ::fstat(file, &st) != 0 ||
+         !S_ISREG(st.st_mode) || st.st_size != 0 || ::lseek(file, 0, SEEK_CUR) != 0))
       return HostError::kInvalid;
     if (writing == writing_.end()) writing = writing_.emplace(file, Writing{}).first;
     // A descriptor of its own on the same open file, read only at given places, so that the
@@ -499,6 +515,7 @@ class PosixFiles final : public HostFiles {
     Descriptor fd = OpenDirectoryHandle(path);
     if (!fd) return LastError();
     directory = fd.Release();
+    pathOnly_.insert(directory);
     return HostError::kNone;
   }
 
@@ -533,22 +550,23 @@ class PosixFiles final : public HostFiles {
     Descriptor fd = OpenRetrying(directory, ".", O_TMPFILE | O_RDWR, 0600);
     // Kernels and file systems without unnamed files refuse the flag in several ways.
     if (!fd) return Unsupported(errno) || errno == EISDIR ? HostError(HostError::kUnsupported, errno) : LastError();
-    return AdoptWritten(std::move(fd), file);
+    return AdoptMade(std::move(fd), file);
   }
 
   HostError CreateAt(int directory, const std::string& name, int& file) override {
     Descriptor fd = OpenRetrying(directory, name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
     if (!fd) return LastError();
-    return AdoptWritten(std::move(fd), file);
+    return AdoptMade(std::move(fd), file);
   }
 
   HostError LinkAt(int file, int directory, const std::string& name) override {
+    // The descriptor itself, which a privileged process may link and, from Linux 6.10, the
+    // process that opened it; else (ENOENT) its path in /proc, whose walk costs more.
+    if (::linkat(file, "", directory, name.c_str(), AT_EMPTY_PATH) == 0) return HostError::kNone;
+    if (errno != ENOENT) return LastError();
     if (::linkat(AT_FDCWD, DescriptorPath(file).c_str(), directory, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
       return HostError::kNone;
-    int error = errno;
-    // Without /proc, the descriptor itself, which only a privileged process may link.
-    if (error == ENOENT && ::linkat(file, "", directory, name.c_str(), AT_EMPTY_PATH) == 0) return HostError::kNone;
-    return FromErrno(error);
+    return LastError();
   }
 
   HostError RenameAt(int directory, const std::string& from, const std::string& to, HostRename how) override {
@@ -598,10 +616,11 @@ class PosixFiles final : public HostFiles {
   HostError ListAttributes(int file, std::vector<HostAttribute>& attributes) override {
     attributes.clear();
     std::vector<std::string> names;
-    if (HostError error = AttributeNames(file, names); error != HostError::kNone) return error;
+    const bool pathOnly = pathOnly_.count(file) != 0;
+    if (HostError error = AttributeNames(file, pathOnly, names); error != HostError::kNone) return error;
     for (std::string& name : names) {
       HostAttribute attribute{std::move(name), {}};
-      HostError error = AttributeValue(file, attribute.name, attribute.value);
+      HostError error = AttributeValue(file, pathOnly, attribute.name, attribute.value);
       if (error == HostError::kNotFound) continue;  // removed meanwhile
       if (error != HostError::kNone) return error;
       attributes.push_back(std::move(attribute));
@@ -610,7 +629,7 @@ class PosixFiles final : public HostFiles {
   }
 
   HostError GetAttribute(int file, const std::string& name, std::string& value) override {
-    return AttributeValue(file, name, value);
+    return AttributeValue(file, pathOnly_.count(file) != 0, name, value);
   }
 
   HostError SetAttribute(int file, const HostAttribute& attribute) override {
@@ -651,22 +670,25 @@ class PosixFiles final : public HostFiles {
   // A regular file just opened, read ahead once it shows itself large when it is read.
   HostError Adopt(Descriptor fd, HostAccess access, int& file) {
     if (!fd) return LastError();
-    HostError error = KeepRegularOnly(std::move(fd), file);
-    if (error == HostError::kNone && access == HostAccess::kRead) reading_[file] = Reading{};
+    off_t size = 0;
+    HostError error = KeepRegularOnly(std::move(fd), file, size);
+    if (error == HostError::kNone && access == HostAccess::kRead) (reading_[file] = Reading{}).sizeAtOpen = size;
     if (error == HostError::kNone && access != HostAccess::kRead) writing_[file] = Writing{};
     return error;
   }
 
-  // A file this program makes, written behind it once it has grown large.
-  HostError AdoptWritten(Descriptor fd, int& file) {
-    HostError error = KeepRegularOnly(std::move(fd), file);
-    if (error == HostError::kNone) writing_[file] = Writing{};
-    return error;
+  // A file this program has just made (O_EXCL, O_TMPFILE), so a regular one, empty and open for
+  // reading and writing at its start; written behind it once it has grown large.
+  HostError AdoptMade(Descriptor fd, int& file) {
+    file = fd.Release();
+    (writing_[file] = Writing{}).made = true;
+    return HostError::kNone;
   }
 
   // A file opened for reading, read ahead once it has shown itself large.
   struct Reading {
     bool asked = false;  // whether it is large enough was asked
+    off_t sizeAtOpen = 0;
     std::unique_ptr<ReadAhead> ahead;
   };
 
@@ -678,8 +700,7 @@ class PosixFiles final : public HostFiles {
     Reading& reading = found->second;
     if (!reading.asked) {
       reading.asked = true;
-      struct stat st;
-      if (::fstat(file, &st) == 0 && st.st_size >= kReadAheadFrom) {
+      if (reading.sizeAtOpen >= kReadAheadFrom) {
         reading.ahead = std::make_unique<ReadAhead>(file);
         if (auto digest = digests_.find(file); digest != digests_.end())
           reading.ahead->DigestFromNow(digest->second.update, digest->second.value);
@@ -725,9 +746,12 @@ class PosixFiles final : public HostFiles {
   // as it is written when a reader of OpenReadBack asks.
   struct Writing {
     std::size_t written = 0;
+    // Made by this program and not written, moved or cut since: empty, its position at 0.
+    bool made = false;
     bool large = false;  // expected to be: written behind from its first byte
     std::unique_ptr<WriteBehind> behind;
     bool plainOnly = false;  // the writing behind gave up: plain writes from then on
+    int lostWrite = 0;       // the errno of a write behind the program that failed
     std::shared_ptr<pc::ReadBack> readBack;
   };
 
@@ -738,23 +762,36 @@ class PosixFiles final : public HostFiles {
   };
   std::unordered_map<int, ReadingBack> readBacks_;  // by the reader's descriptor
 
+  // The file is no longer as it was made: written, moved in or cut.
+  void Unmade(int file) {
+    if (auto found = writing_.find(file); found != writing_.end()) found->second.made = false;
+  }
+
   // The file is written where its reading back cannot follow.
   void LoseReadBack(int file) {
     auto found = writing_.find(file);
     if (found != writing_.end() && found->second.readBack) found->second.readBack->LoseTrack();
   }
 
-  // Every byte handed over is written; the first write that failed, if one did.
+  // Every byte handed over is written; the first write that failed, if one did, told again at
+  // every later ask until the file is closed, so that a caller that cannot act on it (the
+  // setting of a time) does not leave the file counting as written.
   HostError FinishWriting(int file) {
     auto found = writing_.find(file);
-    if (found == writing_.end() || !found->second.behind) return HostError::kNone;
-    int error = found->second.behind->Finish();
-    found->second.behind.reset();
-    found->second.written = 0;
-    return error == 0 ? HostError::kNone : FromErrno(error);
+    if (found == writing_.end()) return HostError::kNone;
+    Writing& state = found->second;
+    if (state.behind) {
+      int error = state.behind->Finish();
+      state.behind.reset();
+      state.written = 0;
+      if (state.lostWrite == 0) state.lostWrite = error;
+    }
+    return state.lostWrite == 0 ? HostError::kNone : FromErrno(state.lostWrite);
   }
 
   std::unordered_map<int, Writing> writing_;  // by descriptor
+  // The directories opened by OpenDirectory, whose descriptors reach no data (O_PATH).
+  std::unordered_set<int> pathOnly_;
 };
 
 }  // namespace

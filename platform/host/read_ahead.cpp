@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host/descriptor.h"
 #include "platform/host/internal/io_workers.h"
 
 namespace pc {
@@ -60,7 +61,7 @@ void ReadAhead::ReadPiece() {
   // Pieces are read one after the other on the one thread, so they come in order.
   while (piece.size < size) {
     ssize_t got = ::read(fd_, piece.bytes.get() + piece.size, size - piece.size);
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EINTR || (errno == EAGAIN && WaitsFromNow(fd_)))) continue;
     if (got < 0) {
       piece.error = errno;
       break;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host/descriptor.h"
 #include "platform/host/internal/io_workers.h"
 
 namespace pc {
@@ -17,7 +18,7 @@ int ReadAt(int fd, char* buffer, std::size_t count, uint64_t at, std::size_t& do
   done = 0;
   while (done < count) {
     ssize_t got = ::pread(fd, buffer + done, count - done, static_cast<off_t>(at + done));
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EINTR || (errno == EAGAIN && WaitsFromNow(fd)))) continue;
     if (got < 0) return errno;
     if (got == 0) break;
     done += static_cast<std::size_t>(got);

@@ -253,11 +253,21 @@ HostError CheckDirectory(const HostReplacement::State& s) {
   return HostError::kNone;
 }
 
-// The process's umask, which it keeps: asked by setting it and setting it back at once.
+// The process's umask, which nothing in the programs changes: asked once a run, at the first new
+// file, by setting it and setting it back at once.
+struct UmaskOfRun {
+  bool asked = false;
+  uint32_t mask = 0;
+};
+UmaskOfRun umaskOfRun;
+
 uint32_t Umask() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
+  if (!umaskOfRun.asked) {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    umaskOfRun = UmaskOfRun{true, mask};
+  }
+  return umaskOfRun.mask;
 }
 
 // The mode bits that a default ACL lets a new file keep, as the kernel masks a file made in
@@ -618,6 +628,8 @@ HostError RenameNewHostReplacement(HostReplacement& replacement, const std::stri
   replacement.state_->name = name;
   return HostError::kNone;
 }
+
+void AskUmaskAgain() { umaskOfRun = UmaskOfRun{}; }
 
 void AbandonHostReplacement(HostReplacement& replacement) {
   if (!replacement.state_) return;

@@ -91,4 +91,8 @@ HostError RenameNewHostReplacement(HostReplacement& replacement, const std::stri
 // Gives the new file up; the old one is as it was, unless it was emptied to be written itself.
 void AbandonHostReplacement(HostReplacement& replacement);
 
+// The umask that new files are made with is asked once a run; a new run (a test's machine,
+// which may come with a umask of its own) asks it again at its first new file.
+void AskUmaskAgain();
+
 }  // namespace pc

@@ -35,7 +35,27 @@ bool WriteAll(int fd, const char* bytes, std::size_t count) {
   return written;
 }
 
+namespace {
+
+// Set once SIGPIPE is ignored: a write then raises none, and needs no mask around it.
+volatile sig_atomic_t sigpipeIgnored = 0;
+
+}  // namespace
+
+void IgnoreSigpipe() {
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  if (sigaction(SIGPIPE, &action, nullptr) == 0) sigpipeIgnored = 1;
+}
+
 ssize_t WriteWithoutSigpipe(int fd, const char* bytes, std::size_t count) {
+  ssize_t put;
+  if (sigpipeIgnored) {
+    do put = ::write(fd, bytes, count);
+    while (put < 0 && errno == EINTR);
+    return put;
+  }
   sigset_t pipeSignal, old;
   sigemptyset(&pipeSignal);
   sigaddset(&pipeSignal, SIGPIPE);
@@ -43,7 +63,6 @@ ssize_t WriteWithoutSigpipe(int fd, const char* bytes, std::size_t count) {
   sigpending(&pending);
   bool wasPending = sigismember(&pending, SIGPIPE) == 1;
   pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
-  ssize_t put;
   do put = ::write(fd, bytes, count);
   while (put < 0 && errno == EINTR);
   int saved = errno;

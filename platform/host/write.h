@@ -18,8 +18,12 @@ int WriteWhole(int fd, const char* bytes, std::size_t count);
 
 // One write(2) with SIGPIPE held back: a pipe without a reader makes the write fail with
 // EPIPE instead of ending the program. Goes on after interruptions; the result and errno are
-// write's.
+// write's. Once IgnoreSigpipe has run, it is the write alone.
 ssize_t WriteWithoutSigpipe(int fd, const char* bytes, std::size_t count);
+
+// SIGPIPE ignored for the rest of the run, whoever sends it, so that a write to a pipe whose
+// reader has gone fails with EPIPE and the program decides what follows.
+void IgnoreSigpipe();
 
 // A line for standard error as Linux tools write it: the program's name, a colon, the text.
 std::string ProgramMessage(std::string_view text);

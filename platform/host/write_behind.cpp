@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host/descriptor.h"
 #include "platform/host/internal/io_workers.h"
 #include "platform/host/internal/read_back.h"
 
@@ -28,7 +29,7 @@ void WriteBehind::WriteFirstPiece() {
   // The caller fills only slots past the last one handed over, so this one is left alone.
   for (std::size_t done = 0; error == 0 && done < piece->size;) {
     ssize_t put = ::write(fd_, piece->bytes.get() + done, piece->size - done);
-    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && (errno == EINTR || (errno == EAGAIN && WaitsFromNow(fd_)))) continue;
     if (put <= 0) {
       error = put < 0 ? errno : ENOSPC;
       break;

@@ -53,7 +53,7 @@ class MemoryDisplay final : public Display {
 }  // namespace
 
 void StartBatchMachine(bool startDos) {
-  std::signal(SIGPIPE, SIG_IGN);
+  IgnoreSigpipe();
   if (startDos) StopOnUnusableSettings(false);  // Loxtrim never prints
   static NoKeys keys;
   static HostClock clock;

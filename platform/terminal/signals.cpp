@@ -165,13 +165,6 @@ void Install(int signal, void (*handler)(int)) {
   sigaction(signal, &action, nullptr);
 }
 
-void Ignore(int signal) {
-  struct sigaction action {};
-  action.sa_handler = SIG_IGN;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-}
-
 // A signal that the program was started with ignored stays ignored, as the shell meant it.
 bool StartedIgnored(int signal) {
   struct sigaction old {};
@@ -195,7 +188,7 @@ void InstallTerminalSignalHandlers() {
     if (!StartedIgnored(signal)) Install(signal, &OnEndingSignal);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
     if (!StartedIgnored(signal)) Install(signal, &OnEndingSignal);
-  Ignore(SIGPIPE);
+  IgnoreSigpipe();
   Install(SIGWINCH, &OnResize);
   Install(SIGCONT, &OnContinue);
   for (int signal : kStopSignals)

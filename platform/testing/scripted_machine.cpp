@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dos/dos.h"
+#include "platform/host/replacement.h"
 #include "platform/host/services.h"
 #include "platform/pc/heap.h"
 #include "platform/pc/keyboard.h"
@@ -43,6 +44,7 @@ ScriptedMachine::ScriptedMachine(ScriptedOptions options)
   machine.programs = this;
   machine.files = &files;
   InstallMachine(machine, options_.monochrome);
+  AskUmaskAgain();
   dos::Stop();  // no drives until the test starts DOS
   ResetHeap(kProgramHeapBound);
   SetEndHandler(&ThrowEnd);

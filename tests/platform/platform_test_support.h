@@ -1,8 +1,11 @@
-// What the platform's tests share: an environment variable set for one test, and a text page
-// of their own making.
+// What the platform's tests share: an environment variable set for one test, a limit on the
+// size of files, and a text page of their own making.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -35,6 +38,29 @@ class ScopedEnvironment {
  private:
   const char* name_;
   std::optional<std::string> old_;
+};
+
+// While it lives, no file of the process grows past `bytes` (RLIMIT_FSIZE): a write beyond fails
+// with EFBIG, as on a disk that fills, on the platform's own threads too, where a test's faulty
+// host files never reach.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &before_);
+    rlimit limit = before_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  void (*handler_)(int);
 };
 
 // A page of blanks in light grey on black, with the cursor at the top left, as after a mode set.

@@ -39,6 +39,9 @@ struct OpenHandle {
   uint16_t date = 0;
   uint16_t time = 0;
   std::optional<PendingReplacement> replacement;  // closed without a commit: the new file goes
+  // Of an existing file opened only to be read: what the host said of it when first asked.
+  bool keepsInfo = false;
+  std::optional<pc::HostEntryInfo> readInfo;
 };
 
 // Closes every file still open (giving each the time set on it) and sets up the standard
@@ -59,5 +62,8 @@ ErrorCode ReleaseHandle(uint16_t handle);
 // Closes the host file of a file handle, applying the time set on it, and leaves the handle
 // as it is.
 ErrorCode CloseHostFile(OpenHandle& entry);
+// What the host says of the file of a file handle. A file opened only to be read is asked once
+// and keeps the answer, as DOS keeps a file's size and time from its open.
+pc::HostError HandleFileInfo(OpenHandle& entry, pc::HostEntryInfo& info);
 
 }  // namespace dos

@@ -15,6 +15,7 @@
 #include "fenox/services/disk_services.h"
 #include "platform/testing/hooks.h"
 #include "tests/fenox/fenox_test_support.h"
+#include "tests/platform/platform_test_support.h"
 
 namespace {
 
@@ -455,6 +456,51 @@ INSTANTIATE_TEST_SUITE_P(
                       HugeStop{"a disk full halfway",
                                [](CopySession& fenox) { fenox.machine.files.LimitDiskSpace(kHugeSize / 2); },
                                "cb:v\rx", "  I/O Error occurred\n"}));
+
+// The last piece written behind FENOX fails once FENOX has handed every byte over, so only the
+// finishing of the writing can tell (the setting of the source's time on the new file, first):
+// the copy fails and leaves no target, verified or not.
+TEST(CopyFileTest, AWriteBehindFenoxThatFailsAtTheEndFailsTheCopy) {
+  for (const char* target : {"b:", "b:v"}) {
+    CopySession fenox;
+    fenox.File("work/huge.dat", Pattern(kHugeSize));
+    fenox.machine.files.LimitDiskSpace(2 * kHugeSize);
+    std::string out;
+    {
+      platform_test::FileSizeLimit limit(kHugeSize - 1);
+      out = fenox.Run("c" + std::string(target) + "\rx");
+    }
+    std::string huge = EntryLine(1, "C:", "HUGE    .DAT", static_cast<int>((kHugeSize + 1023) / 1024));
+    EXPECT_EQ(out, Prompt(huge) + "C]opy to drive -> " + TypedLine(target) +
+                       "Copying C:\\WORK\\HUGE    .DAT   -> B:\\HUGE    .DAT        : " +
+                       (std::string(target) == "b:v" ? " Verifying" : "") + Out("  I/O Error occurred\n") + Out("\n") +
+                       ExitAt(huge));
+    EXPECT_EQ(fenox.disk.Names("floppy"), std::vector<std::string>{}) << target;
+  }
+}
+
+// Every host call of a verified mass copy, counted for one file more: a small file copied into
+// a directory where its name is free. They are at most: two looks for the entry of the
+// source's host name in the target directory (as it is, and in DOS's letter case), the source
+// looked at and opened, a look at what it is (date, size, mode), a block and the end read; the
+// target directory opened and looked at (itself and the entry), the new file made and opened
+// to be read back, the block written, read back and the rest read back to its end, the time
+// set on the new file and set again as it takes its name, a look at it, the directory's default
+// ACL, its mode, the directory's path looked at again, the name given; four closes. A call
+// more is one more for each of the hundreds of files a mass copy may take.
+TEST(MassCopyTest, EachFileOfAVerifiedMassCopyCostsAtMostTwentySixHostCalls) {
+  auto calls = [](int tagged) {
+    CopySession fenox;
+    fenox.File("work/third.txt", "third");
+    fenox.Run(std::string(static_cast<std::size_t>(tagged), 't') + "mb:v\rx");
+    EXPECT_EQ(fenox.disk.Names("floppy").size(), static_cast<std::size_t>(tagged));
+    int total = 0;
+    for (std::size_t kind = 0; kind < pc::kHostCallKinds; ++kind)
+      total += fenox.machine.files.Calls(static_cast<HostCall>(kind));
+    return total;
+  };
+  EXPECT_LE(calls(3) - calls(2), 26);
+}
 
 TEST(CopyFileTest, ATargetThatCannotBeReopenedForVerificationIsReported) {
   LargeCopySession fenox;

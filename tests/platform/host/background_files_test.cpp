@@ -20,6 +20,7 @@
 #include "platform/pc/host_files.h"
 #include "platform/testing/hooks.h"
 #include "platform/testing/scripted_disk.h"
+#include "tests/platform/platform_test_support.h"
 
 namespace pc {
 namespace {
@@ -164,6 +165,31 @@ TEST_P(BackgroundFilesTest, ANewFileReadsBackAsWrittenAndALargeFileReadsAsItIs) 
   EXPECT_EQ(files.Close(file), HostError::kNone);
   read.resize(at);
   EXPECT_TRUE(read == bytes) << "read: " << read.size() << " bytes";
+}
+
+// The last piece written behind the program fails after every byte was handed over: the first
+// call that finishes the writing says so, and so does every call after it until the close, so
+// that a caller that cannot act on it (one that sets the time) leaves none counting the file as
+// written.
+TEST(WriteBehind, AWriteThatFailsIsToldAtEveryCallUntilTheFileIsClosed) {
+  ScriptedDisk disk;
+  const std::string bytes = NumberedBytes((3 << 20) + 12345);
+  HostFiles& files = PosixHostFiles();
+  int file = -1;
+  ASSERT_EQ(files.Create(disk.HostPath("big"), true, file), HostError::kNone);
+  ASSERT_EQ(files.ExpectSize(file, bytes.size()), HostError::kNone);
+  HostEntryInfo info;
+  {
+    platform_test::FileSizeLimit limit(bytes.size() - 1);
+    for (std::size_t at = 0; at < bytes.size(); at += kBlock) {
+      std::size_t count = std::min(kBlock, bytes.size() - at), done = 0;
+      ASSERT_EQ(files.Write(file, bytes.data() + at, count, done), HostError::kNone) << at;
+    }
+    EXPECT_EQ(files.SetModified(file, 600000000), HostError::kNoSpace);
+  }
+  EXPECT_EQ(files.StatOpen(file, info), HostError::kNoSpace);
+  EXPECT_EQ(files.Sync(file), HostError::kNoSpace);
+  EXPECT_EQ(files.Close(file), HostError::kNoSpace);
 }
 
 INSTANTIATE_TEST_SUITE_P(
